@@ -1,0 +1,178 @@
+// The console as the programs see it: every effect of a program (screen,
+// keyboard, speaker, clock, random numbers, files, program replacement) goes
+// through here. Text is code page 437 bytes (write literals as "Välj"_cp).
+//
+// One clock is behind every wait. A wait that finds nothing new (a poll with
+// no key, a read of the clock, the locks or the music queue) lets a short
+// moment of console time pass, so a program that polls in a loop neither
+// burns a core on a real device nor stands still on the headless one.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/device.h"
+#include "console/errors.h"
+#include "console/graphics.h"
+#include "console/key_script.h"
+#include "console/keyboard.h"
+#include "console/music.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "console/speaker.h"
+#include "console/using_format.h"
+
+namespace pc {
+
+// What a scripted or interactive run was started with.
+struct ConsoleOptions {
+  std::vector<ScriptItem> script;
+  double idleSeconds = 10.0;                // headless: see Console::noteLook
+  std::optional<double> startTimeOfDay;     // seconds since midnight; default: the host's local time
+  std::optional<std::int64_t> seed;         // replaces every seeding from the clock
+  bool capsLock = false;
+  std::string gamesFile;                    // the menu's label file, empty: look it up
+  std::string dataDirectory;                // installed data directory
+  std::string executableDirectory;          // where the running executable lies
+};
+
+class Console {
+ public:
+  // A clock tick: tone durations are given in these (1/18.2 s).
+  static constexpr double kTicksPerSecond = 18.2;
+  // The PC's timer tick behind the time of day, 65536 of 1,193,182 Hz.
+  static constexpr double kClockTicksPerSecond = 1193182.0 / 65536.0;
+  // How much console time a look that finds nothing new lets pass.
+  static constexpr double kLookSeconds = 0.005;
+  // Background music queue entries.
+  static constexpr int kMusicQueueCapacity = 32;
+
+  Console(Device& device, ConsoleOptions options);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // ---- Screen ----------------------------------------------------------
+  void setTextMode(int columns);  // 40 or 80; clears
+  void setGraphicsMode();         // 320x200, four colours, 40x25 text cells; clears
+  ScreenMode mode() const { return screen_.mode; }
+  int columns() const { return screen_.columns; }
+  // Text colours: foreground 0-15 (+16 blinks), background 0-7, border 0-15.
+  // An omitted value is kept.
+  void color(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+             std::optional<int> border = std::nullopt);
+  // Graphics screen: background colour 0-15 and palette 0/1; an omitted value is kept.
+  void graphicsColor(std::optional<int> background, std::optional<int> palette = std::nullopt);
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  void cls();  // in the current background; cursor to row 1, column 1
+  // Moves the cursor; an omitted row or column is kept.
+  void locate(std::optional<int> row, std::optional<int> column = std::nullopt,
+              std::optional<bool> cursorVisible = std::nullopt);
+  void showCursor(bool visible);
+  int cursorRow() const { return screen_.cursorRow; }
+  int cursorColumn() const { return screen_.cursorColumn; }
+
+  // Writes code page 437 text at the cursor. Codes 7, 9-13 and 28-31 act as
+  // controls (bell, tab, line feed, home, form feed, return, cursor right,
+  // left, up, down); all others show their glyph. Wraps at the right edge
+  // and scrolls at the bottom. With endRow the cursor goes to the start of
+  // the next row afterwards.
+  void print(std::string_view text, bool endRow = true);
+  // Formatted write (see using_format.h): "#", "+", ".", "&", "!".
+  void printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow = true);
+
+  // ---- Keyboard ----------------------------------------------------------
+  // "" when no key waits; a key of one character, or code 0 and its code.
+  std::string inkey();
+  // One character, not echoed; keys typed ahead come first.
+  char waitChar();
+  // Line input: writes the prompt, echoes, Backspace edits, Enter ends.
+  std::string lineInput(std::string_view prompt);
+  // The BIOS lock-flags byte: bit 6 Caps Lock, bit 5 Num Lock.
+  std::uint8_t lockFlags();
+  void discardTypedAhead();
+
+  // ---- Sound -------------------------------------------------------------
+  // A tone of `frequencyHz` (37-32767; 32767 is silence) for `ticks` clock
+  // ticks. Foreground: waits for the previous tone to end, then starts it and
+  // returns; background: joins the queue. 0 ticks stops the sounding tone.
+  void tone(int frequencyHz, double ticks);
+  void beep();
+  void playMusic(std::string_view text);  // a music string
+  int queuedNotes();                       // background entries still to play
+
+  // ---- Graphics (graphics mode; x 0-319, y 0-199, colours 0-3) ---------------
+  void pset(int x, int y, std::optional<int> colour = std::nullopt);
+  int point(int x, int y);  // -1 off the screen
+  void line(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt);
+  void box(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt, bool filled = false);
+  // Circle or ellipse; aspect = vertical radius / horizontal radius, by default
+  // the screen's 5/6. With an aspect above 1 `radius` is the vertical radius.
+  void circle(int cx, int cy, int radius, std::optional<int> colour = std::nullopt,
+              std::optional<double> aspect = std::nullopt);
+  void paint(int x, int y, int fillColour, int borderColour);
+  void draw(std::string_view drawingString);
+  Image getImage(int x1, int y1, int x2, int y2);
+  void putImage(int x, int y, const Image& image, PutMode mode);
+
+  // ---- Numbers and time --------------------------------------------------
+  float rnd();                    // uniform on [0, 1)
+  void randomize(double seed);    // reseed from a value
+  void randomizeFromClock();      // reseed from the time of day (or --seed)
+  double timer();                 // seconds since midnight, in clock ticks
+  std::string timeText();         // "hh:mm:ss"
+  double now();                   // console time, seconds since the run began
+  void sleep(double seconds);     // a pause on the console clock
+  void sleepUntil(double consoleTime);
+
+  // ---- Files and programs ------------------------------------------------
+  const ConsoleOptions& options() const { return options_; }
+  [[noreturn]] void chain(std::string programName);  // replace the running program
+  [[noreturn]] void end();                            // back to the operating system
+
+  // ---- For the host and the front ends --------------------------------------
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Speaker& speaker() { return speaker_; }
+  Device& device() { return device_; }
+  // Music settings and the generator start afresh for each program.
+  void startProgram();
+
+ private:
+  void noteLook();                  // a look that found nothing new
+  bool feedScript(bool blocking);   // types the next scripted item when due
+  void waitForKey();                // blocks until a key is in the buffer
+  void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
+  void newRow();
+  void scrollUp();
+  void touch() { ++screen_.version; }
+  void scheduleSound(const Note& note);
+  std::string timeTextAt(double secondsSinceMidnight) const;
+
+  Device& device_;
+  ConsoleOptions options_;
+  Screen screen_;
+  Keyboard keyboard_;
+  Speaker speaker_;
+  MusicState music_;
+  Random random_;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool wrapPending_ = false;  // the last glyph filled the row's last column
+  double startTimeOfDay_ = 0.0;
+
+  // The key script and where it stands.
+  std::deque<ScriptItem> script_;
+  double scriptReadyAt_ = 0.0;   // console time at which the next item may be typed
+  double lastActivity_ = 0.0;    // console time of the last key typed or taken
+};
+
+}  // namespace pc

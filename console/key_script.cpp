@@ -1,0 +1,89 @@
+#include "console/key_script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+
+namespace pc {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+const std::array<std::pair<std::string_view, std::string_view>, 5> kPlainKeys = {{
+    {"enter", "\r"}, {"esc", "\x1b"}, {"backspace", "\b"}, {"tab", "\t"}, {"space", " "}}};
+
+const std::array<std::pair<std::string_view, int>, 10> kExtendedKeys = {{
+    {"up", keycode::kUp}, {"down", keycode::kDown}, {"left", keycode::kLeft}, {"right", keycode::kRight},
+    {"home", keycode::kHome}, {"end", keycode::kEnd}, {"insert", keycode::kInsert},
+    {"delete", keycode::kDelete}, {"pgup", keycode::kPageUp}, {"pgdn", keycode::kPageDown}}};
+
+ScriptItem namedItem(std::string_view name) {
+  const std::string key = lower(name);
+  for (const auto& [n, bytes] : kPlainKeys)
+    if (key == n) return {ScriptItem::Kind::Key, std::string(bytes), 0.0};
+  for (const auto& [n, code] : kExtendedKeys)
+    if (key == n) return {ScriptItem::Kind::Key, extendedKey(code), 0.0};
+  if (key.size() >= 2 && key[0] == 'f') {
+    int number = 0;
+    const auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), number);
+    if (ec == std::errc() && end == key.data() + key.size() && number >= 1 && number <= 10)
+      return {ScriptItem::Kind::Key, extendedKey(keycode::kF1 + number - 1), 0.0};
+  }
+  if (key == "capslock") return {ScriptItem::Kind::CapsLock, {}, 0.0};
+  if (key == "numlock") return {ScriptItem::Kind::NumLock, {}, 0.0};
+  if (key.rfind("wait", 0) == 0 && key.size() > 5 && key[4] == ' ') {
+    const std::string_view number = std::string_view(key).substr(5);
+    double seconds = -1.0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0.0) || seconds > 1e9)
+      throw ConsoleError("key script: bad wait {" + std::string(name) + "}: give seconds, e.g. {wait 2.5}");
+    return {ScriptItem::Kind::Wait, {}, seconds};
+  }
+  throw ConsoleError("key script: unknown key name {" + std::string(name) + "}");
+}
+
+}  // namespace
+
+std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
+  if (!isValidUtf8(utf8)) throw ConsoleError("key script: not valid UTF-8");
+  std::vector<ScriptItem> items;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    if (utf8[pos] == '{') {
+      if (pos + 1 < utf8.size() && utf8[pos + 1] == '{') {
+        items.push_back({ScriptItem::Kind::Key, "{", 0.0});
+        pos += 2;
+        continue;
+      }
+      const std::size_t close = utf8.find('}', pos);
+      if (close == std::string_view::npos)
+        throw ConsoleError("key script: unclosed brace at position " + std::to_string(pos + 1));
+      items.push_back(namedItem(utf8.substr(pos + 1, close - pos - 1)));
+      pos = close + 1;
+      continue;
+    }
+    // One UTF-8 character.
+    std::size_t len = 1;
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead >= 0xF0) len = 4;
+    else if (lead >= 0xE0) len = 3;
+    else if (lead >= 0xC0) len = 2;
+    const std::string_view character = utf8.substr(pos, len);
+    const std::string code = toCp437(character);
+    if (code == "?" && character != "?")
+      throw ConsoleError("key script: the character '" + std::string(character) + "' cannot be typed");
+    items.push_back({ScriptItem::Kind::Key, code, 0.0});
+    pos += len;
+  }
+  return items;
+}
+
+}  // namespace pc

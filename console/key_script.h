@@ -1,0 +1,25 @@
+// Scripted keys: "13{Enter}{wait 2}{CapsLock}J". A character stands for
+// itself (UTF-8, typed as its code page 437 code); braces name the other keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/errors.h"
+
+namespace pc {
+
+struct ScriptItem {
+  enum class Kind { Key, CapsLock, NumLock, Wait };
+  Kind kind = Kind::Key;
+  std::string key;       // Kind::Key: one character, or 0 and a key code
+  double seconds = 0.0;  // Kind::Wait
+  bool operator==(const ScriptItem&) const = default;
+};
+
+// Throws ConsoleError naming the problem (unknown name, unclosed brace, a
+// character code page 437 cannot type, a bad wait).
+std::vector<ScriptItem> parseKeyScript(std::string_view utf8);
+
+}  // namespace pc

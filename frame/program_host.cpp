@@ -1,0 +1,36 @@
+#include "frame/program_host.h"
+
+namespace frame {
+
+std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, pc::Console& console,
+                                                 SharedBlock& block) const {
+  const auto it = factories_.find(name);
+  if (it == factories_.end()) return nullptr;
+  return it->second(console, block);
+}
+
+std::vector<std::string> ProgramRegistry::names() const {
+  std::vector<std::string> out;
+  for (const auto& entry : factories_) out.push_back(entry.first);
+  return out;
+}
+
+void ProgramHost::run(const std::string& name) {
+  std::string next = name;
+  for (;;) {
+    current_ = next;
+    console_.startProgram();
+    std::unique_ptr<Program> program = registry_.create(next, console_, block_);
+    if (!program) throw pc::ConsoleError("the program " + next + " cannot be started: no such program");
+    try {
+      program->run();
+      return;
+    } catch (const pc::ProgramEnd&) {
+      return;
+    } catch (const pc::ProgramChain& chain) {
+      next = chain.name;
+    }
+  }
+}
+
+}  // namespace frame

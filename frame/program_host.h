@@ -1,0 +1,33 @@
+// Runs one program after another in the same process, on the same screen and
+// speaker, handing the shared block from each to the next.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "frame/program.h"
+#include "frame/shared_block.h"
+
+namespace frame {
+
+class ProgramHost {
+ public:
+  ProgramHost(pc::Console& console, const ProgramRegistry& registry) : console_(console), registry_(registry) {}
+
+  // Starts `name` with an empty block and follows every replacement until a
+  // program ends. Throws pc::ConsoleError for a program that cannot be
+  // started; lets pc::RunEnd through.
+  void run(const std::string& name);
+
+  // The program running now, or last run.
+  const std::string& current() const { return current_; }
+  const SharedBlock& block() const { return block_; }
+
+ private:
+  pc::Console& console_;
+  const ProgramRegistry& registry_;
+  SharedBlock block_;
+  std::string current_;
+};
+
+}  // namespace frame
