@@ -147,12 +147,15 @@ class Console {
   void startProgram();
 
  private:
-  void noteLook();                  // a look that found nothing new
+  // A look that found nothing new: a moment of console time passes; a
+  // scripted run that has nothing left to type may end here.
+  void noteLook(bool mayEndRun);
   bool feedScript(bool blocking);   // types the next scripted item when due
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
   void newRow();
   void scrollUp();
+  void clearCells(int fromRow, int toRow);
   void touch() { ++screen_.version; }
   void scheduleSound(const Note& note);
   std::string timeTextAt(double secondsSinceMidnight) const;

@@ -1,1 +1,120 @@
-// Being written.
+#include "console/field_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+
+namespace pc {
+namespace {
+
+constexpr char kEndOfFile = '\x1A';  // ^Z: an old editor's end of the text
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Optional sign, digits, optional fraction; nothing else.
+bool isDecimalNumber(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  return digits > 0 && i == s.size();
+}
+
+bool hasControlCharacters(std::string_view s) {
+  for (char c : s) {
+    const auto code = static_cast<unsigned char>(c);
+    if ((code < 32 && c != '\t') || code == 127) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::move(name)) {
+  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  // Editors that write UTF-8 often put a byte-order mark first; it is no part
+  // of the first field.
+  if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
+  text_ = isValidUtf8(bytes) ? toCp437(bytes) : std::string(bytes);
+}
+
+FieldReader FieldReader::fromFile(const std::string& path) {
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  errno = 0;
+  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw ConsoleError("cannot read " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  char buf[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) bytes.append(buf, got);
+  if (std::ferror(file.get())) throw ConsoleError("cannot read " + path + ": " + std::strerror(errno));
+  return FieldReader(bytes, path);
+}
+
+bool FieldReader::atEnd() const { return pos_ >= text_.size(); }
+
+std::string FieldReader::nextField(const char* /*what*/) {
+  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  if (atEnd()) {
+    // A last line with its line end is still that line, not the next one.
+    const bool afterLineEnd = !text_.empty() && isLineEnd(text_.back());
+    const int endLine = afterLineEnd ? line_ - 1 : line_;
+    throw ConsoleError(name_ + ": fewer fields than expected (ended at line " +
+                       std::to_string(endLine < 1 ? 1 : endLine) + ")");
+  }
+  std::string field;
+  if (text_[pos_] == '"') {
+    ++pos_;
+    // An unclosed quote ends with its line, so one stray quote cannot swallow
+    // the rest of the file.
+    while (pos_ < text_.size() && text_[pos_] != '"' && !isLineEnd(text_[pos_])) field.push_back(text_[pos_++]);
+    if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+  } else {
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) field.push_back(text_[pos_++]);
+    while (!field.empty() && isBlank(field.back())) field.pop_back();
+  }
+  if (pos_ < text_.size()) {
+    if (text_[pos_] == ',') {
+      ++pos_;
+    } else {
+      if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+      ++pos_;
+      ++line_;
+    }
+  }
+  return field;
+}
+
+double FieldReader::readNumber() {
+  const int line = line_;
+  const std::string field = nextField("a number");
+  if (!isDecimalNumber(field)) {
+    throw ConsoleError(name_ + " line " + std::to_string(line) + ": \"" + toUtf8(field) + "\" is not a number");
+  }
+  return std::strtod(field.c_str(), nullptr);
+}
+
+std::string FieldReader::readText() {
+  const int line = line_;
+  std::string field = nextField("a text");
+  if (hasControlCharacters(field)) {
+    throw ConsoleError(name_ + " line " + std::to_string(line) + ": not a text line");
+  }
+  return field;
+}
+
+}  // namespace pc

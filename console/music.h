@@ -14,6 +14,7 @@ struct MusicState {
   int noteLength = 4;  // 1-64: 1 whole, 4 quarter...
   int tempo = 120;     // quarter notes a minute, 32-255
   bool staccato = false;    // sound 3/4 of each note instead of 7/8
+  bool legato = false;      // sound the whole of each note ("ML"; never with staccato)
   bool background = false;  // notes go to the queue; the program goes on
   bool operator==(const MusicState&) const = default;
 };
@@ -32,6 +33,8 @@ struct Note {
 std::vector<Note> parseMusic(std::string_view text, MusicState& state);
 
 // The frequency of a note: octave 0-6, semitone 0-11 from C (A3 = 440 Hz).
+// A semitone outside 0-11 reaches into the octave below or above: "C-" is
+// semitone -1, the B under the octave's C.
 double noteFrequency(int octave, int semitone);
 
 }  // namespace pc

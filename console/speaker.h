@@ -48,6 +48,7 @@ class Speaker {
   mutable std::mutex mutex_;
   std::vector<SoundEvent> events_;
   std::vector<SoundEvent> log_;
+  double freeAt_ = 0.0;  // the latest end, kept when prune forgets the events
   bool logging_ = false;
 };
 

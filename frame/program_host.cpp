@@ -1,5 +1,7 @@
 #include "frame/program_host.h"
 
+#include <utility>
+
 namespace frame {
 
 std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, pc::Console& console,
@@ -15,7 +17,8 @@ std::vector<std::string> ProgramRegistry::names() const {
   return out;
 }
 
-void ProgramHost::run(const std::string& name) {
+void ProgramHost::run(const std::string& name, SharedBlock start) {
+  block_ = std::move(start);
   std::string next = name;
   for (;;) {
     current_ = next;

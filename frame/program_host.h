@@ -14,10 +14,11 @@ class ProgramHost {
  public:
   ProgramHost(pc::Console& console, const ProgramRegistry& registry) : console_(console), registry_(registry) {}
 
-  // Starts `name` with an empty block and follows every replacement until a
-  // program ends. Throws pc::ConsoleError for a program that cannot be
+  // Starts `name` with `start` as the block (empty, as from the operating
+  // system, unless a test says otherwise) and follows every replacement until
+  // a program ends. Throws pc::ConsoleError for a program that cannot be
   // started; lets pc::RunEnd through.
-  void run(const std::string& name);
+  void run(const std::string& name, SharedBlock start = {});
 
   // The program running now, or last run.
   const std::string& current() const { return current_; }

@@ -1,0 +1,34 @@
+// The options every program accepts (a contract: tests and tools drive the
+// programs through them).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class FrontEndKind { Default, Window, Terminal, Headless };
+
+struct RunOptions {
+  FrontEndKind frontEnd = FrontEndKind::Default;
+  std::string keys;                  // the key script, from --keys or --keys-file
+  double idleSeconds = 10.0;
+  bool dumpScreen = false;
+  std::string pngPath;
+  std::string soundLogPath;
+  std::optional<std::int64_t> seed;
+  std::optional<double> timeOfDay;   // seconds since midnight
+  bool capsLock = false;
+  std::string gamesFile;
+  bool help = false;
+};
+
+// Throws pc::ConsoleError naming the problem (unknown option, bad value,
+// missing keys file, malformed key script is checked by the caller).
+RunOptions parseRunOptions(const std::vector<std::string>& args);
+
+std::string usageText(const std::string& programName);
+
+}  // namespace app

@@ -1,0 +1,316 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace pc {
+namespace {
+
+void requireRange(int value, int low, int high, const char* what) {
+  if (value < low || value > high)
+    throw ConsoleError(std::string(what) + " " + std::to_string(value) + " out of range " + std::to_string(low) +
+                       "-" + std::to_string(high));
+}
+
+constexpr double kSecondsPerDay = 86400.0;
+
+}  // namespace
+
+Console::Console(Device& device, ConsoleOptions options)
+    : device_(device), options_(std::move(options)), script_(options_.script.begin(), options_.script.end()) {
+  startTimeOfDay_ = std::fmod(options_.startTimeOfDay.value_or(0.0), kSecondsPerDay);
+  if (options_.capsLock) keyboard_.setLockFlags(kCapsLockBit);
+  // Waits ahead of the first key count from the start of the run.
+  while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Wait) {
+    scriptReadyAt_ += script_.front().seconds;
+    script_.pop_front();
+  }
+  setTextMode(80);
+}
+
+void Console::startProgram() {
+  music_ = MusicState{};
+  random_.reset();
+}
+
+// ---- Looking and waiting -----------------------------------------------------
+
+bool Console::feedScript(bool blocking) {
+  if (script_.empty()) return false;
+  if (script_.front().kind == ScriptItem::Kind::Key && !keyboard_.empty()) return false;
+  if (device_.now() < scriptReadyAt_) {
+    if (!blocking) return false;
+    device_.waitUntil(scriptReadyAt_, false);
+  }
+  const ScriptItem item = std::move(script_.front());
+  script_.pop_front();
+  switch (item.kind) {
+    case ScriptItem::Kind::Key: keyboard_.press(item.key); break;
+    case ScriptItem::Kind::CapsLock: keyboard_.toggleCapsLock(); keyboard_.noteLockChange(); break;
+    case ScriptItem::Kind::NumLock: keyboard_.toggleNumLock(); keyboard_.noteLockChange(); break;
+    case ScriptItem::Kind::Wait: break;
+  }
+  const double typedAt = device_.now();
+  lastActivity_ = typedAt;
+  scriptReadyAt_ = typedAt;
+  while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Wait) {
+    scriptReadyAt_ += script_.front().seconds;
+    script_.pop_front();
+  }
+  return true;
+}
+
+void Console::noteLook(bool mayEndRun) {
+  const double t = device_.now();
+  if (mayEndRun && device_.endsWhenScriptIsDone()) {
+    const double quietSince = std::max(lastActivity_, scriptReadyAt_);
+    if (t >= quietSince + options_.idleSeconds) {
+      if (!script_.empty())
+        std::fprintf(stderr, "note: the program took no key for %g s; %zu scripted item(s) left untyped\n",
+                     options_.idleSeconds, script_.size());
+      throw RunEnd{0};
+    }
+  }
+  device_.waitUntil(t + kLookSeconds, true);
+}
+
+void Console::waitForKey() {
+  while (keyboard_.empty()) {
+    if (feedScript(true)) continue;
+    if (device_.endsWhenScriptIsDone()) {
+      if (!script_.empty())
+        std::fprintf(stderr, "note: the program waits for a key while %zu scripted item(s) cannot be typed\n",
+                     script_.size());
+      throw RunEnd{0};
+    }
+    device_.waitUntil(Device::kForever, true);
+  }
+}
+
+std::string Console::inkey() {
+  if (keyboard_.empty()) feedScript(false);
+  if (keyboard_.empty()) {
+    noteLook(true);
+    return {};
+  }
+  lastActivity_ = device_.now();
+  return keyboard_.takeKey();
+}
+
+char Console::waitChar() {
+  waitForKey();
+  lastActivity_ = device_.now();
+  return keyboard_.takeChar();
+}
+
+std::uint8_t Console::lockFlags() {
+  if (keyboard_.empty()) feedScript(false);
+  const std::uint8_t flags = keyboard_.lockFlags();
+  noteLook(true);
+  return flags;
+}
+
+void Console::discardTypedAhead() { keyboard_.discard(); }
+
+std::string Console::lineInput(std::string_view prompt) {
+  print(prompt, false);
+  const bool cursorWas = screen_.cursorVisible;
+  showCursor(true);
+  std::string line;
+  for (;;) {
+    const char c = waitChar();
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\r') break;
+    if (c == '\0') {  // an extended key: its code follows and is dropped too
+      if (!keyboard_.empty() || !script_.empty()) waitChar();
+      continue;
+    }
+    if (c == '\b') {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Step back over the last echoed character, across a wrapped row too.
+      if (screen_.cursorColumn > 1) {
+        --screen_.cursorColumn;
+      } else if (screen_.cursorRow > 1) {
+        --screen_.cursorRow;
+        screen_.cursorColumn = screen_.columns;
+      }
+      const int row = screen_.cursorRow;
+      const int column = screen_.cursorColumn;
+      putChar(' ');
+      screen_.cursorRow = row;
+      screen_.cursorColumn = column;
+      wrapPending_ = false;
+      touch();
+      continue;
+    }
+    if (code < 32 || code == 127 || line.size() >= 255) continue;
+    line.push_back(c);
+    putChar(static_cast<std::uint8_t>(c));
+  }
+  if (!wrapPending_) newRow();
+  wrapPending_ = false;
+  showCursor(cursorWas);
+  return line;
+}
+
+// ---- Time and numbers -----------------------------------------------------------
+
+double Console::now() { return device_.now(); }
+
+void Console::sleep(double seconds) {
+  if (seconds > 0.0) sleepUntil(device_.now() + seconds);
+}
+
+void Console::sleepUntil(double consoleTime) {
+  if (consoleTime > device_.now()) device_.waitUntil(consoleTime, false);
+}
+
+double Console::timer() {
+  const double timeOfDay = std::fmod(startTimeOfDay_ + device_.now(), kSecondsPerDay);
+  const double ticks = std::floor(timeOfDay * kClockTicksPerSecond);
+  noteLook(false);
+  return ticks / kClockTicksPerSecond;
+}
+
+std::string Console::timeTextAt(double secondsSinceMidnight) const {
+  const auto whole = static_cast<long>(std::floor(secondsSinceMidnight)) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, (whole / 60) % 60, whole % 60);
+  return text;
+}
+
+std::string Console::timeText() {
+  const double timeOfDay = std::fmod(startTimeOfDay_ + device_.now(), kSecondsPerDay);
+  noteLook(false);
+  return timeTextAt(timeOfDay);
+}
+
+float Console::rnd() { return random_.next(); }
+
+void Console::randomize(double seed) { random_.reseed(seed); }
+
+void Console::randomizeFromClock() {
+  if (options_.seed) {
+    random_.reseed(static_cast<double>(*options_.seed));
+  } else {
+    random_.reseed(timer());
+  }
+}
+
+// ---- Programs -----------------------------------------------------------------------
+
+void Console::chain(std::string programName) { throw ProgramChain{std::move(programName)}; }
+
+void Console::end() { throw ProgramEnd{}; }
+
+// ---- Sound --------------------------------------------------------------------------
+
+void Console::scheduleSound(const Note& note) {
+  SoundEvent event;
+  event.seconds = note.seconds;
+  event.soundingSeconds = note.soundingSeconds;
+  event.frequencyHz = note.frequencyHz;
+  event.background = music_.background;
+  if (music_.background) {
+    // A full queue holds the program until the speaker has taken an entry.
+    const double room = speaker_.roomAt(device_.now(), kMusicQueueCapacity);
+    sleepUntil(room);
+    event.start = std::max(device_.now(), speaker_.busyUntil());
+  } else {
+    sleepUntil(speaker_.busyUntil());
+    event.start = device_.now();
+  }
+  speaker_.schedule(event);
+}
+
+void Console::tone(int frequencyHz, double ticks) {
+  requireRange(frequencyHz, 37, 32767, "tone frequency");
+  if (!std::isfinite(ticks) || ticks < 0.0 || ticks > 65535.0)
+    throw ConsoleError("tone duration " + std::to_string(ticks) + " out of range 0-65535 ticks");
+  if (ticks == 0.0) {
+    speaker_.stopAt(device_.now());
+    return;
+  }
+  const double seconds = ticks / kTicksPerSecond;
+  scheduleSound(Note{frequencyHz, seconds, seconds});
+}
+
+void Console::beep() { tone(800, 0.25 * kTicksPerSecond); }
+
+void Console::playMusic(std::string_view text) {
+  const std::vector<Note> notes = parseMusic(text, music_);
+  for (const Note& note : notes) scheduleSound(note);
+  if (!music_.background) sleepUntil(speaker_.busyUntil());
+}
+
+int Console::queuedNotes() {
+  const int pending = speaker_.pendingBackground(device_.now());
+  noteLook(false);
+  return pending;
+}
+
+// ---- Graphics -------------------------------------------------------------------------
+
+namespace {
+void requireGraphics(const Screen& screen, const char* what) {
+  if (screen.mode != ScreenMode::Graphics) throw ConsoleError(std::string(what) + " needs the graphics screen");
+}
+int graphicsColour(std::optional<int> colour) {
+  const int value = colour.value_or(3);
+  requireRange(value, 0, 3, "graphics colour");
+  return value;
+}
+}  // namespace
+
+void Console::pset(int x, int y, std::optional<int> colour) {
+  requireGraphics(screen_, "pset");
+  setPixel(screen_, x, y, graphicsColour(colour));
+}
+
+int Console::point(int x, int y) {
+  requireGraphics(screen_, "point");
+  return pixelAt(screen_, x, y);
+}
+
+void Console::line(int x1, int y1, int x2, int y2, std::optional<int> colour) {
+  requireGraphics(screen_, "line");
+  drawLine(screen_, x1, y1, x2, y2, graphicsColour(colour));
+}
+
+void Console::box(int x1, int y1, int x2, int y2, std::optional<int> colour, bool filled) {
+  requireGraphics(screen_, "box");
+  drawBox(screen_, x1, y1, x2, y2, graphicsColour(colour), filled);
+}
+
+void Console::circle(int cx, int cy, int radius, std::optional<int> colour, std::optional<double> aspect) {
+  requireGraphics(screen_, "circle");
+  if (radius < 0 || radius > 10000) throw ConsoleError("circle radius " + std::to_string(radius) + " out of range");
+  const double a = aspect.value_or(5.0 / 6.0);
+  if (!(a > 0.0) || a > 1000.0) throw ConsoleError("circle aspect out of range");
+  drawEllipse(screen_, cx, cy, radius, graphicsColour(colour), a);
+}
+
+void Console::paint(int x, int y, int fillColour, int borderColour) {
+  requireGraphics(screen_, "paint");
+  floodFill(screen_, x, y, graphicsColour(fillColour), graphicsColour(borderColour));
+}
+
+void Console::draw(std::string_view drawingString) {
+  requireGraphics(screen_, "draw");
+  drawString(screen_, drawingString);
+}
+
+Image Console::getImage(int x1, int y1, int x2, int y2) {
+  requireGraphics(screen_, "get");
+  return captureImage(screen_, x1, y1, x2, y2);
+}
+
+void Console::putImage(int x, int y, const Image& image, PutMode mode) {
+  requireGraphics(screen_, "put");
+  pc::putImage(screen_, x, y, image, mode);
+}
+
+}  // namespace pc

@@ -1,0 +1,28 @@
+// The headless front end: console time passes only when the program waits,
+// so a scripted run takes no wall time and one script gives one run.
+#pragma once
+
+#include "console/front_end.h"
+
+namespace headless {
+
+class HeadlessDevice final : public pc::Device {
+ public:
+  double now() override { return now_; }
+  void waitUntil(double until, bool wakeOnInput) override;
+  bool endsWhenScriptIsDone() const override { return true; }
+
+ private:
+  double now_ = 0.0;
+};
+
+class HeadlessFrontEnd final : public pc::FrontEnd {
+ public:
+  pc::Device& device() override { return device_; }
+  void attach(pc::Console&) override {}
+
+ private:
+  HeadlessDevice device_;
+};
+
+}  // namespace headless

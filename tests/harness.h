@@ -1,0 +1,111 @@
+// Scripted headless runs for tests: start a program with keys and options,
+// run it on console time until it ends or waits for keys that will not come,
+// and look at the screen, the sound and where the run ended.
+#pragma once
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_text.h"
+#include "frame/program.h"
+#include "frame/program_host.h"
+#include "frontends/headless/headless.h"
+
+namespace testing_harness {
+
+// The block as the menu hands it on with entry `menuChoice`.
+inline frame::SharedBlock throughMenu(std::int16_t menuChoice) {
+  return frame::SharedBlock{frame::kLaunchMarkerText, menuChoice};
+}
+
+struct LoggedTone {
+  double start = 0.0;
+  int frequencyHz = 0;
+  double seconds = 0.0;
+};
+
+struct RunSetup {
+  std::string keys;                    // key script
+  double idleSeconds = 10.0;
+  double timeOfDay = 12 * 3600.0;      // noon unless a test says otherwise
+  std::optional<std::int64_t> seed = 1;
+  bool capsLock = false;
+  std::string gamesFile;
+  std::string dataDirectory;
+  std::string executableDirectory;
+};
+
+// A headless console that outlives the run, so tests can look at it.
+class ScriptedRun {
+ public:
+  explicit ScriptedRun(const RunSetup& setup) : console_(frontEnd_.device(), optionsFrom(setup)) {
+    console_.speaker().enableLog();
+  }
+
+  // Runs `program` (and whatever it chains to). Returns the exit code the
+  // runner would give: 0, or 1 for a console error (kept in error()).
+  // `block` is what the program finds: empty as when started by itself, or
+  // throughMenu() as the menu leaves it.
+  int run(const std::string& program, frame::SharedBlock block = {}) {
+    frame::ProgramHost host(console_, frame::systemPrograms());
+    try {
+      host.run(program, std::move(block));
+    } catch (const pc::RunEnd& end) {
+      lastProgram_ = host.current();
+      return end.exitCode;
+    } catch (const pc::ConsoleError& e) {
+      lastProgram_ = host.current();
+      error_ = e.what();
+      return 1;
+    }
+    lastProgram_ = host.current();
+    ended_ = true;
+    return 0;
+  }
+
+  pc::Console& console() { return console_; }
+  const pc::Screen& screen() const { return console_.screen(); }
+  std::string screenText() const { return pc::screenText(console_.screen()); }
+  std::string row(int r) const { return pc::rowText(console_.screen(), r); }
+  // True when the last program ended by itself (not cut short by the script).
+  bool programEnded() const { return ended_; }
+  const std::string& lastProgram() const { return lastProgram_; }
+  const std::string& error() const { return error_; }
+  double now() { return console_.now(); }
+
+  std::vector<LoggedTone> tones() const {
+    std::ostringstream out;
+    const_cast<pc::Console&>(console_).speaker().writeLog(out);
+    std::istringstream in(out.str());
+    std::vector<LoggedTone> tones;
+    LoggedTone tone;
+    while (in >> tone.start >> tone.frequencyHz >> tone.seconds) tones.push_back(tone);
+    return tones;
+  }
+
+ private:
+  static pc::ConsoleOptions optionsFrom(const RunSetup& setup) {
+    pc::ConsoleOptions options;
+    options.script = pc::parseKeyScript(setup.keys);
+    options.idleSeconds = setup.idleSeconds;
+    options.startTimeOfDay = setup.timeOfDay;
+    options.seed = setup.seed;
+    options.capsLock = setup.capsLock;
+    options.gamesFile = setup.gamesFile;
+    options.dataDirectory = setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data"
+                                                        : setup.dataDirectory;
+    options.executableDirectory = setup.executableDirectory;
+    return options;
+  }
+
+  headless::HeadlessFrontEnd frontEnd_;
+  pc::Console console_;
+  std::string lastProgram_;
+  std::string error_;
+  bool ended_ = false;
+};
+
+}  // namespace testing_harness

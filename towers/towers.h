@@ -1,0 +1,52 @@
+// TOWERS: the towers puzzle that solves itself for 1 to 13 discs, showing
+// every move while a counter runs, then the moves and seconds taken.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "frame/program.h"
+
+namespace towers {
+
+inline constexpr int minDiscs = 1;
+inline constexpr int maxDiscs = 13;
+
+class Towers final : public frame::Program {
+ public:
+  using Program::Program;
+  void run() override;
+
+  // Reads a number input field of at most two digits at the cursor.
+  std::string numberInputField();
+  // One game: question, solving and the final choice; true for a new game.
+  bool playGame();
+
+ private:
+  int askDiscCount();
+  void buildDiscImages();
+  void drawStartPosition();
+  void moveEngine();
+  void moveDisc(int disc, int fromPeg, int toPeg);
+  void showResult();
+  int discColour(int disc) const { return disc % 14 + 1; }
+
+  int discCount = 0;                          // N
+  std::array<std::string, maxDiscs + 1> discImage{};
+  std::array<int, maxDiscs + 1> discRow{};
+  std::array<int, maxDiscs + 1> discColumn{};
+  std::array<int, 4> pegFreeRow{};
+  // The move engine's levels, 1..N+1.
+  int level = 0;
+  std::array<int, maxDiscs + 2> levelCount{};
+  std::array<int, maxDiscs + 2> levelFrom{};
+  std::array<int, maxDiscs + 2> levelTo{};
+  int moves = 0;
+  double startTime = 0.0;
+};
+
+// Seconds from `start` to `stop` on the seconds-since-midnight clock,
+// counted across the change of day.
+double elapsedSeconds(double start, double stop);
+
+}  // namespace towers
