@@ -46,7 +46,19 @@ FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::
   // Editors that write UTF-8 often put a byte-order mark first; it is no part
   // of the first field.
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
-  text_ = isValidUtf8(bytes) ? toCp437(bytes) : std::string(bytes);
+  if (!isValidUtf8(bytes)) {
+    text_ = std::string(bytes);
+    return;
+  }
+  // The conversion would turn DEL into "?"; keep it, so that a text field
+  // holding it is refused as it is in an old file.
+  for (std::size_t start = 0;;) {
+    const std::size_t del = bytes.find('\x7F', start);
+    text_ += toCp437(bytes.substr(start, del == std::string_view::npos ? del : del - start));
+    if (del == std::string_view::npos) break;
+    text_.push_back('\x7F');
+    start = del + 1;
+  }
 }
 
 FieldReader FieldReader::fromFile(const std::string& path) {

@@ -1,0 +1,165 @@
+// The sequential field reader on small label files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/field_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The message of the ConsoleError that `action` throws ("" when none).
+template <typename Action>
+std::string errorOf(Action action) {
+  try {
+    action();
+  } catch (const pc::ConsoleError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+class TempFile {
+ public:
+  explicit TempFile(const std::string& bytes)
+      : path_(fs::temp_directory_path() / ("field_reader_" + std::to_string(::getpid()) + "_" +
+                                           std::to_string(counter_++) + ".FIL")) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~TempFile() { fs::remove(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+TEST(FieldReader, ReadsACountAndItsLabels) {
+  pc::FieldReader reader("3\r\nFyra i rad\r\n\"Luffarschack, 3D\"\r\n  Åttan  \r\n", "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 3.0);
+  EXPECT_EQ(reader.readText(), "Fyra i rad");
+  EXPECT_EQ(reader.readText(), "Luffarschack, 3D");
+  EXPECT_EQ(reader.readText(), "Åttan"_cp);
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(FieldReader, SplitsFieldsAtCommasAndLineEnds) {
+  // Lone CR, lone LF and CRLF each end one line; blanks around a field go,
+  // except inside quotes; what follows a closing quote up to the comma goes.
+  pc::FieldReader reader(" 1 ,\t-2.5\t,\"  x, y \"  rest,a\rb\nc\r\nd,,\"open", "F");
+  EXPECT_EQ(reader.readNumber(), 1.0);
+  EXPECT_EQ(reader.readNumber(), -2.5);
+  EXPECT_EQ(reader.readText(), "  x, y ");
+  for (const char* expected : {"a", "b", "c", "d", ""}) EXPECT_EQ(reader.readText(), expected);
+  EXPECT_EQ(reader.readText(), "open");  // an unclosed quote ends with its line
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_EQ(errorOf([&] { reader.readText(); }), "F: fewer fields than expected (ended at line 4)");
+}
+
+TEST(FieldReader, KeepsTabsInsideAText) {
+  pc::FieldReader reader("A\tB\n", "F");
+  EXPECT_EQ(reader.readText(), "A\tB");
+}
+
+TEST(FieldReader, NumbersAreWholeDecimalFields) {
+  for (const auto& [field, value] : std::vector<std::pair<const char*, double>>{
+           {"9", 9.0}, {"-3", -3.0}, {"+12", 12.0}, {"2.5", 2.5}, {" 007 ", 7.0}}) {
+    pc::FieldReader reader(field, "GAMES.FIL");
+    EXPECT_EQ(reader.readNumber(), value) << field;
+  }
+  for (const char* field : {"abc", "12abc", "1e3", "", "-", "1.2.3"}) {
+    pc::FieldReader reader(std::string(field) + "\r\n", "GAMES.FIL");
+    EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 1: \"" + std::string(field) + "\" is not a number")
+        << field;
+  }
+  pc::FieldReader quoted("\"9\"", "F");
+  EXPECT_EQ(quoted.readNumber(), 9.0);
+}
+
+TEST(FieldReader, NamesTheLineOfABadField) {
+  pc::FieldReader reader("1\r\n2\r\n\r\nx3,Kärl\n", "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 1.0);
+  EXPECT_EQ(reader.readNumber(), 2.0);
+  EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 3: \"\" is not a number");
+  EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 4: \"x3\" is not a number");
+  EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 4: \"Kärl\" is not a number");
+}
+
+TEST(FieldReader, FewerLabelsThanTheCount) {
+  pc::FieldReader reader("3\r\nEtt\r\nTvå\r\n", "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 3.0);
+  EXPECT_EQ(reader.readText(), "Ett");
+  EXPECT_EQ(reader.readText(), "Två"_cp);
+  EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL: fewer fields than expected (ended at line 3)");
+  EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL: fewer fields than expected (ended at line 3)");
+
+  pc::FieldReader empty("", "TOM.FIL");
+  EXPECT_TRUE(empty.atEnd());
+  EXPECT_EQ(errorOf([&] { empty.readNumber(); }), "TOM.FIL: fewer fields than expected (ended at line 1)");
+}
+
+TEST(FieldReader, NegativeCountIsANumberLikeAnyOther) {
+  pc::FieldReader reader("-2\r\nEtt\r\n", "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), -2.0);
+  EXPECT_EQ(reader.readText(), "Ett");
+}
+
+TEST(FieldReader, ControlZEndsTheFile) {
+  pc::FieldReader reader(std::string("1\r\nEtt\r\n\x1A" "Två\r\n"), "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 1.0);
+  EXPECT_EQ(reader.readText(), "Ett");
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_THROW(reader.readText(), pc::ConsoleError);
+}
+
+TEST(FieldReader, RefusesControlCharactersInAText) {
+  pc::FieldReader reader("Ett\r\nA\x01" "B,C\x7F\r\n", "GAMES.FIL");
+  EXPECT_EQ(reader.readText(), "Ett");
+  EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
+  EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
+
+  pc::FieldReader old("\x84,\x84\x7F", "OLD.FIL");  // code page 437, not UTF-8
+  EXPECT_EQ(old.readText(), "\x84");
+  EXPECT_EQ(errorOf([&] { old.readText(); }), "OLD.FIL line 1: not a text line");
+}
+
+TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
+  const std::string kärl = "K\x84rl";  // code page 437: 0x84 is "ä"
+  pc::FieldReader old("1\r\nK\x84rl\r\n", "OLD.FIL");
+  EXPECT_EQ(old.readNumber(), 1.0);
+  EXPECT_EQ(old.readText(), kärl);
+
+  pc::FieldReader modern("1\r\nKärl\r\n", "NEW.FIL");
+  EXPECT_EQ(modern.readNumber(), 1.0);
+  EXPECT_EQ(modern.readText(), kärl);
+
+  pc::FieldReader marked("\xEF\xBB\xBF" "2,Kärl", "BOM.FIL");  // an editor's byte-order mark
+  EXPECT_EQ(marked.readNumber(), 2.0);
+  EXPECT_EQ(marked.readText(), kärl);
+}
+
+TEST(FieldReader, FromFileReadsTheFilesBytes) {
+  TempFile file("2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
+  pc::FieldReader reader = pc::FieldReader::fromFile(file.path());
+  EXPECT_EQ(reader.name(), file.path());
+  EXPECT_EQ(reader.readNumber(), 2.0);
+  EXPECT_EQ(reader.readText(), "Sfinx, fyra i rad");
+  EXPECT_EQ(reader.readText(), "Måne"_cp);
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
+  const std::string missing = (fs::temp_directory_path() / "no_such_dir_kv" / "GAMES.FIL").string();
+  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(missing); }),
+            "cannot read " + missing + ": No such file or directory");
+  const std::string dir = fs::temp_directory_path().string();
+  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir); }), "cannot read " + dir + ": Is a directory");
+}
+
+}  // namespace
