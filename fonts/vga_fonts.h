@@ -15,9 +15,9 @@ using Glyph8 = std::array<std::uint8_t, 8>;
 extern const std::array<Glyph16, 256> kVga16;
 extern const std::array<Glyph8, 256> kVga8;
 
-// The code page 437 glyphs the console fonts lack, drawn by us; `fontgen`
-// takes them when a font has no glyph for a code point (and otherwise scales
-// the glyph of the other font).
+// The code page 437 glyphs the console fonts lack or draw wrongly, drawn by
+// us; `fontgen` takes them before the font's own glyph (and, for a code point
+// that neither has, scales the glyph of the other font).
 struct Drawn16 {
   char32_t codePoint;
   Glyph16 rows;

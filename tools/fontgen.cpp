@@ -92,9 +92,11 @@ void writeTable(std::ostream& out, const Psf1& font, const Psf1& other, int heig
   out << "const std::array<std::array<std::uint8_t, " << height << ">, 256> " << name << " = {{\n";
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = code == 0 ? U' ' : pc::kCp437ToUnicode[code];
-    std::vector<std::uint8_t> rows;
-    if (auto it = font.byCodePoint.find(cp); it != font.byCodePoint.end()) rows = font.glyphs[it->second];
-    if (rows.empty()) rows = drawnGlyph(cp, height);
+    // Our drawn glyphs come first: they stand in for glyphs the font lacks
+    // and for those it draws wrongly (double box lines shown as single).
+    std::vector<std::uint8_t> rows = drawnGlyph(cp, height);
+    if (rows.empty())
+      if (auto it = font.byCodePoint.find(cp); it != font.byCodePoint.end()) rows = font.glyphs[it->second];
     if (rows.empty()) rows = scaledGlyph(other, cp, height);
     if (rows.empty()) throw std::runtime_error("no glyph for code " + std::to_string(code));
     out << "    {{";
