@@ -1,0 +1,60 @@
+#include "menu/games_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
+#include "console/field_reader.h"
+#include "console/using_format.h"
+
+namespace kavaluna {
+namespace {
+
+// The count is a 16-bit whole number, like every count the programs keep.
+constexpr double kLargestCount = std::numeric_limits<std::int16_t>::max();
+
+std::string countText(double count) {
+  std::string text = pc::numberText(count);
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string findGamesFile(const pc::ConsoleOptions& options) {
+  if (!options.gamesFile.empty()) return options.gamesFile;
+  const std::filesystem::path candidates[] = {
+      std::filesystem::path(kGamesFileName),
+      options.executableDirectory.empty() ? std::filesystem::path()
+                                          : std::filesystem::path(options.executableDirectory) / kGamesFileName,
+      options.dataDirectory.empty() ? std::filesystem::path()
+                                    : std::filesystem::path(options.dataDirectory) / kGamesFileName,
+  };
+  for (const auto& candidate : candidates) {
+    std::error_code error;
+    if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate.string();
+  }
+  std::string places = "the current directory";
+  if (!options.executableDirectory.empty()) places += ", " + options.executableDirectory;
+  if (!options.dataDirectory.empty()) places += ", " + options.dataDirectory;
+  throw pc::ConsoleError(std::string(kGamesFileName) + " not found (looked in " + places +
+                         "; --games-file=PATH names one)");
+}
+
+std::vector<std::string> readMenuLabels(const std::string& path) {
+  pc::FieldReader reader = pc::FieldReader::fromFile(path);
+  const double count = reader.readNumber();
+  if (count < 0) throw pc::ConsoleError(path + ": the count of labels is negative (" + countText(count) + ")");
+  if (count != std::floor(count))
+    throw pc::ConsoleError(path + ": the count of labels is not a whole number (" + countText(count) + ")");
+  if (count > kLargestCount)
+    throw pc::ConsoleError(path + ": the count of labels is too large (" + countText(count) + ")");
+  std::vector<std::string> labels;
+  labels.reserve(static_cast<std::size_t>(count));
+  for (int k = 1; k <= static_cast<int>(count); ++k) labels.push_back(reader.readText());
+  return labels;
+}
+
+}  // namespace kavaluna
