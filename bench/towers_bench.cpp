@@ -1,0 +1,29 @@
+// TOWERS solving 13 discs (8191 moves) in a headless scripted run.
+#include <benchmark/benchmark.h>
+
+#include "console/console.h"
+#include "frame/program_host.h"
+#include "frontends/headless/headless.h"
+
+namespace {
+
+void BM_Towers13Discs(benchmark::State& state) {
+  for (auto _ : state) {
+    headless::HeadlessFrontEnd frontEnd;
+    pc::ConsoleOptions options;
+    options.script = pc::parseKeyScript("13{Enter}");
+    options.startTimeOfDay = 0.0;
+    pc::Console console(frontEnd.device(), std::move(options));
+    frame::ProgramHost host(console, frame::systemPrograms());
+    try {
+      host.run("TOWERS");
+    } catch (const pc::RunEnd&) {
+    }
+    benchmark::DoNotOptimize(console.screen().version);
+  }
+}
+BENCHMARK(BM_Towers13Discs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

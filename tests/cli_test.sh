@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The programs from the command line: scripted runs, their outputs and the
+# clear answers to bad options. Arguments: the bin directory, the source directory.
+set -u
+bin=$1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin/TOWERS" --frontend=headless --keys='13{Enter}' --dump-screen --png="$work/t.png" >"$work/dump"
+[ $? -eq 0 ] || fail "TOWERS 13 discs exit code"
+grep -q 'Klart efter 8191 förflyttningar' "$work/dump" || fail "TOWERS dump lacks the result line"
+[ "$(wc -l <"$work/dump")" -eq 25 ] || fail "the dump is not 25 lines"
+[ "$(head -c 8 "$work/t.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "no PNG written"
+
+check_bad() {  # expected-message args...
+  local message=$1; shift
+  local err
+  err=$("$bin/TOWERS" --frontend=headless "$@" 2>&1 >/dev/null)
+  local code=$?
+  [ $code -eq 2 ] || fail "$* gave exit code $code, not 2"
+  [ "$(wc -l <<<"$err")" -eq 1 ] || fail "$* said more than one line: $err"
+  grep -q -- "$message" <<<"$err" || fail "$* said '$err', not '$message'"
+}
+check_bad 'unknown key name {Foo}' --keys='1{Foo}'
+check_bad 'unclosed brace' --keys='1{Enter'
+check_bad 'cannot read' --keys-file="$work/missing"
+check_bad 'not a time of day' --time=7:00
+check_bad 'not a time of day' --time=24:00:00
+check_bad 'unknown option' --frobnicate
+check_bad 'not a number of seconds' --idle=soon
+
+printf '2{Enter}\n' >"$work/keys"
+out=$("$bin/TOWERS" --frontend=headless --keys-file="$work/keys" --dump-screen)
+grep -q 'Klart efter    3 förflyttningar' <<<"$out" || fail "keys file not typed"
+
+"$bin/TOWERS" --frontend=headless --keys='0{Enter}1{Enter}' --sound-log="$work/s.tsv" >/dev/null
+[ "$(head -1 "$work/s.tsv")" = "$(printf '0.000\t523\t0.1094')" ] || fail "sound log starts with $(head -1 "$work/s.tsv")"
+
+"$bin/TOWERS" --help | grep -q -- '--keys-file' || fail "--help lacks the options"
+
+[ $failures -eq 0 ] && echo "all command-line checks passed"
+exit $failures
