@@ -20,7 +20,7 @@ struct Seed {
 void floodFill(Screen& screen, int x, int y, int fillColour, int borderColour) {
   if (!Screen::onScreen(x, y)) return;
   const std::uint8_t border = raster::colourBits(borderColour);
-  std::vector<bool> visited(kGraphicsWidth * kGraphicsHeight, false);
+  std::vector<std::uint8_t> visited(kGraphicsWidth * kGraphicsHeight, 0);
   auto open = [&](int px, int py) {
     return !visited[py * kGraphicsWidth + px] && screen.pixel(px, py) != border;
   };
@@ -39,7 +39,7 @@ void floodFill(Screen& screen, int x, int y, int fillColour, int borderColour) {
     int right = seed.x;
     while (right < kGraphicsWidth - 1 && open(right + 1, seed.y)) ++right;
     for (int px = left; px <= right; ++px) {
-      visited[seed.y * kGraphicsWidth + px] = true;
+      visited[seed.y * kGraphicsWidth + px] = 1;
       plotter.plot(px, seed.y);
     }
     for (const int row : {seed.y - 1, seed.y + 1}) {

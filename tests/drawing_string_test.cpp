@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -283,6 +284,37 @@ TEST_F(DrawingString, AMessageShowsTheStringInUtf8) {
     EXPECT_NE(std::string(error.what()).find("\"r5 ö\""), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("position 4"), std::string::npos) << error.what();
   }
+}
+
+// Whatever the text, a string is either drawn or refused whole, and the pen
+// stays within 16-bit coordinates.
+TEST_F(DrawingString, RandomTextIsDrawnOrRefusedWhole) {
+  const std::string alphabet = "UDLREFGHMBNCudlrm0123456789999,+-; x";
+  std::uint32_t state = 7;
+  auto next = [&](std::uint32_t range) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % range;
+  };
+  int drawn = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    for (std::uint32_t i = 0, length = 1 + next(30); i < length; ++i) text += alphabet[next(alphabet.size())];
+    const auto before = screen.pixels;
+    const Pixel penBefore = pen();
+    const int colourBefore = screen.penColour;
+    try {
+      pc::drawString(screen, text);
+      ++drawn;
+      ASSERT_GE(std::min(screen.penX, screen.penY), -32768) << text;
+      ASSERT_LE(std::max(screen.penX, screen.penY), 32767) << text;
+      ASSERT_TRUE(screen.penColour >= 0 && screen.penColour <= 3) << text;
+    } catch (const pc::ConsoleError&) {
+      ASSERT_EQ(screen.pixels, before) << text;
+      ASSERT_EQ(pen(), penBefore) << text;
+      ASSERT_EQ(screen.penColour, colourBefore) << text;
+    }
+  }
+  EXPECT_GT(drawn, 100);  // the mix holds plenty of well-formed strings too
 }
 
 }  // namespace
