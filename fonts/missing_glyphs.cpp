@@ -2,8 +2,10 @@
 // wrongly, drawn by hand in the manner of the PC's own ROM fonts. One byte a
 // pixel row, the leftmost pixel in the high bit. Besides the glyphs the fonts
 // lack, ▲ and ▼ are drawn because the fonts show them as the arrows ↑ and ↓,
-// and the double and mixed box characters are built from their arms (see
-// box_glyphs.h) because the fonts show them with single lines.
+// twelve Greek letters of the 8x8 font because it shows them with the glyphs
+// of other characters, and the double and mixed box characters are built
+// from their arms (see box_glyphs.h) because the fonts show them with single
+// lines.
 #include <vector>
 
 #include "fonts/box_glyphs.h"
@@ -611,6 +613,116 @@ const std::vector<fonts::Drawn8> kHandDrawn8 = {
       0b00010000,
       0b00010000,
       0b00000000,
+      0b00000000}},
+    // Uni2-VGA8 shows these Greek letters (codes 0xE0-0xEE) with the
+    // glyphs of other characters (Σ as ╙, Ω as ┘).
+    {U'\u03B1',  // α
+     {0b00000000,
+      0b00000000,
+      0b01110110,
+      0b11011100,
+      0b11001100,
+      0b11011100,
+      0b01110110,
+      0b00000000}},
+    {U'\u0393',  // Γ
+     {0b11111110,
+      0b01100110,
+      0b01100000,
+      0b01100000,
+      0b01100000,
+      0b01100000,
+      0b11110000,
+      0b00000000}},
+    {U'\u03C0',  // π
+     {0b00000000,
+      0b00000000,
+      0b11111110,
+      0b01101100,
+      0b01101100,
+      0b01101100,
+      0b01101100,
+      0b00000000}},
+    {U'\u03A3',  // Σ
+     {0b11111110,
+      0b11000110,
+      0b01100000,
+      0b00110000,
+      0b01100000,
+      0b11000110,
+      0b11111110,
+      0b00000000}},
+    {U'\u03C3',  // σ
+     {0b00000000,
+      0b00000000,
+      0b01111110,
+      0b11011000,
+      0b11011000,
+      0b11011000,
+      0b01110000,
+      0b00000000}},
+    {U'\u03C4',  // τ
+     {0b00000000,
+      0b00000000,
+      0b01111110,
+      0b00011000,
+      0b00011000,
+      0b00011000,
+      0b00001110,
+      0b00000000}},
+    {U'\u03A6',  // Φ
+     {0b00010000,
+      0b01111100,
+      0b11010110,
+      0b11010110,
+      0b11010110,
+      0b01111100,
+      0b00010000,
+      0b00000000}},
+    {U'\u0398',  // Θ
+     {0b01111100,
+      0b11000110,
+      0b11000110,
+      0b11111110,
+      0b11000110,
+      0b11000110,
+      0b01111100,
+      0b00000000}},
+    {U'\u03A9',  // Ω
+     {0b01111100,
+      0b11000110,
+      0b11000110,
+      0b11000110,
+      0b01101100,
+      0b01101100,
+      0b11101110,
+      0b00000000}},
+    {U'\u03B4',  // δ
+     {0b00111100,
+      0b01100000,
+      0b00110000,
+      0b01111100,
+      0b11000110,
+      0b11000110,
+      0b01111100,
+      0b00000000}},
+    {U'\u03C6',  // φ
+     {0b00000000,
+      0b00000000,
+      0b01101100,
+      0b11010110,
+      0b11010110,
+      0b01111100,
+      0b00010000,
+      0b00010000}},
+    {U'\u03B5',  // ε
+     {0b00000000,
+      0b00000000,
+      0b01111100,
+      0b11000000,
+      0b01111000,
+      0b11000000,
+      0b01111100,
       0b00000000}},
 };
 
