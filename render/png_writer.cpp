@@ -53,7 +53,7 @@ std::vector<std::uint8_t> rawRows(const Picture& picture) {
 std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw, const std::string& path) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> out(size);
-  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
     throw pc::ConsoleError("cannot write PNG file " + path + ": compression failed");
   out.resize(size);
   return out;
