@@ -15,7 +15,8 @@ pc::Screen busyTextScreen(int columns) {
   screen.columns = columns;
   for (int row = 1; row <= pc::kRows; ++row)
     for (int column = 1; column <= columns; ++column)
-      screen.cell(row, column) = {static_cast<std::uint8_t>(row * columns + column), pc::makeAttr(column % 32, row % 8)};
+      screen.cell(row, column) = {static_cast<std::uint8_t>(row * columns + column),
+                                  pc::makeAttr(column % 32, row % 8)};
   screen.cursorVisible = true;
   return screen;
 }

@@ -77,8 +77,9 @@ std::array<std::uint8_t, Height> buildBoxGlyph(BoxArms arms) {
                        : std::array<Line, 2>{Line{kSingleRow, true, true}, Line{kSingleRow, true, true}};
   };
   auto verticalLines = [&](int weight, int index) {
-    return weight == 2 ? (index == 0 ? Line{kDoubleColumns[0].first, true, false} : Line{kDoubleColumns[1].first, false, true})
-                       : Line{kSingleColumns.first, true, true};
+    return weight == 2
+               ? (index == 0 ? Line{kDoubleColumns[0].first, true, false} : Line{kDoubleColumns[1].first, false, true})
+               : Line{kSingleColumns.first, true, true};
   };
   auto outer = [](const Line& line, int lowArm, int highArm) {
     return (line.facesLow && lowArm == 0) || (line.facesHigh && highArm == 0);

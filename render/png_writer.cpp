@@ -79,7 +79,9 @@ struct FileCloser {
 }  // namespace
 
 void writePng(const Picture& picture, const std::string& path) {
-  const auto fail = [&](const std::string& reason) { return pc::ConsoleError("cannot write PNG file " + path + ": " + reason); };
+  const auto fail = [&](const std::string& reason) {
+    return pc::ConsoleError("cannot write PNG file " + path + ": " + reason);
+  };
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
     throw fail("the picture is empty or malformed");

@@ -60,13 +60,15 @@ const std::vector<GlyphRowCase> kGlyphRows = {
 
 TEST(RenderText, GlyphRowsIn80Columns) {
   pc::Screen screen = textScreen(80);
-  for (std::size_t i = 0; i < kGlyphRows.size(); ++i) screen.cell(1, 1 + static_cast<int>(i)) = {kGlyphRows[i].code, pc::makeAttr(15, 1)};
+  for (std::size_t i = 0; i < kGlyphRows.size(); ++i)
+    screen.cell(1, 1 + static_cast<int>(i)) = {kGlyphRows[i].code, pc::makeAttr(15, 1)};
   const render::Picture picture = render::renderScreen(screen);
   ASSERT_EQ(picture.width, 720);
   ASSERT_EQ(picture.height, 400);
   for (std::size_t i = 0; i < kGlyphRows.size(); ++i) {
     const auto& c = kGlyphRows[i];
-    EXPECT_EQ(pixelRow(picture, static_cast<int>(i) * 9, c.row, 9, kWhite), c.pixels) << "code " << int(c.code) << " row " << c.row;
+    EXPECT_EQ(pixelRow(picture, static_cast<int>(i) * 9, c.row, 9, kWhite), c.pixels)
+        << "code " << int(c.code) << " row " << c.row;
   }
 }
 
@@ -75,8 +77,11 @@ TEST(RenderText, ColoursOfForegroundAndBackground) {
     int fg, bg;
     std::uint32_t ink, paper;
   };
-  const std::vector<Case> cases = {{6, 1, kBrown, kBlue}, {15, 7, kWhite, kLightGrey}, {0, 6, kBlack, kBrown},
-                                   {14, 0, kYellow, kBlack}, {7 + 16, 0, kLightGrey, kBlack}};
+  const std::vector<Case> cases = {{6, 1, kBrown, kBlue},
+                                   {15, 7, kWhite, kLightGrey},
+                                   {0, 6, kBlack, kBrown},
+                                   {14, 0, kYellow, kBlack},
+                                   {7 + 16, 0, kLightGrey, kBlack}};
   pc::Screen screen = textScreen(80);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     screen.cell(2, 1 + 2 * static_cast<int>(i)) = {0xDB, pc::makeAttr(cases[i].fg, cases[i].bg)};  // █
@@ -104,7 +109,8 @@ TEST(RenderText, BlinkingCellsShowOnlyTheirBackgroundInTheHiddenPhase) {
 TEST(RenderText, FortyColumnsDoubleEveryPixelColumn) {
   pc::Screen screen40 = textScreen(40);
   for (int column = 1; column <= 40; ++column)
-    screen40.cell(1 + column % 25, column) = {static_cast<std::uint8_t>(0xB0 + column), pc::makeAttr(column % 16, column % 8)};
+    screen40.cell(1 + column % 25, column) = {static_cast<std::uint8_t>(0xB0 + column),
+                                              pc::makeAttr(column % 16, column % 8)};
   screen40.cell(1, 2) = {'A', pc::makeAttr(15, 0)};
   pc::Screen screen80 = screen40;
   screen80.columns = 80;
@@ -128,7 +134,9 @@ TEST(RenderText, CursorIsAnUnderlineInTheCellsForeground) {
   EXPECT_EQ(pixelRow(on, left, top + 14, 9, kYellow), "#########");
   EXPECT_EQ(pixelRow(on, left, top + 15, 9, kYellow), "#########");
   EXPECT_EQ(pixelRow(on, left, top + 13, 9, kYellow), ".........");
-  EXPECT_EQ(pixelRow(render::renderScreen(screen, {.blinkingTextVisible = true, .cursorVisible = false}), left, top + 15, 9, kYellow), ".........");
+  EXPECT_EQ(pixelRow(render::renderScreen(screen, {.blinkingTextVisible = true, .cursorVisible = false}), left,
+                     top + 15, 9, kYellow),
+            ".........");
   screen.cursorVisible = false;
   EXPECT_EQ(pixelRow(render::renderScreen(screen), left, top + 15, 9, kYellow), ".........");
 
@@ -151,7 +159,8 @@ TEST(RenderGraphics, PalettesAndBackground) {
     screen.columns = 40;
     screen.palette = c.palette;
     screen.graphicsBackground = c.background;
-    for (int colour = 1; colour <= 3; ++colour) screen.pixel(100 * colour, 50 * colour) = static_cast<std::uint8_t>(colour);
+    for (int colour = 1; colour <= 3; ++colour)
+      screen.pixel(100 * colour, 50 * colour) = static_cast<std::uint8_t>(colour);
     const render::Picture picture = render::renderScreen(screen);
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 200);
@@ -166,8 +175,8 @@ TEST(RenderPicture, ScalingAndThePngChoice) {
   const render::Picture big = render::scale(small, 3, 2);
   ASSERT_EQ(big.width, 6);
   ASSERT_EQ(big.height, 2);
-  EXPECT_EQ(big.pixels, (std::vector<std::uint32_t>{0x111111, 0x111111, 0x111111, 0x222222, 0x222222, 0x222222, 0x111111,
-                                                    0x111111, 0x111111, 0x222222, 0x222222, 0x222222}));
+  EXPECT_EQ(big.pixels, (std::vector<std::uint32_t>{0x111111, 0x111111, 0x111111, 0x222222, 0x222222, 0x222222,
+                                                    0x111111, 0x111111, 0x111111, 0x222222, 0x222222, 0x222222}));
   EXPECT_THROW(render::scale(small, 0, 1), std::invalid_argument);
 
   pc::Screen graphics;
@@ -213,7 +222,8 @@ TEST(Fonts, BoxBuilderReproducesTheFontsSingleLines) {
 }
 
 std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
+         bytes[at + 3];
 }
 
 TEST(Png, RoundTripThroughAFile) {
@@ -221,7 +231,8 @@ TEST(Png, RoundTripThroughAFile) {
   screen.cell(1, 1) = {'A', pc::makeAttr(6, 1)};
   screen.cell(25, 80) = {0xC9, pc::makeAttr(15, 4)};
   const render::Picture picture = render::renderScreen(screen);
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
   render::writePng(picture, path.string());
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -270,7 +281,8 @@ TEST(Png, FailuresAreConsoleErrorsNamingTheFile) {
     render::writePng(render::renderScreen(textScreen(80)), path);
     FAIL() << "no error";
   } catch (const pc::ConsoleError& error) {
-    EXPECT_NE(std::string(error.what()).find("cannot write PNG file " + path + ": "), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("cannot write PNG file " + path + ": "), std::string::npos)
+        << error.what();
   }
   EXPECT_THROW(render::writePng(render::Picture{}, "/tmp/never-written.png"), pc::ConsoleError);
 }
