@@ -25,11 +25,11 @@ constexpr std::array<TitleEntry, 16> kTitleTable = {{
     {3, 6, 0, " ****  ****   **   ** ***** "},
     {4, 6, 0, "    ** ** **  **   ** ** ** "},
     {5, 6, 0, "*****  **  **  *****  **  **"},
-    {8, 6, 0, "**    **    ****    ********  ********"},
-    {9, 6, 0, "**    **   **  **      **     **      "},
-    {10, 6, 0, " **  **   ********     **     ******  "},
-    {11, 6, 0, "  ****    **    **     **     **      "},
-    {12, 6, 0, "   **     **    **     **     ********"},
+    {8, 6, 0, "**    **   ****   ******** ********   "},
+    {9, 6, 0, "**    **  **  **     **    **         "},
+    {10, 6, 0, " **  **  ********    **    ******     "},
+    {11, 6, 0, "  ****   **    **    **    **         "},
+    {12, 6, 0, "   **    **    **    **    ********   "},
     {19, 8, 0, "En månlandning i fyra färger"},
     {20, 8, 0, "Idé och program: Kavaluna-gänget"},
     {21, 8, 0, "Ljud: datorns egen högtalare"},
@@ -38,10 +38,13 @@ constexpr std::array<TitleEntry, 16> kTitleTable = {{
     {25, 9, 0, "Tryck <ENTER> för start."},
 }};
 
-// The two title words fill fixed widths: 28 and 38 characters.
+// The two title words fill fixed widths: 28 and 38 characters. The second
+// starts at column 6 of a 40-column row, so its last three characters wrap
+// onto the next row: they are blanks, and the letters stay whole.
 constexpr bool titleWordsFit() {
   for (std::size_t i = 0; i < 10; ++i) {
     if (kTitleTable[i].text.size() != (i < 5 ? 28u : 38u)) return false;
+    if (i >= 5 && !kTitleTable[i].text.ends_with("   ")) return false;
   }
   return true;
 }
