@@ -17,8 +17,7 @@ constexpr std::array<const char*, 8> kEntryProgram = {
 };
 constexpr int kEndEntry = 9;
 
-}  // namespace
-
+// The numeric value of a key's text: its leading digits, 0 when it has none.
 int keyValue(const std::string& key) {
   int value = 0;
   for (const char c : key) {
@@ -27,6 +26,8 @@ int keyValue(const std::string& key) {
   }
   return value;
 }
+
+}  // namespace
 
 void Kavaluna::run() {
   shared.launchMarker = frame::kLaunchMarkerText;

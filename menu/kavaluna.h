@@ -45,7 +45,4 @@ class Kavaluna final : public frame::Program {
   int slotRow = 0;               // the row of the next label pair
 };
 
-// The numeric value of a key's text: its leading digits, 0 when it has none.
-int keyValue(const std::string& key);
-
 }  // namespace kavaluna
