@@ -24,8 +24,7 @@ Board::Board() {
 void Board::reset() {
   for (int index = cellIndex(kTopRow, kFirstColumn); index <= cellIndex(kBottomRow, kLastColumn); ++index)
     if (grid_[index] != kBorder) grid_[index] = kEmpty;
-  for (int column = kFirstColumn; column <= kLastColumn; ++column)
-    columnTop_[column] = cellIndex(kBottomRow, column);
+  for (int column = kFirstColumn; column <= kLastColumn; ++column) columnTop_[column] = cellIndex(kBottomRow, column);
 }
 
 int Board::land(int column, int side) {

@@ -37,8 +37,7 @@ constexpr double kResultCentre = 20.0;
 constexpr const char* kEndTuneSetup[] = {"MB", "O2 T96 L16"};
 constexpr const char* kEndTuneA = "G P12 AG P12 AB P12 > DE P12 D";
 constexpr const char* kEndTuneB = "G P12 F+A P12 GF+ P12 AG P12 E";
-constexpr const char* kEndTuneTails[] = {" D P12 DE P12 DG P12 ED P12 < BA2 P12",
-                                         " D P12 DG P12 < GA8 > D6 < G4."};
+constexpr const char* kEndTuneTails[] = {" D P12 DE P12 DG P12 ED P12 < BA2 P12", " D P12 DG P12 < GA8 > D6 < G4."};
 
 }  // namespace
 

@@ -14,12 +14,13 @@ namespace {
 pc::NumberList<int> colourNumbers() { return {1, 1, 3, 0, 2, 0, 1, 2}; }
 
 // The sphinx as pen offsets (dx, dy): 23 body segments, then 8 head segments.
+// clang-format off
 pc::NumberList<int> outlineNumbers() {
-  return {-3, 0, -2, -1, -3, 0,  -2, 2,  0,  4,  1,  1,  18, 0,  1, -1,   // body
-          -1, -1, -2, 0, 0, -3,  -1, -1, 0,  -1, 1,  -1, 2,  0,  0, -2,
-          1, 0,  -1, -2, 0, -2,  -3, 0,  -3, 4,  0,  3,  -2, 0,
-          2, 0,  2, -3,  1, -1,  2, 0,   -1, -1, -3, 0,  -2, 1,  -1, 3};  // head
+  return {-3, 0,  -2, -1,  -3, 0,  -2, 2,  0, 4,  1, 1,  18, 0,  1, -1,  -1, -1,  -2, 0,  0, -3,  -1, -1,
+          0, -1,  1, -1,  2, 0,  0, -2,  1, 0,  -1, -2,  0, -2,  -3, 0,  -3, 4,  0, 3,  -2, 0,
+          2, 0,  2, -3,  1, -1,  2, 0,  -1, -1,  -3, 0,  -2, 1,  -1, 3};
 }
+// clang-format on
 constexpr int kBodySegments = 23;
 constexpr int kHeadSegments = 8;
 
@@ -27,7 +28,7 @@ constexpr char kPyramidOutline[] = "G10 R20 H10";
 
 constexpr int kImageWidth = 23;
 constexpr int kImageHeight = 21;
-constexpr int kImageY = 100;      // the row of pixels the images are drawn at
+constexpr int kImageY = 100;  // the row of pixels the images are drawn at
 constexpr int kPieceCentreY = 110;
 
 // The field frame, one pixel larger on each side than the 7x7 cells.
