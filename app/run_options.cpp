@@ -9,8 +9,6 @@
 namespace app {
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
 double parseSeconds(const std::string& text, const std::string& option) {
   double value = -1.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -130,8 +130,11 @@ std::string Console::lineInput(std::string_view prompt) {
     if (c == '\b') {
       if (line.empty()) continue;
       line.pop_back();
-      // Step back over the last echoed character, across a wrapped row too.
-      if (screen_.cursorColumn > 1) {
+      // Step back over the last echoed character, across a wrapped row too
+      // (a filled bottom row keeps the cursor on that character).
+      if (wrapDeferred_) {
+        wrapDeferred_ = false;
+      } else if (screen_.cursorColumn > 1) {
         --screen_.cursorColumn;
       } else if (screen_.cursorRow > 1) {
         --screen_.cursorRow;
@@ -143,6 +146,7 @@ std::string Console::lineInput(std::string_view prompt) {
       screen_.cursorRow = row;
       screen_.cursorColumn = column;
       wrapPending_ = false;
+      wrapDeferred_ = false;
       touch();
       continue;
     }
@@ -152,6 +156,7 @@ std::string Console::lineInput(std::string_view prompt) {
   }
   if (!wrapPending_) newRow();
   wrapPending_ = false;
+  wrapDeferred_ = false;
   showCursor(cursorWas);
   return line;
 }
@@ -224,6 +229,8 @@ void Console::scheduleSound(const Note& note) {
     event.start = device_.now();
   }
   speaker_.schedule(event);
+  // The live timeline only needs what a front end may still be sounding.
+  speaker_.prune(event.start - kSpeakerMemorySeconds);
 }
 
 void Console::tone(int frequencyHz, double ticks) {

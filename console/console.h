@@ -51,6 +51,8 @@ class Console {
   static constexpr double kClockTicksPerSecond = 1193182.0 / 65536.0;
   // How much console time a look that finds nothing new lets pass.
   static constexpr double kLookSeconds = 0.005;
+  // How long past sounds stay on the speaker's live timeline.
+  static constexpr double kSpeakerMemorySeconds = 2.0;
   // Background music queue entries.
   static constexpr int kMusicQueueCapacity = 32;
 
@@ -170,6 +172,7 @@ class Console {
   int foreground_ = 7;
   int background_ = 0;
   bool wrapPending_ = false;  // the last glyph filled the row's last column
+  bool wrapDeferred_ = false; // ... of a bottom row: the cursor stays there until the next glyph
   double startTimeOfDay_ = 0.0;
 
   // The key script and where it stands.

@@ -1,0 +1,178 @@
+#include "frontends/terminal/frame_composer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/cp437.h"
+
+namespace terminal {
+namespace {
+
+// Quadrant blocks by mask: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
+const std::array<const char*, 16> kQuadrants = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛",
+                                                "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
+
+std::string glyphOf(std::uint8_t code) {
+  std::string out;
+  pc::appendUtf8(out, pc::kCp437ToUnicode[code]);
+  return out;
+}
+
+// What fills the second terminal column of a doubled cell: lines and blocks
+// that reach the right edge go on, everything else is followed by a blank.
+std::string rightHalfOf(std::uint8_t code) {
+  switch (code) {
+    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xDA:
+    case 0xC7: case 0xD0: case 0xD2: case 0xD3: case 0xD6: case 0xD7:
+      return "─";
+    case 0xC6: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCE:
+    case 0xCF: case 0xD1: case 0xD4: case 0xD5: case 0xD8:
+      return "═";
+    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDF:
+      return glyphOf(code);
+    case 0xDD:
+      return " ";
+    default:
+      return " ";
+  }
+}
+
+std::string leftHalfOf(std::uint8_t code) {
+  if (code == 0xDD) return "█";  // ▌ doubled: a full left cell
+  if (code == 0xDE) return " ";  // ▐ doubled: a full right cell
+  return glyphOf(code);
+}
+
+int graphicsPcColour(const pc::Screen& screen, int colour) {
+  if (colour == 0) return screen.graphicsBackground & 15;
+  return pc::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
+}
+
+void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale,
+                 render::BlinkPhase phase) {
+  for (int row = 1; row <= pc::kRows; ++row) {
+    for (int column = 1; column <= screen.columns; ++column) {
+      const pc::Cell cell = screen.cell(row, column);
+      TermCell out;
+      out.bg = (cell.attr >> 4) & 7;
+      out.fg = cell.attr & 15;
+      if ((cell.attr & 0x80) && !phase.blinkingTextVisible) out.fg = out.bg;
+      const int x = left + (column - 1) * scale;
+      const int y = top + row - 1;
+      if (scale == 2) {
+        out.glyph = leftHalfOf(cell.code);
+        frame.at(y, x) = out;
+        out.glyph = rightHalfOf(cell.code);
+        if (cell.code == 0xDE) out.glyph = "█";
+        frame.at(y, x + 1) = out;
+      } else {
+        out.glyph = glyphOf(cell.code);
+        frame.at(y, x) = out;
+      }
+    }
+  }
+  if (screen.cursorVisible) {
+    frame.cursorRow = top + screen.cursorRow - 1;
+    frame.cursorColumn = left + (screen.cursorColumn - 1) * scale;
+  }
+}
+
+// One terminal cell of the graphics picture: the block of pixels it covers
+// in two colours, every quadrant that holds the second colour drawn in it.
+TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height) {
+  std::array<int, 4> counts{};
+  for (int y = y0; y < y0 + height; ++y)
+    for (int x = x0; x < x0 + width; ++x) ++counts[screen.pixel(x, y) & 3];
+  const int bgColour = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  int fgColour = -1;
+  for (int c = 0; c < 4; ++c)
+    if (c != bgColour && counts[c] > 0 && (fgColour < 0 || counts[c] > counts[fgColour])) fgColour = c;
+  TermCell out;
+  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, bgColour));
+  if (fgColour < 0) {
+    out.fg = out.bg;
+    return out;
+  }
+  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, fgColour));
+  int mask = 0;
+  const int halfW = width / 2;
+  const int halfH = height / 2;
+  for (int q = 0; q < 4; ++q) {
+    const int qx = x0 + (q & 1) * halfW;
+    const int qy = y0 + (q >> 1) * halfH;
+    bool lit = false;
+    for (int y = qy; y < qy + halfH && !lit; ++y)
+      for (int x = qx; x < qx + halfW && !lit; ++x) lit = screen.pixel(x, y) == fgColour;
+    if (lit) mask |= 1 << q;
+  }
+  out.glyph = kQuadrants[mask];
+  return out;
+}
+
+void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale) {
+  const int cellWidth = 8 / scale;
+  for (int row = 1; row <= pc::kRows; ++row) {
+    for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
+      const std::uint8_t code = screen.cell(row, column).code;
+      const int y = top + row - 1;
+      for (int part = 0; part < scale; ++part) {
+        const int x = left + (column - 1) * scale + part;
+        if (code != ' ' && code != 0) {  // text stays readable as text
+          TermCell out;
+          out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, 3));
+          out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
+          out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
+          frame.at(y, x) = out;
+        } else {
+          frame.at(y, x) = blockCell(screen, (column - 1) * 8 + part * cellWidth, (row - 1) * 8, cellWidth, 8);
+        }
+      }
+    }
+  }
+}
+
+void writeNote(TermFrame& frame, const std::string& text, int row) {
+  const std::string cp = pc::toCp437(text);
+  const int start = std::max(0, (frame.width - static_cast<int>(cp.size())) / 2);
+  for (int i = 0; i < static_cast<int>(cp.size()) && start + i < frame.width; ++i) {
+    TermCell& cell = frame.at(row, start + i);
+    cell.glyph = glyphOf(static_cast<std::uint8_t>(cp[i]));
+    cell.fg = 15;
+    cell.bg = 0;
+  }
+}
+
+}  // namespace
+
+int neededColumns(const pc::Screen& screen) { return screen.mode == pc::ScreenMode::Text ? screen.columns : 40; }
+
+TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
+  TermFrame frame;
+  frame.width = std::max(columns, 1);
+  frame.height = std::max(rows, 1);
+  const bool graphics = screen.mode == pc::ScreenMode::Graphics;
+  const std::uint8_t surround = graphics ? 0 : static_cast<std::uint8_t>(screen.border & 15);
+  frame.cells.assign(static_cast<std::size_t>(frame.width) * frame.height, TermCell{" ", 7, surround});
+  if (columns < neededColumns(screen) || rows < kNeededRows) {
+    for (auto& cell : frame.cells) cell.bg = 0;
+    const int middle = frame.height / 2;
+    writeNote(frame, "Gör terminalen större", std::max(0, middle - 1));
+    if (middle < frame.height)
+      writeNote(frame, "minst " + std::to_string(neededColumns(screen)) + " x " + std::to_string(kNeededRows) +
+                           " (nu " + std::to_string(columns) + " x " + std::to_string(rows) + ")",
+                middle);
+    return frame;
+  }
+  const int textColumns = graphics ? pc::kGraphicsColumns : screen.columns;
+  const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
+  const int left = (columns - textColumns * scale) / 2;
+  const int top = (rows - pc::kRows) / 2;
+  if (graphics) {
+    composeGraphics(screen, frame, left, top, scale);
+  } else {
+    composeText(screen, frame, left, top, scale, phase);
+  }
+  return frame;
+}
+
+}  // namespace terminal

@@ -1,0 +1,41 @@
+// What the terminal should show: the console's screen laid out on a grid of
+// terminal cells, centred, with 40 columns two terminal columns wide where
+// there is room, and the graphics screen drawn in quadrant blocks with its
+// text kept as text. Pure: no terminal is touched here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "render/renderer.h"
+
+namespace terminal {
+
+struct TermCell {
+  std::string glyph = " ";   // UTF-8 of one printable character
+  std::uint8_t fg = 7;       // colours as PC colour numbers 0-15
+  std::uint8_t bg = 0;
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<TermCell> cells;
+  int cursorRow = -1;  // 0-based terminal position of a visible cursor, -1 when hidden
+  int cursorColumn = -1;
+  TermCell& at(int row, int column) { return cells[static_cast<std::size_t>(row) * width + column]; }
+  const TermCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row) * width + column]; }
+};
+
+// The smallest terminal that shows the screen in its present mode.
+int neededColumns(const pc::Screen& screen);
+inline constexpr int kNeededRows = pc::kRows;
+
+// The frame for a terminal of `columns` x `rows`. Too small a terminal gets
+// a note asking for more room instead.
+TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase);
+
+}  // namespace terminal

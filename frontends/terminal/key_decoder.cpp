@@ -1,0 +1,141 @@
+#include "frontends/terminal/key_decoder.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+
+namespace terminal {
+namespace {
+
+using namespace pc::keycode;
+
+// CSI sequences ending in a letter: ESC [ (params) X, and SS3: ESC O X.
+constexpr std::array<std::pair<char, int>, 10> kLetterKeys = {{
+    {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'P', kF1}, {'Q', kF1 + 1}, {'R', kF1 + 2}, {'S', kF1 + 3}}};
+
+// CSI n ~ sequences.
+constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{
+    {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPageUp}, {6, kPageDown}, {7, kHome}, {8, kEnd},
+    {11, kF1}, {12, kF1 + 1}, {13, kF1 + 2}, {14, kF1 + 3}, {15, kF1 + 4}, {17, kF1 + 5}, {18, kF1 + 6},
+    {19, kF1 + 7}, {20, kF1 + 8}, {21, kF1 + 9}}};
+
+std::size_t utf8Length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// Length of a complete escape sequence at the start of `s` (which begins
+// with ESC), 0 when more bytes are needed, and sets `code` (0: ignore it).
+std::size_t escapeSequence(std::string_view s, int& code) {
+  code = 0;
+  if (s.size() < 2) return 0;
+  if (s[1] == 'O') {  // SS3
+    if (s.size() < 3) return 0;
+    for (const auto& [letter, key] : kLetterKeys)
+      if (s[2] == letter) code = key;
+    return 3;
+  }
+  if (s[1] != '[') return 1;  // ESC then something else: a lone Esc, the rest follows
+  std::size_t i = 2;
+  // Linux console F1-F5: ESC [ [ A..E
+  if (s.size() > 2 && s[2] == '[') {
+    if (s.size() < 4) return 0;
+    if (s[3] >= 'A' && s[3] <= 'E') code = kF1 + (s[3] - 'A');
+    return 4;
+  }
+  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';')) ++i;
+  if (i >= s.size()) return i > 64 ? i : 0;  // give up on absurdly long parameter runs
+  const char final = s[i];
+  const std::string_view params = s.substr(2, i - 2);
+  if (final == '~') {
+    int number = 0;
+    for (char c : params) {
+      if (c == ';') break;
+      number = number * 10 + (c - '0');
+      if (number > 1000) break;
+    }
+    for (const auto& [n, key] : kTildeKeys)
+      if (number == n) code = key;
+  } else {
+    for (const auto& [letter, key] : kLetterKeys)
+      if (final == letter) code = key;
+  }
+  return i + 1;
+}
+
+}  // namespace
+
+void KeyDecoder::decode(DecodedInput& out, bool final) {
+  std::size_t pos = 0;
+  while (pos < pending_.size()) {
+    const auto byte = static_cast<unsigned char>(pending_[pos]);
+    if (byte == 0x1B) {
+      int code = 0;
+      const std::size_t length = escapeSequence(std::string_view(pending_).substr(pos), code);
+      if (length == 0) {
+        if (!final) break;
+        out.keys.emplace_back("\x1b");  // a lone Esc
+        ++pos;
+        continue;
+      }
+      if (length == 1) {
+        out.keys.emplace_back("\x1b");
+      } else if (code != 0) {
+        out.keys.push_back(pc::extendedKey(code));
+      }
+      pos += length;
+      continue;
+    }
+    if (byte == 0x03) {
+      out.interrupt = true;
+      ++pos;
+      continue;
+    }
+    if (byte < 0x80) {
+      char key = static_cast<char>(byte);
+      if (byte == '\n') key = '\r';
+      if (byte == 0x7F) key = '\b';
+      if (std::isupper(byte)) out.capitalTyped = true;
+      if (std::islower(byte)) out.smallTyped = true;
+      out.keys.emplace_back(1, key);
+      ++pos;
+      continue;
+    }
+    const std::size_t length = utf8Length(byte);
+    if (pos + length > pending_.size() && !final) break;
+    const std::string character = pending_.substr(pos, length);
+    pos += character.size();
+    const std::string code = pc::toCp437(character);
+    // One key a character; an invalid byte stands for itself as code page 437.
+    for (char c : code) {
+      if (c == '?' && character != "?") continue;  // nothing on the PC keyboard types it
+      out.keys.emplace_back(1, c);
+    }
+    if (character == "Å" || character == "Ä" || character == "Ö") out.capitalTyped = true;
+    if (character == "å" || character == "ä" || character == "ö") out.smallTyped = true;
+  }
+  pending_.erase(0, pos);
+}
+
+DecodedInput KeyDecoder::feed(std::string_view bytes, double now) {
+  if (pending_.empty()) pendingSince_ = now;
+  pending_.append(bytes);
+  DecodedInput out;
+  decode(out, false);
+  if (!pending_.empty() && pending_.size() == bytes.size()) pendingSince_ = now;
+  return out;
+}
+
+DecodedInput KeyDecoder::flush(double now) {
+  DecodedInput out;
+  if (!pending_.empty() && now >= deadline()) decode(out, true);
+  return out;
+}
+
+}  // namespace terminal

@@ -1,0 +1,14 @@
+// The terminal front end: the console's screens in any terminal, over SSH
+// too, keys from the terminal's bytes.
+#pragma once
+
+#include <memory>
+
+#include "console/front_end.h"
+
+namespace terminal {
+
+// Throws pc::ConsoleError when there is no terminal to run in.
+std::unique_ptr<pc::FrontEnd> makeTerminalFrontEnd();
+
+}  // namespace terminal

@@ -1,0 +1,161 @@
+#include "frontends/terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/kd.h>
+#endif
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "console/errors.h"
+
+namespace terminal {
+namespace {
+
+// What a signal handler needs to give the terminal back. Signal handlers
+// cannot reach an object, so this is the one piece of file-wide state here.
+struct Saved {
+  termios attributes{};
+  bool active = false;
+  int wakeWrite = -1;  // self-pipe: signals wake the waiting loop
+  int wakeRead = -1;
+};
+Saved saved;
+std::atomic<bool> resizePending{false};
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void restoreTerminal() {
+  if (!saved.active) return;
+  saved.active = false;
+  // Only async-signal-safe calls: write and tcsetattr.
+  [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
+}
+
+void onEndSignal(int sig) {
+  restoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);  // the usual end of this signal, exit status and core included
+}
+
+void onResize(int) {
+  resizePending = true;
+  if (saved.wakeWrite >= 0) {
+    const char byte = 'w';
+    [[maybe_unused]] ssize_t ignored = ::write(saved.wakeWrite, &byte, 1);
+  }
+}
+
+}  // namespace
+
+Tty::Tty() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw pc::ConsoleError("the terminal front end needs a terminal on standard input and output");
+  if (tcgetattr(STDIN_FILENO, &saved.attributes) != 0)
+    throw pc::ConsoleError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+  int pipeEnds[2];
+  if (pipe(pipeEnds) == 0) {
+    saved.wakeRead = pipeEnds[0];
+    saved.wakeWrite = pipeEnds[1];
+    fcntl(saved.wakeRead, F_SETFL, O_NONBLOCK);
+    fcntl(saved.wakeWrite, F_SETFL, O_NONBLOCK);
+  }
+  termios raw = saved.attributes;
+  cfmakeraw(&raw);
+  raw.c_oflag |= OPOST | ONLCR;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  saved.active = true;
+  for (int sig : kEndSignals) signal(sig, onEndSignal);
+  signal(SIGWINCH, onResize);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  write(kEnter);
+}
+
+Tty::~Tty() {
+  restoreTerminal();
+  for (int sig : kEndSignals) signal(sig, SIG_DFL);
+  signal(SIGWINCH, SIG_DFL);
+  if (saved.wakeRead >= 0) close(saved.wakeRead);
+  if (saved.wakeWrite >= 0) close(saved.wakeWrite);
+  saved.wakeRead = saved.wakeWrite = -1;
+}
+
+void Tty::write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;  // the terminal is gone; nothing more to show
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool Tty::waitForInput(double timeoutSeconds) const {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {saved.wakeRead, POLLIN, 0}};
+  const int nfds = saved.wakeRead >= 0 ? 2 : 1;
+  const int timeoutMs = timeoutSeconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(timeoutSeconds, 3600.0) * 1000.0));
+  const int ready = poll(fds, nfds, timeoutMs);
+  if (ready <= 0) return false;
+  if (nfds == 2 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (::read(saved.wakeRead, drain, sizeof drain) > 0) {
+    }
+  }
+  return (fds[0].revents & (POLLIN | POLLHUP)) != 0;
+}
+
+std::string Tty::read() const {
+  std::string bytes;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (n < static_cast<ssize_t>(sizeof buffer)) break;
+  }
+  return bytes;
+}
+
+void Tty::size(int& columns, int& rows) const {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  } else {
+    columns = 80;
+    rows = 25;
+  }
+}
+
+bool Tty::resized() const { return resizePending.exchange(false); }
+
+bool Tty::lockState(bool& capsLock, bool& numLock) const {
+#ifdef __linux__
+  char leds = 0;
+  if (ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0) {
+    capsLock = (leds & LED_CAP) != 0;
+    numLock = (leds & LED_NUM) != 0;
+    return true;
+  }
+#endif
+  (void)capsLock;
+  (void)numLock;
+  return false;
+}
+
+}  // namespace terminal

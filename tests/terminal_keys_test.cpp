@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "console/keyboard.h"
+#include "frontends/terminal/key_decoder.h"
+
+namespace {
+
+using terminal::KeyDecoder;
+
+std::vector<std::string> keysOf(const std::string& bytes) {
+  KeyDecoder decoder;
+  auto out = decoder.feed(bytes, 0.0);
+  auto rest = decoder.flush(1.0);
+  out.keys.insert(out.keys.end(), rest.keys.begin(), rest.keys.end());
+  return out.keys;
+}
+
+TEST(TerminalKeys, SequencesAndCharactersAsATable) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"a1 ", {"a", "1", " "}},
+      {"\r", {"\r"}},
+      {"\n", {"\r"}},
+      {"\x7f", {"\b"}},
+      {"\b", {"\b"}},
+      {"\t", {"\t"}},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {pc::extendedKey(72), pc::extendedKey(80), pc::extendedKey(77), pc::extendedKey(75)}},
+      {"\x1bOA\x1bOD", {pc::extendedKey(72), pc::extendedKey(75)}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {pc::extendedKey(71), pc::extendedKey(79), pc::extendedKey(71), pc::extendedKey(79)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {pc::extendedKey(82), pc::extendedKey(83), pc::extendedKey(73), pc::extendedKey(81)}},
+      {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~", {pc::extendedKey(59), pc::extendedKey(62), pc::extendedKey(63), pc::extendedKey(64), pc::extendedKey(68)}},
+      {"\x1b[[A\x1b[[E", {pc::extendedKey(59), pc::extendedKey(63)}},
+      {"\x1b[1;5C", {pc::extendedKey(77)}},  // with a modifier: still the arrow
+      {"\x1b[99~x", {"x"}},                  // a sequence no PC key makes is dropped
+      {"åäöÅÄÖ", {"\x86", "\x84", "\x94", "\x8f", "\x8e", "\x99"}},
+      {"ÇÜÑ", {"\x80", "\x9a", "\xa5"}},
+      {"€x", {"x"}},  // nothing on the PC keyboard types it
+  };
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(keysOf(bytes), expected) << bytes;
+}
+
+TEST(TerminalKeys, ALoneEscIsToldApartFromASequenceByThePause) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\x1b", 1.0).keys.empty());
+  EXPECT_TRUE(decoder.flush(1.01).keys.empty());  // the rest of a sequence may still come
+  EXPECT_EQ(decoder.flush(1.0 + KeyDecoder::kEscapeSeconds).keys, std::vector<std::string>{"\x1b"});
+  // A sequence split over two reads is still one key.
+  EXPECT_TRUE(decoder.feed("\x1b[", 2.0).keys.empty());
+  EXPECT_EQ(decoder.feed("A", 2.01).keys, std::vector<std::string>{pc::extendedKey(72)});
+  // Esc followed at once by an ordinary character.
+  EXPECT_EQ(keysOf("\x1bx"), (std::vector<std::string>{"\x1b", "x"}));
+}
+
+TEST(TerminalKeys, SplitUtf8CharactersWaitForTheirRest) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\xc3", 0.0).keys.empty());
+  EXPECT_EQ(decoder.feed("\xa5", 0.0).keys, std::vector<std::string>{"\x86"});
+}
+
+TEST(TerminalKeys, CtrlCInterruptsAndLettersTellTheCaseTyped) {
+  KeyDecoder decoder;
+  const auto interrupt = decoder.feed("\x03", 0.0);
+  EXPECT_TRUE(interrupt.interrupt);
+  EXPECT_TRUE(interrupt.keys.empty());
+  EXPECT_TRUE(decoder.feed("S", 0.0).capitalTyped);
+  EXPECT_TRUE(decoder.feed("Ä", 0.0).capitalTyped);
+  const auto small = decoder.feed("s", 0.0);
+  EXPECT_TRUE(small.smallTyped);
+  EXPECT_FALSE(small.capitalTyped);
+}
+
+TEST(TerminalKeys, EndlessParameterRunsEndWithoutGrowingForever) {
+  KeyDecoder decoder;
+  const auto out = decoder.feed("\x1b[" + std::string(100, '1') + "x", 0.0);
+  EXPECT_FALSE(decoder.pending());
+  EXPECT_LE(out.keys.size(), 2u);
+}
+
+}  // namespace
