@@ -40,6 +40,17 @@ std::string executableDirectory() {
   return error ? std::string() : path.parent_path().string();
 }
 
+// The installed data directory: beside the installed executables
+// (PREFIX/bin -> PREFIX/share/kavaluna) wherever the prefix was moved, else the
+// one the build was configured for.
+std::string dataDirectory(const std::string& executableDir) {
+  std::error_code error;
+  const auto relative = std::filesystem::path(executableDir) / ".." / "share" / "kavaluna";
+  if (!executableDir.empty() && std::filesystem::is_directory(relative, error))
+    return std::filesystem::weakly_canonical(relative, error).string();
+  return KAVALUNA_DATA_DIR;
+}
+
 // What a run leaves behind once it is over, whichever way it ended.
 void writeOutputs(const RunOptions& options, pc::Console& console) {
   if (options.dumpScreen) std::cout << pc::screenText(console.screen()) << std::flush;
@@ -72,8 +83,8 @@ int runSystem(const char* programName, int argc, char** argv) {
   consoleOptions.seed = options.seed;
   consoleOptions.capsLock = options.capsLock;
   consoleOptions.gamesFile = options.gamesFile;
-  consoleOptions.dataDirectory = KAVALUNA_DATA_DIR;
   consoleOptions.executableDirectory = executableDirectory();
+  consoleOptions.dataDirectory = dataDirectory(consoleOptions.executableDirectory);
 
   std::unique_ptr<pc::FrontEnd> frontEnd;
   try {
@@ -107,6 +118,7 @@ int runSystem(const char* programName, int argc, char** argv) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }
+    frontEnd->detach();
   }
   frontEnd.reset();  // gives the window or terminal back before anything is said
   if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";

@@ -40,5 +40,13 @@ grep -q 'Klart efter    3 förflyttningar' <<<"$out" || fail "keys file not type
 
 "$bin/TOWERS" --help | grep -q -- '--keys-file' || fail "--help lacks the options"
 
+# Installed into a prefix, the menu finds its data there from anywhere.
+if cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null 2>&1; then
+  out=$(cd / && "$work/prefix/bin/KAVALUNA" --frontend=headless --keys=0 --idle=1 --dump-screen)
+  grep -q '│ │Spela' <<<"$out" || fail "the installed menu shows no labels"
+else
+  fail "cmake --install failed"
+fi
+
 [ $failures -eq 0 ] && echo "all command-line checks passed"
 exit $failures
