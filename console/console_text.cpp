@@ -73,6 +73,7 @@ void Console::cls() {
   screen_.cursorRow = 1;
   screen_.cursorColumn = 1;
   wrapPending_ = false;
+  wrapDeferred_ = false;
   touch();
 }
 
@@ -83,6 +84,7 @@ void Console::locate(std::optional<int> row, std::optional<int> column, std::opt
   if (column) screen_.cursorColumn = *column;
   if (cursorVisible) screen_.cursorVisible = *cursorVisible;
   wrapPending_ = false;
+  wrapDeferred_ = false;
   touch();
 }
 
@@ -115,6 +117,10 @@ void Console::newRow() {
 }
 
 void Console::putChar(std::uint8_t code) {
+  if (wrapDeferred_) {
+    wrapDeferred_ = false;
+    newRow();
+  }
   const int row = screen_.cursorRow;
   const int column = screen_.cursorColumn;
   if (screen_.mode == ScreenMode::Text) {
@@ -130,6 +136,11 @@ void Console::putChar(std::uint8_t code) {
   if (column < screen_.columns) {
     ++screen_.cursorColumn;
     wrapPending_ = false;
+  } else if (row >= kScrollRows) {
+    // Filling a bottom row does not scroll: the wrap waits for the next
+    // glyph or row end.
+    wrapDeferred_ = true;
+    wrapPending_ = false;
   } else {
     newRow();
     wrapPending_ = true;
@@ -139,6 +150,7 @@ void Console::putChar(std::uint8_t code) {
 void Console::print(std::string_view text, bool endRow) {
   for (const char ch : text) {
     const auto code = static_cast<std::uint8_t>(ch);
+    if (code == 10 || code == 11 || code == 13 || (code >= 28 && code <= 31)) wrapDeferred_ = false;
     switch (code) {
       case 7: beep(); break;
       case 9:  // to the next tab stop, every 8 columns
@@ -188,6 +200,7 @@ void Console::print(std::string_view text, bool endRow) {
   if (endRow) {
     if (!wrapPending_) newRow();
     wrapPending_ = false;
+    wrapDeferred_ = false;
   }
   touch();
 }

@@ -65,6 +65,27 @@ TEST_F(ConsoleText, RowEndsOnTheLastRowsScrollRowsOneToTwentyFour) {
   EXPECT_EQ(con.cursorRow(), 24);
 }
 
+TEST_F(ConsoleText, FillingABottomRowWithoutARowEndDoesNotScroll) {
+  con.setTextMode(40);
+  con.locate(1, 1);
+  con.print("top");
+  con.locate(24, 26);
+  con.print("Jag har  7 kort", false);  // up to column 40
+  EXPECT_EQ(trimmedRow(1), "top");
+  EXPECT_EQ(trimmedRow(24), std::string(25, ' ') + "Jag har  7 kort");
+  con.print("x", false);  // the wrap waits for the next glyph
+  EXPECT_EQ(trimmedRow(23), std::string(25, ' ') + "Jag har  7 kort");
+  EXPECT_EQ(trimmedRow(24), "x");
+  con.locate(24, 1);
+  con.print(std::string(40, 'y'));  // a row end after a filled row: one scroll
+  EXPECT_EQ(trimmedRow(23), std::string(40, 'y'));
+  EXPECT_EQ(con.cursorRow(), 24);
+  con.locate(25, 1);
+  con.print(std::string(40, 'z'), false);
+  EXPECT_EQ(trimmedRow(23), std::string(40, 'y'));
+  EXPECT_EQ(trimmedRow(25), std::string(40, 'z'));
+}
+
 TEST_F(ConsoleText, ControlCodesActAndOtherLowCodesShowTheirGlyphs) {
   con.locate(5, 10);
   con.print(std::string("a\x1c" "b\x1d\x1d" "c", 6), false);  // right, left, left
