@@ -25,6 +25,11 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
     console_.startProgram();
     std::unique_ptr<Program> program = registry_.create(next, console_, block_);
     if (!program) throw pc::ConsoleError("the program " + next + " cannot be started: no such program");
+    struct Running {  // cleared on every way out of run()
+      Program*& slot;
+      Running(Program*& s, Program* p) : slot(s) { slot = p; }
+      ~Running() { slot = nullptr; }
+    } running(running_, program.get());
     try {
       program->run();
       return;

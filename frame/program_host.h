@@ -22,6 +22,9 @@ class ProgramHost {
 
   // The program running now, or last run.
   const std::string& current() const { return current_; }
+  // The program object while it runs (for checks made from a device while the
+  // program waits), null between programs.
+  Program* running() const { return running_; }
   const SharedBlock& block() const { return block_; }
 
  private:
@@ -29,6 +32,7 @@ class ProgramHost {
   const ProgramRegistry& registry_;
   SharedBlock block_;
   std::string current_;
+  Program* running_ = nullptr;
 };
 
 }  // namespace frame
