@@ -218,8 +218,8 @@ void Console::scheduleSound(const Note& note) {
   event.seconds = note.seconds;
   event.soundingSeconds = note.soundingSeconds;
   event.frequencyHz = note.frequencyHz;
-  event.background = music_.background;
-  if (music_.background) {
+  event.background = note.background;
+  if (note.background) {
     // A full queue holds the program until the speaker has taken an entry.
     const double room = speaker_.roomAt(device_.now(), kMusicQueueCapacity);
     sleepUntil(room);
@@ -229,8 +229,9 @@ void Console::scheduleSound(const Note& note) {
     event.start = device_.now();
   }
   speaker_.schedule(event);
-  // The live timeline only needs what a front end may still be sounding.
-  speaker_.prune(event.start - kSpeakerMemorySeconds);
+  // The live timeline only needs what a front end may still be sounding:
+  // sounds queued ahead have not begun and must stay.
+  speaker_.prune(device_.now() - kSpeakerMemorySeconds);
 }
 
 void Console::tone(int frequencyHz, double ticks) {
@@ -242,7 +243,7 @@ void Console::tone(int frequencyHz, double ticks) {
     return;
   }
   const double seconds = ticks / kTicksPerSecond;
-  scheduleSound(Note{frequencyHz, seconds, seconds});
+  scheduleSound(Note{frequencyHz, seconds, seconds, music_.background});
 }
 
 void Console::beep() { tone(800, 0.25 * kTicksPerSecond); }
@@ -250,7 +251,8 @@ void Console::beep() { tone(800, 0.25 * kTicksPerSecond); }
 void Console::playMusic(std::string_view text) {
   const std::vector<Note> notes = parseMusic(text, music_);
   for (const Note& note : notes) scheduleSound(note);
-  if (!music_.background) sleepUntil(speaker_.busyUntil());
+  // Foreground music holds the program until its last note has played.
+  if (!notes.empty() && !notes.back().background) sleepUntil(speaker_.busyUntil());
 }
 
 int Console::queuedNotes() {

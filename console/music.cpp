@@ -169,10 +169,12 @@ class MusicReader {
   void note(double frequencyHz, int length, int dotCount) {
     const double whole = seconds(length, dotCount);
     const double sounding = state_.legato ? whole : state_.staccato ? whole * 3.0 / 4.0 : whole * 7.0 / 8.0;
-    notes_.push_back(Note{static_cast<int>(std::lround(frequencyHz)), whole, sounding});
+    notes_.push_back(Note{static_cast<int>(std::lround(frequencyHz)), whole, sounding, state_.background});
   }
 
-  void rest(int length, int dotCount) { notes_.push_back(Note{0, seconds(length, dotCount), 0.0}); }
+  void rest(int length, int dotCount) {
+    notes_.push_back(Note{0, seconds(length, dotCount), 0.0, state_.background});
+  }
 
   std::string_view text_;
   MusicState state_;

@@ -24,6 +24,7 @@ struct Note {
   int frequencyHz = 0;          // 0 for a rest
   double seconds = 0.0;         // the whole length
   double soundingSeconds = 0.0; // how long it sounds (7/8 or 3/4 of a note; 0 for a rest)
+  bool background = false;      // played from the queue (an "MB" came ahead of it)
   bool operator==(const Note&) const = default;
 };
 

@@ -54,7 +54,7 @@ TEST(ParseMusic, StateCarriesFromStringToString) {
   EXPECT_EQ(state, expected);
 
   // A sixteenth at 96 a minute, C of octave 2, still in the background.
-  EXPECT_EQ(parseMusic("C", state), (std::vector<Note>{{131, 0.15625, 0.15625 * 7 / 8}}));
+  EXPECT_EQ(parseMusic("C", state), (std::vector<Note>{{131, 0.15625, 0.15625 * 7 / 8, true}}));
   EXPECT_EQ(state, expected);
 }
 
@@ -224,10 +224,19 @@ TEST(ParseMusic, GuardTuneLastsThirtyTwoBeatsStaccato) {
   EXPECT_EQ(second.size(), 22u);
   EXPECT_NEAR(totalSeconds(first), 16.0 / 3, 1e-9);
   EXPECT_NEAR(totalSeconds(second), 16.0 / 3, 1e-9);
-  EXPECT_EQ(first[0], (Note{392, 1.0 / 3, 0.25}));
-  EXPECT_EQ(second.back(), (Note{0, 1.0 / 6, 0.0}));
+  EXPECT_EQ(first[0], (Note{392, 1.0 / 3, 0.25, true}));
+  EXPECT_EQ(second.back(), (Note{0, 1.0 / 6, 0.0, true}));
   EXPECT_TRUE(state.background);
   EXPECT_TRUE(state.staccato);
+}
+
+TEST(ParseMusic, NotesAheadOfMbStayInTheForeground) {
+  MusicState state;
+  const std::vector<Note> notes = parseMusic("CDMBE", state);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_FALSE(notes[0].background);
+  EXPECT_FALSE(notes[1].background);
+  EXPECT_TRUE(notes[2].background);
 }
 
 TEST(ParseMusic, ZudorTunesExactLengths) {
@@ -245,8 +254,8 @@ TEST(ParseMusic, ZudorTunesExactLengths) {
   EXPECT_NEAR(totalSeconds(second), 6.875, 1e-9);
   EXPECT_EQ(first.size(), 38u);
   EXPECT_EQ(second.size(), 33u);
-  EXPECT_EQ(first[first.size() - 2], (Note{220, 1.25, 1.25 * 7 / 8}));  // "A2" of octave 2
-  EXPECT_EQ(second.back(), (Note{196, 0.9375, 0.9375 * 7 / 8}));      // "G4." of octave 2
+  EXPECT_EQ(first[first.size() - 2], (Note{220, 1.25, 1.25 * 7 / 8, true}));  // "A2" of octave 2
+  EXPECT_EQ(second.back(), (Note{196, 0.9375, 0.9375 * 7 / 8, true}));      // "G4." of octave 2
 }
 
 TEST(ParseMusic, MoonLandingAndTowersTunes) {
