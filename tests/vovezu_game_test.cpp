@@ -194,6 +194,8 @@ TEST(VovezuFullCube, TheComputersLastCellEndsTheGameAsADraw) {
     EXPECT_EQ(t.game.playTurns(), Ending::Draw);
     EXPECT_EQ(t.game.cells[2], kEmpty);
     EXPECT_EQ(t.game.computerMoves, 31);
+    // The thinking text stands for "Oavjort......." to be written over.
+    EXPECT_EQ(t.run.row(23).substr(0, 24), " hmmmmmmm...............");
   }
 }
 
