@@ -34,11 +34,6 @@ constexpr double kReplayWrongKeyTicks2 = 3;
 void Vovezu::run() {
   frame::startCheck(con, shared);
   con.color(0, 0);
-  playerWins = 0;
-  computerWins = 0;
-  draws = 0;
-  titleShown = false;
-  introductionDone = false;
   con.setGraphicsMode();
   con.cls();
   con.randomizeFromClock();
