@@ -78,6 +78,11 @@ std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
     else if (lead >= 0xC0) len = 2;
     const std::string_view character = utf8.substr(pos, len);
     const std::string code = toCp437(character);
+    // A lone code 0 would read as the first half of an extended key and
+    // swallow the key after it.
+    if (code == std::string_view("\0", 1))
+      throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) +
+                         " cannot be typed");
     if (code == "?" && character != "?")
       throw ConsoleError("key script: the character '" + std::string(character) + "' cannot be typed");
     items.push_back({ScriptItem::Kind::Key, code, 0.0});

@@ -44,6 +44,7 @@ TEST(KeyScript, BadScriptsNameTheProblem) {
       {"{wait -1}", "bad wait"},
       {"€", "cannot be typed"},
       {std::string("\xff"), "not valid UTF-8"},
+      {std::string("7\0\x38", 3), "a NUL character at position 2 cannot be typed"},
   };
   for (const auto& [script, message] : cases) {
     try {
