@@ -1,0 +1,31 @@
+// Key scripts as --keys and --keys-file give them.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/errors.h"
+#include "console/key_script.h"
+#include "fuzz/check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  try {
+    for (const pc::ScriptItem& item : pc::parseKeyScript(input)) {
+      switch (item.kind) {
+        case pc::ScriptItem::Kind::Key:
+          fuzz::check(item.key.size() == 1 ? item.key[0] != '\0' : item.key.size() == 2 && item.key[0] == '\0',
+                      "a key is one character, or 0 and a key code");
+          break;
+        case pc::ScriptItem::Kind::Wait:
+          fuzz::check(std::isfinite(item.seconds) && item.seconds >= 0, "a wait is a finite time");
+          break;
+        case pc::ScriptItem::Kind::CapsLock:
+        case pc::ScriptItem::Kind::NumLock:
+          break;
+      }
+    }
+  } catch (const pc::ConsoleError&) {
+  }
+  return 0;
+}
