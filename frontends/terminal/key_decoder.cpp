@@ -12,6 +12,10 @@ namespace {
 
 using namespace pc::keycode;
 
+// Ctrl+@ (Ctrl+Space) sends byte 0; the PC gives that key as code 0, then 3,
+// never as a lone 0, which would read as the first half of an extended key.
+constexpr int kCtrlAt = 3;
+
 // CSI sequences ending in a letter: ESC [ (params) X, and SS3: ESC O X.
 constexpr std::array<std::pair<char, int>, 10> kLetterKeys = {{
     {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
@@ -97,6 +101,11 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       ++pos;
       continue;
     }
+    if (byte == 0x00) {
+      out.keys.push_back(pc::extendedKey(kCtrlAt));
+      ++pos;
+      continue;
+    }
     if (byte < 0x80) {
       char key = static_cast<char>(byte);
       if (byte == '\n') key = '\r';
@@ -115,6 +124,10 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
     // One key a character; an invalid byte stands for itself as code page 437.
     for (char c : code) {
       if (c == '?' && character != "?") continue;  // nothing on the PC keyboard types it
+      if (c == '\0') {  // inside a broken character
+        out.keys.push_back(pc::extendedKey(kCtrlAt));
+        continue;
+      }
       out.keys.emplace_back(1, c);
     }
     if (character == "Å" || character == "Ä" || character == "Ö") out.capitalTyped = true;
