@@ -15,6 +15,9 @@ class FrontEnd {
   // The console this front end serves: keys go into its keyboard, its screen
   // and speaker are shown and sounded. Called once, before any program runs.
   virtual void attach(Console& console) = 0;
+  // The console is about to go: nothing may use it any more (an audio
+  // thread reading its speaker stops here).
+  virtual void detach() {}
 };
 
 }  // namespace pc
