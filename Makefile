@@ -1,16 +1,31 @@
 # make run   - set up what is missing, build, and start the menu
-# make test  - set up what is missing, build, and run the whole test suite
+# make test  - set up what is missing, build, and run the whole test suite twice:
+#              as built, and built by clang under AddressSanitizer,
+#              UndefinedBehaviorSanitizer and LeakSanitizer together with a
+#              short run of each fuzz target; any sanitizer report fails it
+# make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
 # On a fresh Debian 12 machine both install the packages they need (as root;
 # otherwise they print the apt-get line to run and stop).
 
 BUILD ?= build
+SAN_BUILD ?= build-sanitize
+FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool tmux imagemagick
+	console-setup-linux libsdl2-dev xvfb xauth xdotool tmux imagemagick clang libclang-rt-14-dev
 
-.PHONY: all run test build configure setup bench clean
+# Under `make test` sanitizer reports go to files, and any file fails the run
+# whichever test it came from: a report from a program that a script expects
+# to fail cannot pass for that failure.
+SAN_REPORTS = $(abspath $(SAN_BUILD))/sanitizer-reports
+SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
+
+.PHONY: all run test build configure setup bench clean sanitize-build fuzz
 
 all: build
 
@@ -36,8 +51,25 @@ configure: setup $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: build
+$(SAN_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
+
+sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j$(JOBS)
+
+test: build sanitize-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
+	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
+	@cd $(SAN_BUILD) && $(SAN_LOGGED) ctest --output-on-failure -j$(JOBS); status=$$?; \
+	for report in $(SAN_REPORTS)/*; do \
+	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
+	done; \
+	exit $$status
+
+fuzz: sanitize-build
+	$(SAN_OPTIONS) FUZZ_JOBS=$(JOBS) bash fuzz/run.sh $(SAN_BUILD) $(FUZZ_SECONDS)
 
 run: build
 	$(BUILD)/bin/$(START)
@@ -46,4 +78,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)
