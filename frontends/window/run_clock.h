@@ -1,0 +1,17 @@
+// Console time on a real device: wall time (a steady clock) since the run
+// began, the same for the program's thread and the audio thread.
+#pragma once
+
+#include <chrono>
+
+namespace window {
+
+class RunClock {
+ public:
+  double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace window

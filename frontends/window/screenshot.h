@@ -1,0 +1,23 @@
+// Screenshots: the screen as a person sees it (blinking parts showing) at
+// the 4:3 shape of the monitor in whole-number scaling, so every pixel stays
+// sharp: graphics 1600x1200, text 2160x1600.
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+#include "render/renderer.h"
+
+namespace window {
+
+render::Picture screenshotPicture(const pc::Screen& screen);
+
+// A file name in the current directory that is not taken yet:
+// STEM-YYYYMMDD-HHMMSS.png, with -2, -3... when a second comes twice.
+std::string freeScreenshotName(const std::string& stem);
+
+// Saves the screenshot and returns its file name; throws pc::ConsoleError
+// when the file cannot be written.
+std::string saveScreenshot(const pc::Screen& screen, const std::string& stem);
+
+}  // namespace window

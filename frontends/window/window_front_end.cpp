@@ -1,0 +1,282 @@
+#include "frontends/window/window_front_end.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "console/console.h"
+#include "frontends/window/blink.h"
+#include "frontends/window/run_clock.h"
+#include "frontends/window/screenshot.h"
+#include "frontends/window/sdl_handles.h"
+#include "frontends/window/speaker_audio.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_view.h"
+
+namespace window {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;     // at most 60 frames a second
+constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
+constexpr double kPruneEverySeconds = 1.0;
+constexpr Size kSmallestWindow{320, 240};
+constexpr double kForever = std::numeric_limits<double>::infinity();
+const char* const kTraceVariable = "KAVALUNA_WINDOW_TRACE";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Whole milliseconds to wait until `seconds` from now: at least one, so a
+// wait never spins.
+int waitMilliseconds(double seconds) {
+  if (!std::isfinite(seconds)) return -1;
+  return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, static_cast<double>(INT_MAX / 2)));
+}
+
+class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
+ public:
+  WindowFrontEnd();
+  pc::Device& device() override { return *this; }
+  void attach(pc::Console& console) override;
+  void detach() override;
+  double now() override { return clock_.now(); }
+  void waitUntil(double until, bool wakeOnInput) override;
+  const WindowCounters& counters() const { return counters_; }
+
+ private:
+  void handle(const SDL_Event& event);
+  void handleKeyDown(const SDL_KeyboardEvent& event);
+  void run(WindowCommand command);
+  void press(const std::string& key);
+  void syncLocks();
+  // Presents a frame when the screen or a blink phase changed and a frame
+  // is due; returns when the next frame may be needed.
+  double presentIfDue(double t);
+  void prune(double t);
+  void updateTitle();
+  void trace(const char* what);
+
+  RunClock clock_;
+  SdlVideo video_;
+  WindowPtr window_;
+  std::unique_ptr<WindowView> view_;
+  std::unique_ptr<SpeakerAudio> audio_;
+  pc::Console* console_ = nullptr;
+  std::string name_ = program_invocation_short_name;
+  std::uint8_t windowLocks_ = 0;
+
+  bool redraw_ = true;  // the window needs a frame whatever the screen did
+  std::uint64_t shownVersion_ = 0;
+  render::BlinkPhase shownPhase_;
+  double lastFrameAt_ = -kForever;
+  bool scanned_ = false;
+  std::uint64_t scannedVersion_ = 0;
+  Blinking blinking_;
+  double nextPruneAt_ = 0.0;
+
+  WindowCounters counters_;
+  std::unique_ptr<std::FILE, FileCloser> trace_;
+};
+
+WindowFrontEnd::WindowFrontEnd() {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const Size size = defaultWindowSize(Size{usable.w, usable.h});
+  window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                 size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) throw pc::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
+  view_ = std::make_unique<WindowView>(window_.get());
+  view_->presentBlank();
+  SDL_StartTextInput();
+  if (const char* path = std::getenv(kTraceVariable); path && *path) trace_.reset(std::fopen(path, "a"));
+  if (trace_) std::fprintf(trace_.get(), "renderer %s\n", view_->rendererName().c_str());
+}
+
+void WindowFrontEnd::attach(pc::Console& console) {
+  console_ = &console;
+  // The locks as the keyboard has them now (a --caps on the command line
+  // stays on until the lock itself changes).
+  windowLocks_ = lockFlagsFor(SDL_GetModState());
+  console.keyboard().setLockFlags(console.keyboard().lockFlags() | windowLocks_);
+  audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
+  if (audio_->playing()) {
+    counters_.audioSampleRate = audio_->sampleRate();
+    counters_.audioBufferFrames = audio_->bufferFrames();
+  }
+  if (trace_) {
+    if (audio_->playing())
+      std::fprintf(trace_.get(), "audio %d Hz, %d frames a buffer, %.1f ms behind\n", audio_->sampleRate(),
+                   audio_->bufferFrames(), audio_->delaySeconds() * 1000.0);
+    else
+      std::fprintf(trace_.get(), "audio none: %s\n", audio_->silenceReason().c_str());
+  }
+}
+
+void WindowFrontEnd::detach() {
+  audio_.reset();  // the audio thread reads the console's speaker
+  console_ = nullptr;
+}
+
+void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
+  const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    syncLocks();
+    if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
+    const double frameAt = presentIfDue(now());
+    const double t = now();
+    prune(t);
+    if (t >= until) return;
+    if (SDL_WaitEventTimeout(&event, waitMilliseconds(std::min(until, frameAt) - t))) handle(event);
+  }
+}
+
+void WindowFrontEnd::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw pc::RunEnd{0};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: throw pc::RunEnd{0};
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN: handleKeyDown(event.key); break;
+    case SDL_TEXTINPUT:
+      for (const std::string& key : consoleKeysForText(event.text.text)) press(key);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      view_->forgetTextures();
+      redraw_ = true;
+      break;
+    default: break;
+  }
+}
+
+void WindowFrontEnd::handleKeyDown(const SDL_KeyboardEvent& event) {
+  // Printable keys come as text input; held keys come again as repeats.
+  const KeyDownAction action = actionForKeyDown(event.keysym.sym, event.keysym.mod);
+  if (action.command != WindowCommand::None) {
+    if (!event.repeat) run(action.command);
+  } else if (!action.key.empty()) {
+    press(action.key);
+  }
+}
+
+void WindowFrontEnd::run(WindowCommand command) {
+  switch (command) {
+    case WindowCommand::ToggleFullscreen: {
+      const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+      redraw_ = true;
+      break;
+    }
+    case WindowCommand::ToggleMute:
+      if (audio_) audio_->toggleMute();
+      updateTitle();
+      break;
+    case WindowCommand::SaveScreenshot:
+      if (!console_) break;
+      try {
+        const std::string name = saveScreenshot(console_->screen(), name_);
+        std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), name.c_str());
+      } catch (const pc::ConsoleError& error) {
+        std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
+      }
+      break;
+    case WindowCommand::None: break;
+  }
+}
+
+void WindowFrontEnd::press(const std::string& key) {
+  if (!console_ || !console_->keyboard().press(key)) return;
+  ++counters_.keysDelivered;
+  trace("key");
+}
+
+void WindowFrontEnd::syncLocks() {
+  // SDL keeps the lock state from key presses and from the keyboard's state
+  // whenever the window gains focus; a change made elsewhere shows there.
+  const std::uint8_t locks = lockFlagsFor(SDL_GetModState());
+  if (locks == windowLocks_) return;
+  windowLocks_ = locks;
+  if (!console_) return;
+  console_->keyboard().setLockFlags(locks);
+  console_->keyboard().noteLockChange();
+}
+
+double WindowFrontEnd::presentIfDue(double t) {
+  if (!console_) return kForever;
+  const pc::Screen& screen = console_->screen();
+  if (!scanned_ || screen.version != scannedVersion_) {
+    blinking_ = blinkingParts(screen);
+    scannedVersion_ = screen.version;
+    scanned_ = true;
+  }
+  const render::BlinkPhase phase = blinkPhaseAt(t, blinking_);
+  const bool changed = redraw_ || screen.version != shownVersion_ ||
+                       phase.blinkingTextVisible != shownPhase_.blinkingTextVisible ||
+                       phase.cursorVisible != shownPhase_.cursorVisible;
+  if (changed) {
+    if (t < lastFrameAt_ + kFrameSeconds) return lastFrameAt_ + kFrameSeconds;
+    const std::uint32_t border = pc::kPcColours[(screen.mode == pc::ScreenMode::Text ? screen.border
+                                                                                       : screen.graphicsBackground) &
+                                                15];
+    view_->present(render::renderScreen(screen, phase), border);
+    lastFrameAt_ = t;
+    shownVersion_ = screen.version;
+    shownPhase_ = phase;
+    redraw_ = false;
+    if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
+    trace("frame");
+  }
+  return nextBlinkFlip(t, blinking_);
+}
+
+void WindowFrontEnd::prune(double t) {
+  if (!console_ || t < nextPruneAt_) return;
+  console_->speaker().prune(t - kKeepSoundSeconds);
+  nextPruneAt_ = t + kPruneEverySeconds;
+}
+
+void WindowFrontEnd::updateTitle() {
+  const std::string title = audio_ && audio_->muted() ? name_ + " (ljud av)" : name_;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void WindowFrontEnd::trace(const char* what) {
+  if (!trace_) return;
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  std::fprintf(trace_.get(), "%s %lld\n", what, static_cast<long long>(micros));
+  std::fflush(trace_.get());
+}
+
+}  // namespace
+
+std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
+
+const WindowCounters* countersOf(const pc::FrontEnd& frontEnd) {
+  const auto* window = dynamic_cast<const WindowFrontEnd*>(&frontEnd);
+  return window ? &window->counters() : nullptr;
+}
+
+}  // namespace window

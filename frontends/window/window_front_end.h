@@ -1,0 +1,28 @@
+// The window front end: the console's screen, speaker and keyboard in an
+// SDL2 window. Console time is wall time; every wait sleeps in the window's
+// event queue, so keys arrive at once and a waiting program costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "console/front_end.h"
+
+namespace window {
+
+// What the window has done, for measurements.
+struct WindowCounters {
+  std::uint64_t framesPresented = 0;  // frames of the console's screen
+  std::uint64_t keysDelivered = 0;    // keys put into the keyboard buffer
+  double firstFrameAt = -1.0;         // console time of the first frame, -1 before it
+  int audioSampleRate = 0;            // 0: no audio device, the run is silent
+  int audioBufferFrames = 0;
+};
+
+// Opens the window; throws pc::ConsoleError when SDL cannot open one.
+std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd();
+
+// The counters of a window front end; nullptr for any other front end.
+const WindowCounters* countersOf(const pc::FrontEnd& frontEnd);
+
+}  // namespace window

@@ -1,0 +1,112 @@
+#include "frontends/window/window_keys.h"
+
+#include <array>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+
+namespace window {
+namespace {
+
+struct KeyMapping {
+  SDL_Keycode key;
+  int code;
+  bool extended;  // code 0 first, then `code`
+};
+
+constexpr std::array<KeyMapping, 25> kKeys = {{
+    {SDLK_RETURN, 13, false},
+    {SDLK_KP_ENTER, 13, false},
+    {SDLK_ESCAPE, 27, false},
+    {SDLK_BACKSPACE, 8, false},
+    {SDLK_TAB, 9, false},
+    {SDLK_UP, pc::keycode::kUp, true},
+    {SDLK_DOWN, pc::keycode::kDown, true},
+    {SDLK_LEFT, pc::keycode::kLeft, true},
+    {SDLK_RIGHT, pc::keycode::kRight, true},
+    {SDLK_HOME, pc::keycode::kHome, true},
+    {SDLK_END, pc::keycode::kEnd, true},
+    {SDLK_INSERT, pc::keycode::kInsert, true},
+    {SDLK_DELETE, pc::keycode::kDelete, true},
+    {SDLK_PAGEUP, pc::keycode::kPageUp, true},
+    {SDLK_PAGEDOWN, pc::keycode::kPageDown, true},
+    {SDLK_F1, pc::keycode::kF1 + 0, true},
+    {SDLK_F2, pc::keycode::kF1 + 1, true},
+    {SDLK_F3, pc::keycode::kF1 + 2, true},
+    {SDLK_F4, pc::keycode::kF1 + 3, true},
+    {SDLK_F5, pc::keycode::kF1 + 4, true},
+    {SDLK_F6, pc::keycode::kF1 + 5, true},
+    {SDLK_F7, pc::keycode::kF1 + 6, true},
+    {SDLK_F8, pc::keycode::kF1 + 7, true},
+    {SDLK_F9, pc::keycode::kF1 + 8, true},
+    {SDLK_F10, pc::keycode::kF1 + 9, true},
+}};
+
+// With Num Lock off the keypad is a second set of cursor keys, as on a PC.
+constexpr std::array<KeyMapping, 10> kKeypadCursorKeys = {{
+    {SDLK_KP_8, pc::keycode::kUp, true},
+    {SDLK_KP_2, pc::keycode::kDown, true},
+    {SDLK_KP_4, pc::keycode::kLeft, true},
+    {SDLK_KP_6, pc::keycode::kRight, true},
+    {SDLK_KP_7, pc::keycode::kHome, true},
+    {SDLK_KP_1, pc::keycode::kEnd, true},
+    {SDLK_KP_9, pc::keycode::kPageUp, true},
+    {SDLK_KP_3, pc::keycode::kPageDown, true},
+    {SDLK_KP_0, pc::keycode::kInsert, true},
+    {SDLK_KP_PERIOD, pc::keycode::kDelete, true},
+}};
+
+std::string keyText(const KeyMapping& mapping) {
+  return mapping.extended ? pc::extendedKey(mapping.code) : std::string(1, static_cast<char>(mapping.code));
+}
+
+WindowCommand commandFor(SDL_Keycode key, Uint16 modifiers) {
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return WindowCommand::ToggleFullscreen;
+  if (ctrl && key == SDLK_m) return WindowCommand::ToggleMute;
+  if (key == SDLK_F12 || key == SDLK_PRINTSCREEN) return WindowCommand::SaveScreenshot;
+  return WindowCommand::None;
+}
+
+std::string consoleKeyFor(SDL_Keycode key, Uint16 modifiers) {
+  for (const KeyMapping& mapping : kKeys)
+    if (mapping.key == key) return keyText(mapping);
+  if ((modifiers & KMOD_NUM) == 0)
+    for (const KeyMapping& mapping : kKeypadCursorKeys)
+      if (mapping.key == key) return keyText(mapping);
+  return {};
+}
+
+}  // namespace
+
+KeyDownAction actionForKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  const WindowCommand command = commandFor(key, modifiers);
+  if (command != WindowCommand::None) return KeyDownAction{command, {}};
+  return KeyDownAction{WindowCommand::None, consoleKeyFor(key, modifiers)};
+}
+
+std::vector<std::string> consoleKeysForText(std::string_view utf8) {
+  std::vector<std::string> keys;
+  std::size_t start = 0;
+  while (start < utf8.size()) {
+    // A character is its lead byte and the continuation bytes after it.
+    std::size_t end = start + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const std::string_view character = utf8.substr(start, end - start);
+    const std::string code = pc::toCp437(character);
+    // The code page's stand-in for a character it lacks is '?'; a typed '?' stays.
+    if (code.size() == 1 && (code != "?" || character == "?")) keys.push_back(code);
+    start = end;
+  }
+  return keys;
+}
+
+std::uint8_t lockFlagsFor(Uint16 modifiers) {
+  std::uint8_t flags = 0;
+  if (modifiers & KMOD_CAPS) flags |= pc::kCapsLockBit;
+  if (modifiers & KMOD_NUM) flags |= pc::kNumLockBit;
+  return flags;
+}
+
+}  // namespace window

@@ -1,0 +1,339 @@
+// The window front end's parts that need no display: where the picture goes,
+// blinking, what keys become, the speaker's sound and its clock, screenshots.
+#include <gtest/gtest.h>
+
+#ifdef KAVALUNA_HAVE_WINDOW
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "frontends/window/blink.h"
+#include "frontends/window/screenshot.h"
+#include "frontends/window/speaker_synth.h"
+#include "frontends/window/window_geometry.h"
+#include "frontends/window/window_keys.h"
+
+namespace {
+
+using window::Factors;
+using window::Layout;
+using window::Rect;
+using window::Size;
+
+constexpr Size kText{720, 400};
+constexpr Size kGraphics{320, 200};
+
+// ---- Geometry ------------------------------------------------------------------
+
+struct LayoutCase {
+  const char* what;
+  Size drawable;
+  Size picture;
+  Layout expected;
+};
+
+TEST(WindowGeometry, PictureIsShownFourThreeWholeNumberWhereItFits) {
+  const LayoutCase cases[] = {
+      {"graphics fills 1600x1200 five across, six down", {1600, 1200}, kGraphics, {{0, 0, 1600, 1200}, {1600, 1200}, true}},
+      {"graphics 1600x1200 letterboxed in a wide window", {1920, 1200}, kGraphics, {{160, 0, 1600, 1200}, {1600, 1200}, true}},
+      {"text tripled across, quadrupled down", {2160, 1600}, kText, {{0, 0, 2160, 1600}, {2160, 1600}, true}},
+      {"text fills 1280x960 sharp", {1280, 960}, kText, {{0, 0, 1280, 960}, {1440, 1200}, false}},
+      {"graphics fills 1280x960 sharp", {1280, 960}, kGraphics, {{0, 0, 1280, 960}, {1280, 1000}, false}},
+      {"graphics 640x480 sharp", {640, 480}, kGraphics, {{0, 0, 640, 480}, {640, 600}, false}},
+      // On a 4K screen whole-number text would use only 74% of the height.
+      {"text fills a 4K screen", {3840, 2160}, kText, {{480, 0, 2880, 2160}, {2880, 2400}, false}},
+      {"a tall window puts bars above and below", {800, 1000}, kGraphics, {{0, 200, 800, 600}, {960, 600}, false}},
+      {"a window smaller than the picture", {100, 50}, kGraphics, {{17, 0, 66, 50}, {320, 200}, false}},
+  };
+  for (const LayoutCase& c : cases) EXPECT_EQ(window::layoutPicture(c.drawable, c.picture), c.expected) << c.what;
+}
+
+TEST(WindowGeometry, ShownSpaceIsFourThreeWithinAPixel) {
+  for (const Size drawable : {Size{1000, 1000}, Size{1366, 768}, Size{1601, 1199}, Size{333, 777}}) {
+    const Rect rect = window::fitFourThree(drawable);
+    EXPECT_NEAR(rect.width * 3.0, rect.height * 4.0, 4.0) << drawable.width << "x" << drawable.height;
+    EXPECT_TRUE(rect.width == drawable.width || rect.height == drawable.height);
+  }
+}
+
+TEST(WindowGeometry, ScreenshotsAreFourThreeInWholeNumbers) {
+  EXPECT_EQ(window::screenshotFactors(kGraphics), (Factors{5, 6}));  // 1600x1200
+  EXPECT_EQ(window::screenshotFactors(kText), (Factors{3, 4}));      // 2160x1600
+}
+
+TEST(WindowGeometry, WindowOpensWellInsideTheDesktop) {
+  const struct {
+    Size usable;
+    Size expected;
+  } cases[] = {
+      {{2560, 1400}, {1600, 1200}}, {{1920, 1050}, {1200, 900}}, {{1280, 1024}, {1024, 768}},
+      {{1366, 728}, {800, 600}},    {{300, 200}, {320, 240}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(window::defaultWindowSize(c.usable), c.expected) << c.usable.width << "x" << c.usable.height;
+}
+
+// ---- Blinking --------------------------------------------------------------------
+
+TEST(WindowBlink, PhasesFollowTheVgaRates) {
+  const window::Blinking both{true, true};
+  const struct {
+    double seconds;
+    bool text;
+    bool cursor;
+  } cases[] = {
+      {0.0, true, true}, {0.12, true, false}, {0.24, false, true}, {0.35, false, false}, {0.46, true, true},
+  };
+  for (const auto& c : cases) {
+    const render::BlinkPhase phase = window::blinkPhaseAt(c.seconds, both);
+    EXPECT_EQ(phase.blinkingTextVisible, c.text) << c.seconds;
+    EXPECT_EQ(phase.cursorVisible, c.cursor) << c.seconds;
+  }
+  // What does not blink stays shown, so it never asks for a frame.
+  const render::BlinkPhase still = window::blinkPhaseAt(0.35, window::Blinking{});
+  EXPECT_TRUE(still.blinkingTextVisible && still.cursorVisible);
+  EXPECT_TRUE(std::isinf(window::nextBlinkFlip(0.35, window::Blinking{})));
+  EXPECT_NEAR(window::nextBlinkFlip(0.0, window::Blinking{true, false}), 16.0 / 70.0, 1e-12);
+  EXPECT_NEAR(window::nextBlinkFlip(0.0, both), 8.0 / 70.0, 1e-12);
+}
+
+TEST(WindowBlink, FindsWhatBlinksOnTheScreen) {
+  pc::Screen screen;
+  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, false}));
+  screen.cell(25, 80).attr = pc::makeAttr(30, 5);
+  screen.cursorVisible = true;
+  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{true, true}));
+  // On the 40-column screen the cells beyond column 40 are not shown.
+  screen.columns = 40;
+  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, true}));
+  screen.mode = pc::ScreenMode::Graphics;
+  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, false}));
+}
+
+// ---- Keys ---------------------------------------------------------------------------
+
+TEST(WindowKeys, KeyPressesBecomeConsoleKeysOrWindowCommands) {
+  using window::WindowCommand;
+  const std::string none;
+  const struct {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    window::KeyDownAction expected;
+  } cases[] = {
+      {SDLK_RETURN, KMOD_NONE, {WindowCommand::None, "\r"}},
+      {SDLK_KP_ENTER, KMOD_NUM, {WindowCommand::None, "\r"}},
+      {SDLK_ESCAPE, KMOD_NONE, {WindowCommand::None, "\x1b"}},
+      {SDLK_BACKSPACE, KMOD_NONE, {WindowCommand::None, "\b"}},
+      {SDLK_TAB, KMOD_NONE, {WindowCommand::None, "\t"}},
+      {SDLK_UP, KMOD_NONE, {WindowCommand::None, pc::extendedKey(72)}},
+      {SDLK_LEFT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(75)}},
+      {SDLK_RIGHT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(77)}},
+      {SDLK_DOWN, KMOD_NONE, {WindowCommand::None, pc::extendedKey(80)}},
+      {SDLK_HOME, KMOD_NONE, {WindowCommand::None, pc::extendedKey(71)}},
+      {SDLK_END, KMOD_NONE, {WindowCommand::None, pc::extendedKey(79)}},
+      {SDLK_PAGEUP, KMOD_NONE, {WindowCommand::None, pc::extendedKey(73)}},
+      {SDLK_PAGEDOWN, KMOD_NONE, {WindowCommand::None, pc::extendedKey(81)}},
+      {SDLK_INSERT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(82)}},
+      {SDLK_DELETE, KMOD_NONE, {WindowCommand::None, pc::extendedKey(83)}},
+      {SDLK_F1, KMOD_NONE, {WindowCommand::None, pc::extendedKey(59)}},
+      {SDLK_F9, KMOD_NONE, {WindowCommand::None, pc::extendedKey(67)}},
+      {SDLK_F10, KMOD_NONE, {WindowCommand::None, pc::extendedKey(68)}},
+      // The keypad: cursor keys with Num Lock off, digits (text input) with it on.
+      {SDLK_KP_8, KMOD_NONE, {WindowCommand::None, pc::extendedKey(72)}},
+      {SDLK_KP_PERIOD, KMOD_NONE, {WindowCommand::None, pc::extendedKey(83)}},
+      {SDLK_KP_8, KMOD_NUM, {WindowCommand::None, none}},
+      // Printable keys arrive as text input, not here.
+      {SDLK_a, KMOD_NONE, {WindowCommand::None, none}},
+      {SDLK_SPACE, KMOD_NONE, {WindowCommand::None, none}},
+      // Keys the window keeps never reach a program.
+      {SDLK_F11, KMOD_NONE, {WindowCommand::ToggleFullscreen, none}},
+      {SDLK_RETURN, KMOD_LALT, {WindowCommand::ToggleFullscreen, none}},
+      {SDLK_m, KMOD_LCTRL, {WindowCommand::ToggleMute, none}},
+      {SDLK_F12, KMOD_NONE, {WindowCommand::SaveScreenshot, none}},
+      {SDLK_PRINTSCREEN, KMOD_NONE, {WindowCommand::SaveScreenshot, none}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(window::actionForKeyDown(c.key, c.modifiers), c.expected) << SDL_GetKeyName(c.key) << " " << c.modifiers;
+}
+
+TEST(WindowKeys, TextBecomesOneCodePage437KeyPerCharacter) {
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(window::consoleKeysForText("2"), Keys{"2"});
+  EXPECT_EQ(window::consoleKeysForText("åäöÅÄÖ"), (Keys{"\x86", "\x84", "\x94", "\x8f", "\x8e", "\x99"}));
+  EXPECT_EQ(window::consoleKeysForText("é ü"), (Keys{"\x82", " ", "\x81"}));
+  // A character the code page lacks is dropped; a typed question mark is not.
+  EXPECT_EQ(window::consoleKeysForText("a€b?"), (Keys{"a", "b", "?"}));
+}
+
+TEST(WindowKeys, LockFlagsAsTheBiosKeepsThem) {
+  EXPECT_EQ(window::lockFlagsFor(KMOD_NONE), 0);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS), pc::kCapsLockBit);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_NUM | KMOD_LSHIFT), pc::kNumLockBit);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), pc::kCapsLockBit | pc::kNumLockBit);
+}
+
+// ---- The speaker's sound ---------------------------------------------------------------
+
+constexpr int kRate = 48000;
+
+pc::SoundEvent toneAt(double start, double seconds, int frequencyHz) {
+  return pc::SoundEvent{start, seconds, seconds, frequencyHz, false};
+}
+
+std::vector<float> renderSound(const std::vector<pc::SoundEvent>& events, double seconds, bool muted = false,
+                               int blockFrames = 0) {
+  window::SpeakerSynth synth(kRate);
+  std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
+  const int block = blockFrames > 0 ? blockFrames : static_cast<int>(samples.size());
+  for (std::size_t from = 0; from < samples.size(); from += block) {
+    const std::size_t count = std::min<std::size_t>(block, samples.size() - from);
+    synth.render(std::span<float>(samples.data() + from, count), static_cast<double>(from) / kRate, 1.0 / kRate,
+                 events, muted);
+  }
+  return samples;
+}
+
+int signChanges(const std::vector<float>& samples, double from, double to) {
+  int changes = 0;
+  for (auto i = static_cast<std::size_t>(from * kRate) + 1; i < static_cast<std::size_t>(to * kRate); ++i)
+    if ((samples[i - 1] < 0) != (samples[i] < 0)) ++changes;
+  return changes;
+}
+
+float peak(const std::vector<float>& samples, double from, double to) {
+  float most = 0;
+  for (auto i = static_cast<std::size_t>(from * kRate); i < static_cast<std::size_t>(to * kRate); ++i)
+    most = std::max(most, std::abs(samples[i]));
+  return most;
+}
+
+TEST(WindowSound, PitchIsTheTimersWholeDivisor) {
+  EXPECT_NEAR(window::timerFrequency(440), 1193182.0 / 2712, 1e-9);
+  EXPECT_NEAR(window::timerFrequency(37), 1193182.0 / 32248, 1e-9);
+  EXPECT_NEAR(window::timerFrequency(523), 1193182.0 / 2281, 1e-9);
+  // One second of a 440 Hz tone: the wave's period is the timer's.
+  const std::vector<float> samples = renderSound({toneAt(0.0, 1.2, 440)}, 1.2);
+  EXPECT_NEAR(signChanges(samples, 0.1, 1.1), 2 * 1193182.0 / 2712, 2.0);
+}
+
+TEST(WindowSound, NotesStartAndStopOnTime) {
+  const std::vector<float> samples = renderSound({toneAt(0.100, 0.050, 800), toneAt(0.200, 0.050, 1200)}, 0.3);
+  EXPECT_EQ(peak(samples, 0.0, 0.100), 0.0f);
+  EXPECT_GT(peak(samples, 0.102, 0.110), 0.8f * window::SpeakerSynth::kAmplitude);
+  EXPECT_LT(peak(samples, 0.156, 0.198), 1e-3f);  // faded within a few ms of the end
+  EXPECT_GT(peak(samples, 0.202, 0.210), 0.8f * window::SpeakerSynth::kAmplitude);
+  EXPECT_LT(peak(samples, 0.256, 0.300), 1e-3f);
+}
+
+TEST(WindowSound, ToneStartsWithoutAClick) {
+  const std::vector<float> samples = renderSound({toneAt(0.010, 0.1, 1000)}, 0.05);
+  const auto start = static_cast<std::size_t>(0.010 * kRate);
+  // The ramp takes a millisecond; no sample jumps to full level at once.
+  for (std::size_t i = start; i < start + 10; ++i)
+    EXPECT_LT(std::abs(samples[i]), 0.25f * window::SpeakerSynth::kAmplitude) << i - start;
+}
+
+TEST(WindowSound, SilentEventsAndUnplayablePitchesAreSilent) {
+  pc::SoundEvent rest = toneAt(0.0, 0.1, 32767);
+  pc::SoundEvent staccatoGap{0.1, 0.1, 0.0, 440, true};  // sounds for no time at all
+  EXPECT_EQ(peak(renderSound({rest, staccatoGap, toneAt(0.2, 0.1, 30000)}, 0.3), 0.0, 0.3), 0.0f);
+}
+
+TEST(WindowSound, MutedFadesOut) {
+  const std::vector<float> samples = renderSound({toneAt(0.0, 0.1, 440)}, 0.1, true);
+  EXPECT_LT(peak(samples, 0.005, 0.1), 1e-3f);
+}
+
+TEST(WindowSound, BuffersJoinSeamlessly) {
+  const std::vector<pc::SoundEvent> events = {toneAt(0.0101, 0.0331, 659), toneAt(0.04355, 0.05, 523)};
+  const std::vector<float> whole = renderSound(events, 0.1);
+  const std::vector<float> buffered = renderSound(events, 0.1, false, 512);
+  ASSERT_EQ(whole.size(), buffered.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(whole[i], buffered[i], 1e-5f) << i;
+}
+
+// ---- The audio clock --------------------------------------------------------------------
+
+TEST(WindowAudioClock, BuffersFollowOneAnotherADelayBehindTheConsole) {
+  window::AudioClock clock(kRate, 512);
+  const double period = 512.0 / kRate;
+  EXPECT_NEAR(clock.delaySeconds(), period + window::AudioClock::kMargin, 1e-12);
+  double expectedStart = 0;
+  for (int i = 0; i < 100; ++i) {
+    const double now = 1.0 + i * period;
+    const window::AudioClock::Block block = clock.next(now, 512);
+    if (i == 0) expectedStart = now - clock.delaySeconds();
+    EXPECT_NEAR(block.start, expectedStart, 1e-9) << i;
+    EXPECT_NEAR(block.step, 1.0 / kRate, 1e-12) << i;
+    expectedStart = block.start + 512 * block.step;
+  }
+}
+
+TEST(WindowAudioClock, FollowsAClockThatDriftsAndJumpsAfterAStall) {
+  window::AudioClock clock(kRate, 512);
+  const double period = 512.0 / kRate;
+  double now = 0.0;
+  window::AudioClock::Block block;
+  // The console clock runs 0.1% faster than the sound card.
+  for (int i = 0; i < 4000; ++i, now += period * 1.001) block = clock.next(now, 512);
+  EXPECT_NEAR(block.start, now - period * 1.001 - clock.delaySeconds(), 0.003);
+  EXPECT_LE(std::abs(block.step * kRate - 1.0), window::AudioClock::kMostNudge + 1e-12);
+  // After half a second without buffers the sound picks up where the clock is.
+  now += 0.5;
+  block = clock.next(now, 512);
+  EXPECT_NEAR(block.start, now - clock.delaySeconds(), 1e-9);
+}
+
+// ---- Screenshots ----------------------------------------------------------------------
+
+TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
+  pc::Screen graphics;
+  graphics.mode = pc::ScreenMode::Graphics;
+  graphics.columns = 40;
+  graphics.palette = 1;
+  graphics.pixel(10, 20) = 3;
+  const render::Picture shot = window::screenshotPicture(graphics);
+  ASSERT_EQ(shot.width, 1600);
+  ASSERT_EQ(shot.height, 1200);
+  EXPECT_EQ(shot.at(50, 120), graphics.graphicsRgb(3));  // the pixel's top left
+  EXPECT_EQ(shot.at(54, 125), graphics.graphicsRgb(3));  // its bottom right: five across, six down
+  EXPECT_EQ(shot.at(55, 125), graphics.graphicsRgb(0));
+
+  pc::Screen text;
+  text.cell(1, 1) = pc::Cell{219, pc::makeAttr(30, 1)};  // a blinking full block
+  const render::Picture textShot = window::screenshotPicture(text);
+  ASSERT_EQ(textShot.width, 2160);
+  ASSERT_EQ(textShot.height, 1600);
+  EXPECT_EQ(textShot.at(0, 0), pc::kPcColours[14]);
+}
+
+TEST(WindowScreenshot, NamesNeverOverwriteAFile) {
+  const auto directory = std::filesystem::temp_directory_path() / ("window_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(directory);
+  const std::string first = window::freeScreenshotName("TOWERS");
+  std::ofstream(first) << "taken";
+  const std::string second = window::freeScreenshotName("TOWERS");
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(directory);
+  EXPECT_TRUE(first.starts_with("TOWERS-") && first.ends_with(".png")) << first;
+  // Unless the clock passed a second in between, the name takes a number.
+  EXPECT_NE(first, second);
+}
+
+}  // namespace
+
+#else
+
+TEST(Window, NotBuilt) { GTEST_SKIP() << "built without the window front end (KAVALUNA_WINDOW=OFF)"; }
+
+#endif
