@@ -20,10 +20,10 @@ inline constexpr std::array<std::uint32_t, 16> kPcColours = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-// Graphics colours 1-3 of each palette, as indices into kPcColours:
-// palette 0 green, red, brown; palette 1 cyan, magenta, white (the colour
-// adapter's low-intensity set, in which "white" is light grey).
-inline constexpr std::array<std::array<int, 3>, 2> kPaletteColours = {{{2, 4, 6}, {3, 5, 7}}};
+// Graphics colours 1-3 of each palette, as indices into kPcColours, chosen
+// by their names: palette 0 green (2), red (4), brown (6); palette 1 cyan (3),
+// magenta (5), white (15). Light grey (7) is "grey" in this system's texts.
+inline constexpr std::array<std::array<int, 3>, 2> kPaletteColours = {{{2, 4, 6}, {3, 5, 15}}};
 
 // A text cell: a code page 437 code and an attribute byte laid out as the PC
 // keeps it: bits 0-3 foreground, bits 4-6 background, bit 7 blink.

@@ -151,8 +151,8 @@ TEST(RenderGraphics, PalettesAndBackground) {
     std::array<std::uint32_t, 4> colours;
   };
   const std::vector<Case> cases = {{0, 1, {kBlue, 0x00AA00, 0xAA0000, kBrown}},
-                                   {1, 1, {kBlue, 0x00AAAA, 0xAA00AA, kLightGrey}},
-                                   {1, 14, {kYellow, 0x00AAAA, 0xAA00AA, kLightGrey}}};
+                                   {1, 1, {kBlue, 0x00AAAA, 0xAA00AA, kWhite}},
+                                   {1, 14, {kYellow, 0x00AAAA, 0xAA00AA, kWhite}}};
   for (const auto& c : cases) {
     pc::Screen screen;
     screen.mode = pc::ScreenMode::Graphics;
