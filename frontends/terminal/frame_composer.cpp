@@ -109,7 +109,7 @@ TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int heig
   return out;
 }
 
-void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale) {
+void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, bool pictureUnder) {
   const int cellWidth = 8 / scale;
   for (int row = 1; row <= pc::kRows; ++row) {
     for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
@@ -123,6 +123,8 @@ void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int t
           out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
           out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
           frame.at(y, x) = out;
+        } else if (pictureUnder) {
+          frame.at(y, x) = TermCell{" ", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
         } else {
           frame.at(y, x) = blockCell(screen, (column - 1) * 8 + part * cellWidth, (row - 1) * 8, cellWidth, 8);
         }
@@ -146,7 +148,14 @@ void writeNote(TermFrame& frame, const std::string& text, int row) {
 
 int neededColumns(const pc::Screen& screen) { return screen.mode == pc::ScreenMode::Text ? screen.columns : 40; }
 
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
+ScreenArea screenArea(const pc::Screen& screen, int columns, int rows) {
+  const int textColumns = screen.mode == pc::ScreenMode::Graphics ? pc::kGraphicsColumns : screen.columns;
+  const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
+  return ScreenArea{(columns - textColumns * scale) / 2, (rows - pc::kRows) / 2, textColumns * scale, pc::kRows};
+}
+
+TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+                       bool pictureUnder) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
@@ -163,12 +172,13 @@ TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::
                 middle);
     return frame;
   }
+  const ScreenArea area = screenArea(screen, columns, rows);
   const int textColumns = graphics ? pc::kGraphicsColumns : screen.columns;
-  const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
-  const int left = (columns - textColumns * scale) / 2;
-  const int top = (rows - pc::kRows) / 2;
+  const int scale = area.columns / textColumns;
+  const int left = area.left;
+  const int top = area.top;
   if (graphics) {
-    composeGraphics(screen, frame, left, top, scale);
+    composeGraphics(screen, frame, left, top, scale, pictureUnder);
   } else {
     composeText(screen, frame, left, top, scale, phase);
   }

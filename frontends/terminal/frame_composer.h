@@ -34,8 +34,19 @@ struct TermFrame {
 int neededColumns(const pc::Screen& screen);
 inline constexpr int kNeededRows = pc::kRows;
 
+// Where the screen lies in a terminal of `columns` x `rows` (0-based cells).
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int columns = 0;
+  int rows = 0;
+};
+ScreenArea screenArea(const pc::Screen& screen, int columns, int rows);
+
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
-// a note asking for more room instead.
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase);
+// a note asking for more room instead. With `pictureUnder` the graphics
+// screen's cells hold only its text: a picture is shown beneath them.
+TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+                       bool pictureUnder = false);
 
 }  // namespace terminal

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/kitty_image.h"
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/tty.h"
 
@@ -20,7 +21,13 @@ constexpr int kInterruptExitCode = 130;      // Ctrl+C, as a shell reports it
 
 class TerminalDevice final : public pc::Device {
  public:
-  TerminalDevice() : start_(std::chrono::steady_clock::now()), colourMode_(colourModeFromEnvironment()) {}
+  TerminalDevice()
+      : start_(std::chrono::steady_clock::now()),
+        colourMode_(colourModeFromEnvironment()),
+        kitty_(kittyGraphicsWanted()) {}
+  ~TerminalDevice() override {
+    if (imageShown_) tty_.write(kittyDeleteImage());
+  }
 
   void attach(pc::Console& console) {
     console_ = &console;
@@ -79,9 +86,14 @@ class TerminalDevice final : public pc::Device {
     int columns = 80;
     int rows = 25;
     tty_.size(columns, rows);
-    TermFrame frame = composeFrame(screen, columns, rows, phase);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
-    const std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
+    const bool picture = kitty_ && screen.mode == pc::ScreenMode::Graphics && !tooSmall_;
+    TermFrame frame = composeFrame(screen, columns, rows, phase, picture);
+    std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
+    const std::string pictureUpdate = pictureBytes(screen, columns, rows, picture, !havePrevious_);
+    bytes += pictureUpdate;
+    if (!pictureUpdate.empty() && frame.cursorRow >= 0)  // back to where the cursor stands
+      bytes += "\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) + "H";
     tty_.write(bytes);
     previous_ = std::move(frame);
     havePrevious_ = true;
@@ -89,6 +101,26 @@ class TerminalDevice final : public pc::Device {
     shownPhase_ = phase;
     lastPresent_ = t;
     dirtySince_.reset();
+  }
+
+  // The kitty picture of the graphics screen, sent again only when its
+  // pixels or colours changed (or the whole terminal was drawn anew).
+  std::string pictureBytes(const pc::Screen& screen, int columns, int rows, bool picture, bool redrawn) {
+    if (!picture) {
+      if (!imageShown_) return {};
+      imageShown_ = false;
+      return kittyDeleteImage();
+    }
+    const bool same = imageShown_ && !redrawn && shownPixels_ == screen.pixels &&
+                      shownBackground_ == screen.graphicsBackground && shownPalette_ == screen.palette;
+    if (same) return {};
+    shownPixels_ = screen.pixels;
+    shownBackground_ = screen.graphicsBackground;
+    shownPalette_ = screen.palette;
+    imageShown_ = true;
+    const ScreenArea area = screenArea(screen, columns, rows);
+    return "\x1b[" + std::to_string(area.top + 1) + ";" + std::to_string(area.left + 1) + "H" +
+           kittyShowImage(screen, area.columns, area.rows);
   }
 
   void take(const DecodedInput& input) {
@@ -132,6 +164,11 @@ class TerminalDevice final : public pc::Device {
   std::optional<double> dirtySince_;
   bool tooSmall_ = false;
   bool locksKnown_ = false;
+  bool kitty_ = false;
+  bool imageShown_ = false;
+  decltype(pc::Screen::pixels) shownPixels_{};
+  int shownBackground_ = -1;
+  int shownPalette_ = -1;
 };
 
 class TerminalFrontEnd final : public pc::FrontEnd {

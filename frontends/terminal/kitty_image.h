@@ -1,0 +1,25 @@
+// The graphics screen as a real picture in terminals that speak the kitty
+// graphics protocol: the 320x200 picture, compressed, placed under the text
+// cells of the screen's area, so written text stays text on top of it.
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace terminal {
+
+// Whether this terminal shows kitty images: kitty itself (TERM=xterm-kitty
+// or KITTY_WINDOW_ID), or KAVALUNA_TERMINAL_GRAPHICS=kitty for terminals
+// that speak the protocol under another name; never inside tmux or screen,
+// which do not pass it on.
+bool kittyGraphicsWanted();
+
+// The escape sequences that show the graphics screen as image 1, `columns`
+// x `rows` cells from the cursor, without moving the cursor.
+std::string kittyShowImage(const pc::Screen& screen, int columns, int rows);
+
+// Takes image 1 away again.
+std::string kittyDeleteImage();
+
+}  // namespace terminal
