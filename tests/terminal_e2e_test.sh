@@ -68,7 +68,9 @@ grep -q "EXITED 0" "$work/exit" || fail "normal end: $(cat "$work/exit")"
 # SIGTERM while the program waits.
 start TOWERS
 wait_for "Antal brickor" || fail "TOWERS did not start"
-pkill -TERM -x TOWERS
+# Only this run's program: other tests may run TOWERS at the same time.
+pane=$(tm display-message -p '#{pane_pid}')
+pkill -TERM -P "$pane" -x TOWERS
 restored "SIGTERM"
 grep -q "EXITED 143" "$work/exit" || fail "SIGTERM: $(cat "$work/exit" 2>/dev/null)"
 
