@@ -53,6 +53,9 @@ SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speake
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
     silenceReason_ = SDL_GetError();
+    // Nothing to play on: let SDL's audio threads (device watching) go too.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = false;
     return;
   }
   sampleRate_ = obtained.freq;

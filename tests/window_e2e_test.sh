@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The window front end end to end on a virtual X display: start a program in
+# the window, type into it with xdotool, save a screenshot with the window's
+# key (F12), and compare it pixel for pixel with the headless PNG of the same
+# scripted run scaled to the screenshot's shape. Also: the live window shows
+# the picture at 4:3 between bars, Caps Lock set on the X keyboard before the
+# start is seen, and the run ends with exit code 0 when asked to quit.
+# Arguments: the bin directory, the source directory.
+set -u
+bin=$(cd "$1" && pwd)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Tries `condition` (a command) every 0.1 s until it holds or `seconds` pass.
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# ---- The display. Only a display that cannot start at all skips the test.
+if ! command -v Xvfb >/dev/null; then echo "SKIP: Xvfb is not installed (make test installs it)"; exit 0; fi
+# -noreset keeps the keyboard's lock state when the last client goes.
+Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_for 10 grep -q '[0-9]' "$work/display"; then
+  echo "SKIP: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+  exit 0
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+for tool in xdotool convert compare identify import; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (make test installs xdotool and imagemagick)"; exit 1; }
+done
+
+# Starts `program` in the window with `args`, in its own directory, and
+# waits for its window: sets program_pid and window_id.
+start_in_window() {
+  local program=$1; shift
+  mkdir -p "$work/$program"
+  (cd "$work/$program" && exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
+  program_pid=$!
+  window_id=""
+  window_or_exit() {
+    window_id=$(xdotool search --onlyvisible --name "^$program\$" 2>/dev/null | head -1)
+    [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
+  }
+  wait_for 20 window_or_exit
+  if [ -z "$window_id" ]; then
+    if grep -q 'no window front end' "$work/$program.err"; then
+      echo "SKIP: this build has no window front end"
+      exit 0
+    fi
+    fail "$program: no window appeared ($(cat "$work/$program.err"))"
+    return 1
+  fi
+  xdotool windowfocus --sync "$window_id"
+}
+
+# Presses F12 until a screenshot in the program's directory matches
+# `expected` (the program may still be drawing): 0 when one did.
+screenshot_matches() {
+  local program=$1 expected=$2
+  local size
+  size=$(identify -format '%wx%h' "$expected")
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    rm -f "$work/$program"/*.png
+    xdotool key F12
+    wait_for 10 compgen -G "$work/$program/*.png" >/dev/null || { fail "$program: F12 saved no screenshot"; return 1; }
+    local shot
+    shot=$(compgen -G "$work/$program/*.png" | head -1)
+    wait_for 5 identify "$shot" >/dev/null 2>&1
+    if [ "$(identify -format '%wx%h' "$shot")" != "$size" ]; then
+      fail "$program: the screenshot is $(identify -format '%wx%h' "$shot"), not $size"
+      return 1
+    fi
+    local differing
+    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1)
+    [ "$differing" = "0" ] && return 0
+    cp "$shot" "$work/last_$program.png"
+    sleep 0.3
+  done
+  fail "$program: the window's screenshot differs from the headless run in $differing pixels"
+  return 1
+}
+
+# The headless PNG of the same keys, scaled by whole numbers to `size`.
+expected_picture() {
+  local program=$1 keys=$2 size=$3 out=$4; shift 4
+  "$bin/$program" --frontend=headless --keys="$keys" --png="$work/headless_$program.png" "$@" >/dev/null ||
+    fail "$program: the headless run failed"
+  convert "$work/headless_$program.png" -sample "$size!" "$out"
+}
+
+quit_window() {
+  local program=$1
+  # SDL turns a termination request into the same quit event as a closed window.
+  kill -TERM "$program_pid"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ $code -eq 0 ] || fail "$program: quitting the window gave exit code $code"
+}
+
+# ---- TOWERS on the 80-column text screen: 2 discs, then its final question.
+if start_in_window TOWERS; then
+  xdotool key 2 Return
+  expected_picture TOWERS '2{Enter}' 2160x1600 "$work/expected_towers.png"
+  screenshot_matches TOWERS "$work/expected_towers.png"
+
+  # A window wider than 4:3 shows the picture in the middle, border at the
+  # sides (black here), the blue title row inside the picture.
+  xdotool windowsize --sync "$window_id" 1600 1000
+  pixel() { convert "$work/window.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
+  shown_correctly() {
+    import -window "$window_id" "$work/window.png" 2>/dev/null &&
+      [ "$(identify -format '%wx%h' "$work/window.png")" = 1600x1000 ] &&
+      [ "$(pixel 60 5)" = 000000 ] && [ "$(pixel 140 5)" = 0000AA ] &&
+      [ "$(pixel 1460 5)" = 0000AA ] && [ "$(pixel 1540 5)" = 000000 ]
+  }
+  if wait_for 10 shown_correctly; then
+    # The 4:3 part, brought back to the renderer's size, is the headless picture.
+    convert "$work/window.png" -crop 1333x1000+133+0 +repage -resize '720x400!' "$work/window_small.png"
+    rmse=$(compare -metric RMSE "$work/window_small.png" "$work/headless_TOWERS.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }' || fail "TOWERS: the window's picture is not the headless one (RMSE $rmse)"
+  else
+    fail "TOWERS: the resized window does not show the picture at 4:3 between bars"
+  fi
+  quit_window TOWERS
+fi
+
+# ---- Caps Lock on at the X keyboard before the start: KAVALUNA, entry 7,
+# ZUDOR finds the lock on and asks for the opponent on the graphics screen.
+xdotool key Caps_Lock
+if start_in_window KAVALUNA; then
+  xdotool key 7
+  expected_picture KAVALUNA '7' 1600x1200 "$work/expected_zudor.png" --caps
+  screenshot_matches KAVALUNA "$work/expected_zudor.png"
+  quit_window KAVALUNA
+fi
+xdotool key Caps_Lock
+
+[ $failures -eq 0 ] && echo "all window checks passed"
+exit $failures
