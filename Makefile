@@ -4,6 +4,11 @@
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target; any sanitizer report fails it
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
+# make soak  - long random play of every program, as built and then under the
+#              sanitizers: SOAK_KEYS (100000) keys typed in each program, or
+#              SOAK_HOURS hours of console time in each; SOAK_SEED (1) and
+#              SOAK_PROGRAM (all, or one name) choose the run. make test plays
+#              a short soak of each program in both builds.
 # On a fresh Debian 12 machine both install the packages they need (as root;
 # otherwise they print the apt-get line to run and stop).
 
@@ -11,6 +16,10 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SOAK_KEYS ?= 100000
+SOAK_HOURS ?=
+SOAK_SEED ?= 1
+SOAK_PROGRAM ?= all
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
@@ -25,7 +34,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz
+.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak
 
 all: build
 
@@ -70,6 +79,13 @@ test: build sanitize-build
 
 fuzz: sanitize-build
 	$(SAN_OPTIONS) FUZZ_JOBS=$(JOBS) bash fuzz/run.sh $(SAN_BUILD) $(FUZZ_SECONDS)
+
+SOAK_ARGS = --program=$(SOAK_PROGRAM) --seed=$(SOAK_SEED) $(if $(SOAK_HOURS),--hours=$(SOAK_HOURS),--keys=$(SOAK_KEYS))
+
+soak: build sanitize-build
+	$(BUILD)/bin/soak $(SOAK_ARGS)
+	@echo "== The same soak under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
+	$(SAN_OPTIONS) $(SAN_BUILD)/bin/soak $(SOAK_ARGS)
 
 run: build
 	$(BUILD)/bin/$(START)

@@ -22,6 +22,13 @@ class Towers final : public frame::Program {
   // One game: question, solving and the final choice; true for a new game.
   bool playGame();
 
+  // The position as it stands, for checks made while the program waits.
+  int discsInPlay() const { return discCount; }
+  const std::array<int, maxDiscs + 1>& discRows() const { return discRow; }
+  const std::array<int, maxDiscs + 1>& discColumns() const { return discColumn; }
+  const std::array<int, 4>& pegFreeRows() const { return pegFreeRow; }
+  int movesMade() const { return moves; }
+
  private:
   int askDiscCount();
   void buildDiscImages();

@@ -1,0 +1,72 @@
+#include "tools/soak/helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+#include "console/screen_text.h"
+#include "eight/eight.h"
+#include "lander/skorvate.h"
+
+namespace soak {
+namespace {
+
+constexpr int kEightPromptRow = 13;
+constexpr int kCapitalsRequestRow = 24;  // "Sätt på CAPS LOCK !"
+
+// At EIGHT's prompt: mark the first card that may be played and play it
+// (naming spades for an eight), or draw when none may.
+std::vector<std::string> eightKeys(const eight::Eight& game, const pc::Screen& screen) {
+  if (game.turn != eight::Side::Player || game.tableCard.empty()) return {};
+  if (pc::rowText(screen, kEightPromptRow).find("Välj:") == std::string::npos) return {};
+  for (int i = 1; i <= game.playerHand.count; ++i) {
+    const eight::Card card = game.playerHand.cards[static_cast<std::size_t>(i)];
+    const eight::Verdict verdict = eight::judgeCard(card, game.tableRank, game.tableSuit);
+    if (verdict == eight::Verdict::Refuse) continue;
+    std::vector<std::string> keys = {"S"};
+    keys.insert(keys.end(), static_cast<std::size_t>(i - 1), " ");
+    keys.push_back("\r");
+    if (verdict == eight::Verdict::NameSuit) keys.push_back("S");
+    return keys;
+  }
+  return {"D"};
+}
+
+// In SKORVATE's flight: head for the pad at a height, then sink onto it
+// slowly. An empty key is a moment in which the pilot types nothing.
+std::vector<std::string> pilotKeys(const lander::Skorvate& game, const pc::Screen& screen) {
+  if (screen.mode != pc::ScreenMode::Graphics) return {};
+  const std::string up = pc::extendedKey(pc::keycode::kUp);
+  const float padCentre = (lander::kPadLeftX + lander::kPadRightX) / 2.0f;
+  const float offset = padCentre - game.landerX;
+  if (std::abs(offset) < 12.0f && std::abs(game.speedX) < 0.5f) {
+    const float sinkSpeed = game.landerY < 150.0f ? 1.1f : 0.6f;  // brake over the last stretch
+    return {game.speedY > sinkSpeed ? up : std::string()};
+  }
+  // Cruise above the hills between the start and the pad, falling no faster
+  // than allows a stop there: low and fast while the record is still the one
+  // every run starts with, high and safe once the player holds it.
+  const float cruiseY = game.recordScore == lander::kStartRecordScore ? 150.0f : 90.0f;
+  const float allowedFall = std::clamp((cruiseY - game.landerY) / 20.0f, 0.1f, 1.8f);
+  if (game.speedY > allowedFall) return {up};
+  const float wantedSpeedX = std::clamp(offset / 30.0f, -2.0f, 2.0f);
+  if (game.speedX < wantedSpeedX - 0.2f) return {pc::extendedKey(pc::keycode::kRight)};
+  if (game.speedX > wantedSpeedX + 0.2f) return {pc::extendedKey(pc::keycode::kLeft)};
+  return {std::string()};
+}
+
+}  // namespace
+
+std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Screen& screen) {
+  if (pc::rowText(screen, kCapitalsRequestRow).find("CAPS LOCK") != std::string::npos)
+    return {Stroke{Stroke::Kind::CapsLock, {}}};
+  std::vector<std::string> keys;
+  if (const auto* game = dynamic_cast<const eight::Eight*>(&program)) keys = eightKeys(*game, screen);
+  if (const auto* game = dynamic_cast<const lander::Skorvate*>(&program)) keys = pilotKeys(*game, screen);
+  std::vector<Stroke> strokes;
+  for (std::string& key : keys) strokes.push_back(Stroke{Stroke::Kind::Key, std::move(key)});
+  return strokes;
+}
+
+}  // namespace soak

@@ -1,0 +1,20 @@
+// Now and then the person plays with some sense, so that a soak reaches what
+// chance alone seldom does: EIGHT's player going out, SKORVATE's landings,
+// and a lock switched on when a game asks for capitals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "frame/program.h"
+#include "tools/soak/typist.h"
+
+namespace soak {
+
+// What a sensible player would do next in `program` as it stands and shows
+// itself, or nothing when there is nothing sensible to add. A key stroke
+// with an empty key stands for a moment in which the player types nothing.
+std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Screen& screen);
+
+}  // namespace soak

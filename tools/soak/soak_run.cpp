@@ -1,0 +1,125 @@
+#include "tools/soak/soak_run.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "console/screen_text.h"
+#include "frame/program_host.h"
+#include "frame/shared_block.h"
+
+namespace soak {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+// One start in this many finds no launch marker and shows the guard box.
+constexpr int kGuardEvery = 25;
+// Sessions in a row that take neither a key nor a moment: the program cannot be played.
+constexpr int kMostEmptySessions = 100;
+
+std::uint64_t seedFor(std::uint64_t seed, const std::string& program) {
+  std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL + 1;
+  for (const char c : program) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  return h;
+}
+
+// What a start finds in the shared block: as the menu or the rules viewer
+// leaves it, and now and then empty.
+frame::SharedBlock startBlock(const std::string& program, Typist& typist) {
+  if (program == "KAVALUNA" || program == "TOWERS" || typist.below(kGuardEvery) == 0) return {};
+  std::int16_t choice = static_cast<std::int16_t>(menuEntryOf(program));
+  if (program == "VELMORI") choice = static_cast<std::int16_t>(2 * (1 + typist.below(4)));
+  if (program == "VOVEZU") choice = static_cast<std::int16_t>(1 + typist.below(3));  // level 1, or 2 or 3 as the viewer sets it
+  return frame::SharedBlock{frame::kLaunchMarkerText, choice};
+}
+
+}  // namespace
+
+std::int64_t excursionKeysFor(const std::string& program) {
+  return program == "KAVALUNA" || program == "VELMORI" ? 15 : 400;
+}
+
+SoakResult runSoak(const SoakSetup& setup) {
+  SoakResult result;
+  result.program = setup.program;
+  Typist typist(seedFor(setup.seed, setup.program));
+  DeviceLimits limits;
+  limits.targetKeys = setup.keys;
+  limits.targetConsoleSeconds = setup.consoleHours * 3600.0;
+  limits.excursionKeys = excursionKeysFor(setup.program);
+  limits.frozenScreenSeconds = setup.frozenScreenSeconds;
+  SoakDevice device(setup.program, typist, limits);
+
+  // Every session is a fresh start of the program, as from the command line:
+  // a new console (the locks as the person left them) on the same clock.
+  pc::ConsoleOptions options;
+  result.startTimeOfDay = std::floor(typist.uniform(0.0, kSecondsPerDay));
+  options.startTimeOfDay = result.startTimeOfDay;
+  options.capsLock = true;
+  options.dataDirectory = setup.dataDirectory;
+  std::optional<pc::Console> console;
+  std::optional<frame::ProgramHost> host;
+
+  // The programs by name, each start counted.
+  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : frame::systemPrograms();
+  frame::ProgramRegistry counted;
+  for (const std::string& name : base.names())
+    counted.add(name, [&base, &device, name](pc::Console& con, frame::SharedBlock& block) {
+      device.noteStart(name);
+      return base.create(name, con, block);
+    });
+  if (setup.onProgress) {
+    device.onHeartbeat = [&] {
+      const auto it = device.tallies().find(setup.program);
+      setup.onProgress(it == device.tallies().end() ? 0 : it->second.keys);
+    };
+  }
+
+  auto fail = [&](const std::string& what) {
+    result.passed = false;
+    result.failure = what;
+    result.failedIn = host->current();
+    result.failedAtSeconds = device.now();
+    result.recentKeys = device.recentKeys();
+    result.screen = pc::screenText(console->screen());
+  };
+
+  int emptySessions = 0;
+  while (result.passed && !device.budgetSpent()) {
+    const std::uint8_t locks = console ? console->keyboard().lockFlags() : pc::kCapsLockBit;
+    host.reset();
+    console.reset();
+    console.emplace(device, options);
+    console->keyboard().setLockFlags(locks);
+    host.emplace(*console, counted);
+    device.attach(*console, *host);
+
+    const std::int64_t keysBefore = device.keysTyped();
+    const double timeBefore = device.now();
+    device.clearCut();
+    ++result.sessions;
+    try {
+      host->run(setup.program, startBlock(setup.program, typist));
+    } catch (const pc::RunEnd&) {
+      if (device.cut() == Cut::None) fail("the run ended from outside the soak");
+    } catch (const SoakFault& fault) {
+      fail(fault.what);
+    } catch (const pc::ConsoleError& error) {
+      fail(std::string("console error: ") + error.what());
+    } catch (const std::exception& error) {
+      fail(std::string("exception: ") + error.what());
+    }
+    emptySessions = device.keysTyped() == keysBefore && device.now() == timeBefore ? emptySessions + 1 : 0;
+    if (result.passed && emptySessions >= kMostEmptySessions)
+      fail(setup.program + " ends at once, start after start, taking no key");
+  }
+  if (result.passed) result.screen = pc::screenText(console->screen());
+  result.keys = device.keysTyped();
+  result.checks = device.checksMade();
+  result.consoleSeconds = device.now();
+  result.tallies = device.tallies();
+  return result;
+}
+
+}  // namespace soak
