@@ -34,6 +34,7 @@ TEST(TerminalKeys, SequencesAndCharactersAsATable) {
       {"åäöÅÄÖ", {"\x86", "\x84", "\x94", "\x8f", "\x8e", "\x99"}},
       {"ÇÜÑ", {"\x80", "\x9a", "\xa5"}},
       {"€x", {"x"}},  // nothing on the PC keyboard types it
+      {"\xe9\x1b[A", {"\xe9", pc::extendedKey(72)}},  // a stray Latin-1 byte, then an arrow
       // Ctrl+@ is the PC's extended key 3: a lone 0 would swallow the next key.
       {std::string("\0x", 2), {pc::extendedKey(3), "x"}},
       {std::string("\xc3\0x", 3), {"\xc3", pc::extendedKey(3), "x"}},

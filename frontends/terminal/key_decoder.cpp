@@ -116,7 +116,15 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       ++pos;
       continue;
     }
-    const std::size_t length = utf8Length(byte);
+    std::size_t length = utf8Length(byte);
+    // A stray byte that no continuation bytes follow stands alone, so an
+    // escape sequence after it is still read whole.
+    for (std::size_t i = 1; i < length && pos + i < pending_.size(); ++i) {
+      if ((static_cast<unsigned char>(pending_[pos + i]) & 0xC0) != 0x80) {
+        length = 1;
+        break;
+      }
+    }
     if (pos + length > pending_.size() && !final) break;
     const std::string character = pending_.substr(pos, length);
     pos += character.size();
