@@ -130,15 +130,20 @@ void WindowFrontEnd::detach() {
 void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
     syncLocks();
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(now());
     const double t = now();
     prune(t);
     if (t >= until) return;
-    if (SDL_WaitEventTimeout(&event, waitMilliseconds(std::min(until, frameAt) - t))) handle(event);
+    // The wait reads the window's events first, so one that came meanwhile
+    // ends it at once; each read costs system calls, so a poll in a loop
+    // reads once a look, not more.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMilliseconds(std::min(until, frameAt) - t))) {
+      handle(event);
+      while (SDL_PollEvent(&event)) handle(event);
+    }
   }
 }
 

@@ -1,7 +1,5 @@
 #include "frontends/window/window_view.h"
 
-#include <string>
-
 #include "console/errors.h"
 
 namespace window {
@@ -14,17 +12,20 @@ void setDrawColour(SDL_Renderer* renderer, std::uint32_t rgb) {
 
 SDL_Rect toSdl(Rect rect) { return SDL_Rect{rect.x, rect.y, rect.width, rect.height}; }
 
+bool fitsIn(Size size, Size largest) {
+  return (largest.width <= 0 || size.width <= largest.width) && (largest.height <= 0 || size.height <= largest.height);
+}
+
 }  // namespace
 
 WindowView::WindowView(SDL_Window* window) {
   // No vsync: a present never holds up the program or its keys, and frames
   // are few (only when something changed, at most 60 a second).
-  renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+  renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) throw pc::ConsoleError(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    targetsWork_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     largestTexture_ = Size{info.max_texture_width, info.max_texture_height};
     rendererName_ = info.name ? info.name : "";
   }
@@ -37,54 +38,38 @@ Size WindowView::drawableSize() const {
 }
 
 void WindowView::forgetTextures() {
-  picture_.reset();
-  prescaled_.reset();
-  pictureSize_ = prescaledSize_ = Size{};
+  texture_.reset();
+  textureSize_ = Size{};
 }
 
-SDL_Texture* WindowView::pictureTexture(Size size) {
-  if (!picture_ || pictureSize_ != size) {
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
+SDL_Texture* WindowView::texture(Size size, bool wholeNumber) {
+  if (!texture_ || textureSize_ != size) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
                                      size.height));
-    if (!picture_) throw pc::ConsoleError(std::string("cannot make the picture's texture: ") + SDL_GetError());
-    SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-    pictureSize_ = size;
+    if (!texture_) throw pc::ConsoleError(std::string("cannot make the picture's texture: ") + SDL_GetError());
+    textureSize_ = size;
   }
-  return picture_.get();
-}
-
-SDL_Texture* WindowView::prescaledTexture(Size size) {
-  const bool tooLarge = (largestTexture_.width > 0 && size.width > largestTexture_.width) ||
-                        (largestTexture_.height > 0 && size.height > largestTexture_.height);
-  if (!targetsWork_ || tooLarge) return nullptr;
-  if (!prescaled_ || prescaledSize_ != size) {
-    prescaled_.reset(
-        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, size.width, size.height));
-    if (!prescaled_) return nullptr;
-    SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
-    prescaledSize_ = size;
-  }
-  return prescaled_.get();
+  SDL_SetTextureScaleMode(texture_.get(), wholeNumber ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return texture_.get();
 }
 
 void WindowView::present(const render::Picture& picture, std::uint32_t borderRgb) {
   SDL_Renderer* renderer = renderer_.get();
-  const Size pictureSize{picture.width, picture.height};
-  SDL_Texture* texture = pictureTexture(pictureSize);
+  Layout layout = layoutPicture(drawableSize(), Size{picture.width, picture.height});
+  if (!fitsIn(layout.prescaled, largestTexture_)) layout.prescaled = Size{picture.width, picture.height};
+  // The whole-number part of the scaling is done here, pixels repeated; the
+  // renderer's smooth scaling then only blends the seams between them.
+  const int factorX = layout.prescaled.width / picture.width;
+  const int factorY = layout.prescaled.height / picture.height;
+  const render::Picture prescaled =
+      factorX == 1 && factorY == 1 ? picture : render::scale(picture, factorX, factorY);
+  SDL_Texture* shown = texture(layout.prescaled, layout.wholeNumber);
   // 0xRRGGBB in a 32-bit word is the layout of SDL_PIXELFORMAT_RGB888.
-  SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
-
-  const Layout layout = layoutPicture(drawableSize(), pictureSize);
-  const SDL_Rect shown = toSdl(layout.shown);
-  SDL_Texture* prescaled = layout.wholeNumber ? nullptr : prescaledTexture(layout.prescaled);
-  if (prescaled) {
-    SDL_SetRenderTarget(renderer, prescaled);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-  }
+  SDL_UpdateTexture(shown, nullptr, prescaled.pixels.data(), prescaled.width * static_cast<int>(sizeof(std::uint32_t)));
+  const SDL_Rect where = toSdl(layout.shown);
   setDrawColour(renderer, borderRgb);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, prescaled ? prescaled : texture, nullptr, &shown);
+  SDL_RenderCopy(renderer, shown, nullptr, &where);
   SDL_RenderPresent(renderer);
 }
 

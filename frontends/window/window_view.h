@@ -28,15 +28,11 @@ class WindowView {
   std::string rendererName() const { return rendererName_; }
 
  private:
-  SDL_Texture* pictureTexture(Size size);
-  SDL_Texture* prescaledTexture(Size size);
+  SDL_Texture* texture(Size size, bool wholeNumber);
 
   RendererPtr renderer_;
-  TexturePtr picture_;
-  Size pictureSize_;
-  TexturePtr prescaled_;
-  Size prescaledSize_;
-  bool targetsWork_ = false;
+  TexturePtr texture_;
+  Size textureSize_;
   Size largestTexture_;
   std::string rendererName_;
 };
