@@ -149,6 +149,7 @@ void BM_KeyEventToKeyboardBuffer(benchmark::State& state) {
     }
   });
   double worst = 0.0;
+  int withinOneMs = 0;
   for (auto _ : state) {
     ++wanted;
     if (polling) {
@@ -161,11 +162,13 @@ void BM_KeyEventToKeyboardBuffer(benchmark::State& state) {
                                                          Clock::duration(sentAt.load()))
                                .count();
     worst = std::max(worst, latency);
+    if (latency <= 0.001) ++withinOneMs;
     state.SetIterationTime(latency);
   }
   stop = true;
   typist.join();
   state.counters["worst_ms"] = worst * 1000.0;
+  state.counters["within_1ms_percent"] = 100.0 * withinOneMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_KeyEventToKeyboardBuffer)->Arg(0)->Arg(1)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 
 #include "console/console.h"
 #include "frontends/window/blink.h"
+#include "frontends/window/event_wait.h"
 #include "frontends/window/run_clock.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
@@ -69,6 +70,8 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   SdlVideo video_;
   WindowPtr window_;
   std::unique_ptr<WindowView> view_;
+  std::unique_ptr<EventWait> eventWait_;
+  bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
   pc::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
@@ -97,6 +100,7 @@ WindowFrontEnd::WindowFrontEnd() {
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
   view_ = std::make_unique<WindowView>(window_.get());
   view_->presentBlank();
+  eventWait_ = std::make_unique<EventWait>(window_.get());
   SDL_StartTextInput();
   if (const char* path = std::getenv(kTraceVariable); path && *path) trace_.reset(std::fopen(path, "a"));
   if (trace_) std::fprintf(trace_.get(), "renderer %s\n", view_->rendererName().c_str());
@@ -130,20 +134,20 @@ void WindowFrontEnd::detach() {
 void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
+    if (!queueEmpty_) {
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) handle(event);
+      queueEmpty_ = true;
+    }
     syncLocks();
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(now());
     const double t = now();
     prune(t);
     if (t >= until) return;
-    // The wait reads the window's events first, so one that came meanwhile
-    // ends it at once; each read costs system calls, so a poll in a loop
-    // reads once a look, not more.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, waitMilliseconds(std::min(until, frameAt) - t))) {
-      handle(event);
-      while (SDL_PollEvent(&event)) handle(event);
-    }
+    // Presenting talks to the window system, which may leave events read
+    // and queued: the queue is read again before the wait.
+    if (queueEmpty_) queueEmpty_ = !eventWait_->wait(waitMilliseconds(std::min(until, frameAt) - t));
   }
 }
 
@@ -245,6 +249,7 @@ double WindowFrontEnd::presentIfDue(double t) {
                                                                                        : screen.graphicsBackground) &
                                                 15];
     view_->present(render::renderScreen(screen, phase), border);
+    queueEmpty_ = false;
     lastFrameAt_ = t;
     shownVersion_ = screen.version;
     shownPhase_ = phase;

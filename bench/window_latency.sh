@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The window's figures on an X display: key event to keyboard buffer, time to
+# the first frame, and what a program costs while it waits at a question.
+#
+# Usage: bench/window_latency.sh [BUILD_DIR [PROGRAM [KEY_SCRIPT [OPTION...]]]]
+#   bench/window_latency.sh build                      TOWERS at its question
+#   bench/window_latency.sh build KAVALUNA ''          the menu playing its tune
+#   bench/window_latency.sh build ZUDOR ''             the launch guard
+#   bench/window_latency.sh build KAVALUNA 7 --caps    ZUDOR's first question
+# The key script is typed by the console (--keys); further options go to the
+# program as they stand. The program then waits SETTLE seconds (default 3)
+# before ten seconds are measured.
+#
+# It starts its own virtual display (Xvfb) unless BENCH_DISPLAY names one.
+# The in-process figures (key latency, first frame, waiting with and without
+# a blinking cursor) come from the window_bench benchmark when it is built.
+set -u
+build=${1:-build}
+program=${2:-TOWERS}
+keys=${3:-}
+shift $(($# < 3 ? $# : 3))
+settle=${SETTLE:-3}
+measure=10
+build=$(cd "$build" && pwd) || exit 1
+[ -x "$build/bin/$program" ] || { echo "no $build/bin/$program: build it first" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -n "${BENCH_DISPLAY:-}" ]; then
+  export DISPLAY=$BENCH_DISPLAY
+else
+  Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do grep -q '[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
+  grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start: $(tail -1 "$work/xvfb.log")" >&2; exit 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
+fi
+echo "display $DISPLAY, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ -x "$build/bench/window_bench" ]; then
+  echo "== in-process figures (window_bench)"
+  "$build/bench/window_bench" 2>&1 | grep -E '^BM_|WARNING'
+fi
+
+micros() { local t=$EPOCHREALTIME; echo "${t/./}"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+echo "== $program --frontend=window --keys='$keys' $*"
+trace="$work/trace"
+started=$(micros)
+(cd "$work" && KAVALUNA_WINDOW_TRACE="$trace" exec "$build/bin/$program" --frontend=window --keys="$keys" "$@" \
+  2>"$work/stderr") &
+program_pid=$!
+for _ in $(seq 200); do grep -q '^frame' "$trace" 2>/dev/null && break; sleep 0.05; done
+first=$(awk '/^frame/ { print $2; exit }' "$trace" 2>/dev/null)
+[ -n "$first" ] || { echo "no frame within 10 s: $(cat "$work/stderr")" >&2; exit 1; }
+grep -E '^(renderer|audio)' "$trace"
+echo "start to first frame: $(((first - started) / 1000)) ms (process start, SDL, window, renderer included)"
+
+sleep "$settle"
+kill -0 "$program_pid" 2>/dev/null || { echo "$program ended before the measurement" >&2; exit 1; }
+frames_before=$(grep -c '^frame' "$trace")
+ticks_before=$(cpu_ticks "$program_pid")
+sleep "$measure"
+ticks_after=$(cpu_ticks "$program_pid")
+frames_after=$(grep -c '^frame' "$trace")
+hz=$(getconf CLK_TCK)
+awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$measure" -v f=$((frames_after - frames_before)) \
+  'BEGIN { printf "waiting %d s: %.2f%% of one core, %d frames presented\n", s, 100 * t / hz / s, f }'
+kill -TERM "$program_pid"
+wait "$program_pid"
+echo "quit: exit code $?"
+program_pid=""

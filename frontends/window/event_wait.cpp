@@ -1,0 +1,27 @@
+#include "frontends/window/event_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+namespace window {
+
+EventWait::EventWait(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    connection_ = ConnectionNumber(info.info.x11.display);
+#else
+  (void)window;
+#endif
+}
+
+bool EventWait::wait(int milliseconds) {
+  if (connection_ < 0) return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
+  // Xlib's own queue is empty (SDL has just read it); what comes next comes
+  // through the connection. A signal (a request to quit) ends the wait too.
+  pollfd watched{connection_, POLLIN, 0};
+  return poll(&watched, 1, milliseconds) != 0;
+}
+
+}  // namespace window

@@ -1,0 +1,26 @@
+// Waiting for the window system with as few system calls as possible: a
+// program that polls for keys waits 200 times a second, and SDL reading its
+// event queue costs a dozen calls each time even when nothing came. On X11
+// the wait watches the display connection itself, so a wait that ends with
+// nothing new needs one call; elsewhere SDL waits.
+#pragma once
+
+#include <SDL.h>
+
+namespace window {
+
+class EventWait {
+ public:
+  explicit EventWait(SDL_Window* window);
+
+  // Waits up to `milliseconds` (-1: for ever) for the window system to have
+  // something. Call it only right after SDL's queue was read empty, with no
+  // call to the window system since. False: nothing came, SDL's queue is
+  // still empty; true: something may have come.
+  bool wait(int milliseconds);
+
+ private:
+  int connection_ = -1;  // the X display connection, -1 when not on X11
+};
+
+}  // namespace window
