@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kEightPromptRow = 13;
 constexpr int kCapitalsRequestRow = 24;  // "Sätt på CAPS LOCK !"
+constexpr int kGuardQuestionRow = 17;    // "Ditt val" at the foot of the launch guard's box
+constexpr double kGuardEndChance = 0.3;  // back to the operating system; else to the menu
 
 // At EIGHT's prompt: mark the first card that may be played and play it
 // (naming spades for an eight), or draw when none may.
@@ -58,9 +60,15 @@ std::vector<std::string> pilotKeys(const lander::Skorvate& game, const pc::Scree
 
 }  // namespace
 
-std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Screen& screen) {
+std::vector<Stroke> answerToScreen(const pc::Screen& screen, Typist& typist) {
   if (pc::rowText(screen, kCapitalsRequestRow).find("CAPS LOCK") != std::string::npos)
     return {Stroke{Stroke::Kind::CapsLock, {}}};
+  if (pc::rowText(screen, kGuardQuestionRow).find("Ditt val") != std::string::npos)
+    return {Stroke{Stroke::Kind::Key, typist.chance(kGuardEndChance) ? "1" : "2"}};
+  return {};
+}
+
+std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Screen& screen) {
   std::vector<std::string> keys;
   if (const auto* game = dynamic_cast<const eight::Eight*>(&program)) keys = eightKeys(*game, screen);
   if (const auto* game = dynamic_cast<const lander::Skorvate*>(&program)) keys = pilotKeys(*game, screen);

@@ -1,6 +1,6 @@
 // Now and then the person plays with some sense, so that a soak reaches what
-// chance alone seldom does: EIGHT's player going out, SKORVATE's landings,
-// and a lock switched on when a game asks for capitals.
+// chance alone seldom does: EIGHT's player going out, SKORVATE's landings;
+// and any person answers the questions that every program may put.
 #pragma once
 
 #include <string>
@@ -16,5 +16,9 @@ namespace soak {
 // itself, or nothing when there is nothing sensible to add. A key stroke
 // with an empty key stands for a moment in which the player types nothing.
 std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Screen& screen);
+
+// The answer of anyone who reads what the screen asks of every program: a
+// lock for the capitals request, 1 or 2 in the launch guard's box.
+std::vector<Stroke> answerToScreen(const pc::Screen& screen, Typist& typist);
 
 }  // namespace soak

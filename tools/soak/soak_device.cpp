@@ -17,6 +17,17 @@ constexpr std::uint64_t kHeartbeatWaits = 4096;
 constexpr double kHashEverySeconds = 1.0;
 // The program's state is checked at least this often while it waits.
 constexpr double kCheckEverySeconds = 1.0;
+// How often the person reads what the screen asks before typing.
+constexpr double kReadsTheScreenChance = 0.1;
+// Bursts of keys typed as fast as fingers go, ignoring the program.
+constexpr double kBurstChance = 0.002;
+constexpr int kShortestBurst = 5;
+constexpr int kLongestBurst = 30;
+constexpr double kBurstGapSeconds = 0.02;
+// A key held down repeats at the keyboard's typematic rate.
+constexpr int kShortestHold = 20;
+constexpr int kLongestHold = 300;
+constexpr double kRepeatSeconds = 1.0 / 30.0;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -98,26 +109,28 @@ bool SoakDevice::typeNext() {
   pc::Keyboard& keyboard = console_->keyboard();
   const std::string program = currentProgram();
   const Profile& profile = profileOf(program);
-  const double gap = typist_.gap(profile);
-  if (plan_.empty() && host_ && host_->running() && typist_.chance(profile.senseChance))
-    for (Stroke& planned : sensibleStrokes(*host_->running(), console_->screen())) plan_.push_back(std::move(planned));
-  Stroke stroke;
-  if (!plan_.empty()) {
-    stroke = plan_.front();
-    plan_.pop_front();
-    if (stroke.kind == Stroke::Kind::Key && stroke.key.empty()) {  // the person holds back this time
-      nextKeyAt_ = now_ + gap;
-      return false;
+  // Now and then the person hammers the keyboard or holds a key down, well
+  // past what the buffer holds.
+  if (burstLeft_ == 0 && typist_.chance(kBurstChance)) {
+    heldKey_.clear();
+    burstLeft_ = kShortestBurst + typist_.below(kLongestBurst - kShortestBurst + 1);
+    if (typist_.chance(0.5)) {
+      const Stroke held = typist_.next(profile, (keyboard.lockFlags() & pc::kCapsLockBit) != 0);
+      if (held.kind == Stroke::Kind::Key) heldKey_ = held.key;
+      burstLeft_ = kShortestHold + typist_.below(kLongestHold - kShortestHold + 1);
     }
-  } else {
-    stroke = typist_.next(profile, (keyboard.lockFlags() & pc::kCapsLockBit) != 0);
   }
+  const bool burst = burstLeft_ > 0;
+  if (burst) --burstLeft_;
+  const bool held = burst && !heldKey_.empty();
+  const double gap = held ? kRepeatSeconds : burst ? typist_.uniform(0.0, kBurstGapSeconds) : typist_.gap(profile);
+  nextKeyAt_ = now_ + gap;
+  const Stroke stroke = held ? Stroke{Stroke::Kind::Key, heldKey_} : nextStroke(profile);
+  if (stroke.kind == Stroke::Kind::Key && stroke.key.empty()) return false;  // the person holds back this time
   ++strokesSinceChange_;
-  if (stroke.kind == Stroke::Kind::Key && static_cast<int>(keyboard.size()) >= limits_.typeAhead) {
-    // The program is not taking keys: the person waits for it (the locks are still pressed).
-    nextKeyAt_ = now_ + gap;
+  // The program is not taking keys: the person waits for it (the locks are still pressed).
+  if (stroke.kind == Stroke::Kind::Key && !burst && static_cast<int>(keyboard.size()) >= limits_.typeAhead)
     return false;
-  }
   std::string text;
   switch (stroke.kind) {
     case Stroke::Kind::CapsLock:
@@ -131,7 +144,7 @@ bool SoakDevice::typeNext() {
       text = "{NumLock}";
       break;
     case Stroke::Kind::Key:
-      keyboard.press(stroke.key);
+      if (!keyboard.press(stroke.key)) return false;  // the buffer is full: the key is lost
       text = scriptText(stroke.key);
       ++keysTyped_;
       ++tallies_[program].keys;
@@ -143,12 +156,24 @@ bool SoakDevice::typeNext() {
   recent_.push_back(wait + text);
   if (recent_.size() > kRecentStrokes) recent_.pop_front();
   lastStrokeAt_ = now_;
-  nextKeyAt_ = now_ + gap;
   if (excursion_ > limits_.excursionKeys) {
     cut_ = Cut::Excursion;
     throw pc::RunEnd{0};
   }
   return true;
+}
+
+Stroke SoakDevice::nextStroke(const Profile& profile) {
+  if (plan_.empty() && host_ && host_->running()) {
+    std::vector<Stroke> plan;
+    if (typist_.chance(kReadsTheScreenChance)) plan = answerToScreen(console_->screen(), typist_);
+    if (plan.empty() && typist_.chance(profile.senseChance)) plan = sensibleStrokes(*host_->running(), console_->screen());
+    for (Stroke& planned : plan) plan_.push_back(std::move(planned));
+  }
+  if (plan_.empty()) return typist_.next(profile, (console_->keyboard().lockFlags() & pc::kCapsLockBit) != 0);
+  Stroke stroke = std::move(plan_.front());
+  plan_.pop_front();
+  return stroke;
 }
 
 const Profile& SoakDevice::profileOf(const std::string& program) {

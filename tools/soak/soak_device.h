@@ -58,6 +58,7 @@ class SoakDevice final : public pc::Device {
     cut_ = Cut::None;
     excursion_ = 0;
     plan_.clear();
+    burstLeft_ = 0;
   }
   bool budgetSpent() const;
   const std::map<std::string, ProgramTally>& tallies() const { return tallies_; }
@@ -74,6 +75,8 @@ class SoakDevice final : public pc::Device {
   // Types the next stroke, unless the buffer is full enough that the person
   // waits; false when nothing was typed.
   bool typeNext();
+  // What the person does next: what they planned, or what the typist gives.
+  Stroke nextStroke(const Profile& profile);
   void check();
   std::string currentProgram() const;
   const Profile& profileOf(const std::string& program);
@@ -107,6 +110,8 @@ class SoakDevice final : public pc::Device {
   double hashedAt_ = -1.0;
   std::int64_t strokesSinceChange_ = 0;  // keys and locks pressed, taken or not
 
+  int burstLeft_ = 0;               // strokes left of a burst
+  std::string heldKey_;             // the key held down in this burst, or none
   std::deque<Stroke> plan_;         // what the person has decided to do next
   std::deque<std::string> recent_;  // script text of the last strokes
   double lastStrokeAt_ = 0.0;

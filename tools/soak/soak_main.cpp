@@ -3,7 +3,7 @@
 // invariant or a screen frozen while keys arrive.
 //
 //   soak [--program=NAME|all] [--keys=N] [--hours=H] [--seed=S]
-//        [--frozen=SECONDS] [--watchdog=SECONDS] [--screen] [--quiet]
+//        [--frozen=SECONDS] [--watchdog=SECONDS] [--data=DIR] [--screen] [--quiet]
 //
 // --keys counts the keys typed while the program itself runs; --hours the
 // console time it runs. Exit code 0 when every soak passed, 1 otherwise,
@@ -33,12 +33,13 @@ struct Options {
   unsigned watchdogSeconds = 300;
   bool quiet = false;
   bool showScreen = false;
+  std::string dataDirectory;  // where GAMES.FIL lies; empty: beside this executable
 };
 
 [[noreturn]] void usage(const std::string& problem) {
   std::fprintf(stderr,
                "soak: %s\nusage: soak [--program=NAME|all] [--keys=N] [--hours=H] [--seed=S] [--frozen=SECONDS] "
-               "[--watchdog=SECONDS] [--screen] [--quiet]\n",
+               "[--watchdog=SECONDS] [--data=DIR] [--screen] [--quiet]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -79,6 +80,8 @@ Options parse(int argc, char** argv) {
       o.frozenSeconds = number(value, name);
     } else if (name == "--watchdog") {
       o.watchdogSeconds = static_cast<unsigned>(number(value, name));
+    } else if (name == "--data") {
+      o.dataDirectory = value;
     } else if (name == "--screen") {
       o.showScreen = true;
     } else if (name == "--quiet") {
@@ -137,7 +140,7 @@ int main(int argc, char** argv) {
     setup.keys = options.keys;
     setup.consoleHours = options.hours;
     setup.frozenScreenSeconds = options.frozenSeconds;
-    setup.dataDirectory = executableDirectory();
+    setup.dataDirectory = options.dataDirectory.empty() ? executableDirectory() : options.dataDirectory;
     const auto started = std::chrono::steady_clock::now();
     auto lastNote = started;
     setup.onProgress = [&](std::int64_t keys) {

@@ -117,7 +117,6 @@ Profile zudorProfile() {
   Profile p;
   p.shortestGapSeconds = 0.1;
   p.longestGapSeconds = 1.5;
-  p.senseChance = 0.2;
   auto& c = p.choices;
   c.push_back(key(extendedKey(kc::kLeft), 8));
   c.push_back(key(extendedKey(kc::kRight), 8));
