@@ -4,7 +4,8 @@
 # key (F12), and compare it pixel for pixel with the headless PNG of the same
 # scripted run scaled to the screenshot's shape. Also: the live window shows
 # the picture at 4:3 between bars, Caps Lock set on the X keyboard before the
-# start is seen, and the run ends with exit code 0 when asked to quit.
+# start is seen and so is turning it on later, and the run ends with exit
+# code 0 when asked to quit.
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
@@ -150,7 +151,20 @@ if start_in_window KAVALUNA; then
   screenshot_matches KAVALUNA "$work/expected_zudor.png"
   quit_window KAVALUNA
 fi
+
+# ---- Caps Lock off: ZUDOR asks for it; turned on while it waits, ZUDOR goes on.
 xdotool key Caps_Lock
+if start_in_window KAVALUNA; then
+  xdotool key 7
+  expected_picture KAVALUNA '7' 1600x1200 "$work/expected_request.png"
+  if screenshot_matches KAVALUNA "$work/expected_request.png"; then
+    xdotool key Caps_Lock
+    expected_picture KAVALUNA '7{CapsLock}' 1600x1200 "$work/expected_zudor_later.png"
+    screenshot_matches KAVALUNA "$work/expected_zudor_later.png"
+    xdotool key Caps_Lock
+  fi
+  quit_window KAVALUNA
+fi
 
 [ $failures -eq 0 ] && echo "all window checks passed"
 exit $failures
