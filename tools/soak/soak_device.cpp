@@ -62,6 +62,10 @@ std::uint64_t screenHash(const pc::Screen& s) {
 void SoakDevice::attach(pc::Console& console, const frame::ProgramHost& host) {
   console_ = &console;
   host_ = &host;
+  // A new console counts its screen versions and inputs afresh.
+  checkedVersion_ = ~0ULL;
+  checkedInputs_ = ~0ULL;
+  hashedVersion_ = ~0ULL;
 }
 
 std::string SoakDevice::currentProgram() const { return host_ ? host_->current() : std::string(); }
