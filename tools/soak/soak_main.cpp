@@ -150,6 +150,11 @@ int main(int argc, char** argv) {
       lastNote = now;
       std::fprintf(stderr, "soak: %s: %lld keys\n", program.c_str(), static_cast<long long>(keys));
     };
+    // Said first, so that a crash can be told apart and played again.
+    if (!options.quiet) {
+      std::printf("== %s, seed %llu\n", program.c_str(), static_cast<unsigned long long>(options.seed));
+      std::fflush(stdout);
+    }
     alarm(options.watchdogSeconds);
     const soak::SoakResult result = soak::runSoak(setup);
     alarm(0);
