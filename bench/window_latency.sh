@@ -13,7 +13,8 @@
 #
 # It starts its own virtual display (Xvfb) unless BENCH_DISPLAY names one.
 # The in-process figures (key latency, first frame, waiting with and without
-# a blinking cursor) come from the window_bench benchmark when it is built.
+# a blinking cursor) come from the window_bench benchmark when it is built
+# (SKIP_WINDOW_BENCH=1 leaves them out).
 set -u
 build=${1:-build}
 program=${2:-TOWERS}
@@ -46,7 +47,7 @@ else
 fi
 echo "display $DISPLAY, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-if [ -x "$build/bench/window_bench" ]; then
+if [ -x "$build/bench/window_bench" ] && [ -z "${SKIP_WINDOW_BENCH:-}" ]; then
   echo "== in-process figures (window_bench)"
   "$build/bench/window_bench" 2>&1 | grep -E '^BM_|WARNING'
 fi

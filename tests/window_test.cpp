@@ -16,6 +16,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "frontends/window/blink.h"
+#include "frontends/window/frame_pacer.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/speaker_synth.h"
 #include "frontends/window/window_geometry.h"
@@ -116,6 +117,63 @@ TEST(WindowBlink, FindsWhatBlinksOnTheScreen) {
   EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, true}));
   screen.mode = pc::ScreenMode::Graphics;
   EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, false}));
+}
+
+// ---- Frames -------------------------------------------------------------------------
+
+// Shows a frame when the pacer asks for one; returns its decision.
+window::FrameDecision look(window::FramePacer& pacer, const pc::Screen& screen, double t) {
+  const window::FrameDecision decision = pacer.decide(screen, t);
+  if (decision.present) pacer.presented(screen, decision, t);
+  return decision;
+}
+
+// Frames presented in `seconds` by a device that sleeps until the pacer
+// wants to look again.
+int framesIn(const pc::Screen& screen, double seconds) {
+  window::FramePacer pacer;
+  int frames = 0;
+  for (double t = 0.0; t < seconds;) {
+    const window::FrameDecision decision = look(pacer, screen, t);
+    if (decision.present) {
+      ++frames;
+    } else {
+      t = decision.lookAgainAt;
+    }
+  }
+  return frames;
+}
+
+TEST(WindowFrames, OnlyAChangeAsksForAFrameAtMostSixtyASecond) {
+  window::FramePacer pacer;
+  pc::Screen screen;
+  EXPECT_TRUE(look(pacer, screen, 0.0).present);  // the first picture
+  const window::FrameDecision idle = look(pacer, screen, 1.0);
+  EXPECT_FALSE(idle.present);
+  EXPECT_TRUE(std::isinf(idle.lookAgainAt));  // nothing but a change can call for a frame
+  ++screen.version;
+  EXPECT_TRUE(look(pacer, screen, 1.5).present);
+  ++screen.version;
+  const window::FrameDecision early = look(pacer, screen, 1.51);
+  EXPECT_FALSE(early.present);
+  EXPECT_NEAR(early.lookAgainAt, 1.5 + 1.0 / 60.0, 1e-12);
+  EXPECT_TRUE(look(pacer, screen, early.lookAgainAt).present);
+  EXPECT_FALSE(look(pacer, screen, 2.0).present);
+  pacer.redraw();  // the window was uncovered
+  EXPECT_TRUE(look(pacer, screen, 3.0).present);
+}
+
+TEST(WindowFrames, BlinkingAsksForAFrameAtEachFlipOnly) {
+  pc::Screen screen;
+  EXPECT_EQ(framesIn(screen, 1.0), 1);
+  screen.cursorVisible = true;
+  EXPECT_EQ(framesIn(screen, 1.0), 1 + 8);  // flips every 8/70 s
+  screen.cursorVisible = false;
+  screen.cell(1, 1).attr = pc::makeAttr(30, 5);
+  EXPECT_EQ(framesIn(screen, 1.0), 1 + 4);  // every 16/70 s
+  screen.mode = pc::ScreenMode::Graphics;  // nothing blinks on the graphics screen
+  screen.cursorVisible = true;
+  EXPECT_EQ(framesIn(screen, 1.0), 1);
 }
 
 // ---- Keys ---------------------------------------------------------------------------

@@ -4,18 +4,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "console/console.h"
-#include "frontends/window/blink.h"
 #include "frontends/window/event_wait.h"
+#include "frontends/window/frame_pacer.h"
 #include "frontends/window/run_clock.h"
+#include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
 #include "frontends/window/speaker_audio.h"
@@ -25,17 +24,10 @@
 namespace window {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;     // at most 60 frames a second
 constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr Size kSmallestWindow{320, 240};
 constexpr double kForever = std::numeric_limits<double>::infinity();
-const char* const kTraceVariable = "KAVALUNA_WINDOW_TRACE";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
 // wait never spins.
 int waitMilliseconds(double seconds) {
@@ -64,7 +56,6 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   double presentIfDue(double t);
   void prune(double t);
   void updateTitle();
-  void trace(const char* what);
 
   RunClock clock_;
   SdlVideo video_;
@@ -77,17 +68,11 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   std::string name_ = program_invocation_short_name;
   std::uint8_t windowLocks_ = 0;
 
-  bool redraw_ = true;  // the window needs a frame whatever the screen did
-  std::uint64_t shownVersion_ = 0;
-  render::BlinkPhase shownPhase_;
-  double lastFrameAt_ = -kForever;
-  bool scanned_ = false;
-  std::uint64_t scannedVersion_ = 0;
-  Blinking blinking_;
+  FramePacer pacer_;
   double nextPruneAt_ = 0.0;
 
   WindowCounters counters_;
-  std::unique_ptr<std::FILE, FileCloser> trace_;
+  RunTrace trace_;
 };
 
 WindowFrontEnd::WindowFrontEnd() {
@@ -102,8 +87,7 @@ WindowFrontEnd::WindowFrontEnd() {
   view_->presentBlank();
   eventWait_ = std::make_unique<EventWait>(window_.get());
   SDL_StartTextInput();
-  if (const char* path = std::getenv(kTraceVariable); path && *path) trace_.reset(std::fopen(path, "a"));
-  if (trace_) std::fprintf(trace_.get(), "renderer %s\n", view_->rendererName().c_str());
+  trace_.note("renderer " + view_->rendererName());
 }
 
 void WindowFrontEnd::attach(pc::Console& console) {
@@ -116,13 +100,12 @@ void WindowFrontEnd::attach(pc::Console& console) {
   if (audio_->playing()) {
     counters_.audioSampleRate = audio_->sampleRate();
     counters_.audioBufferFrames = audio_->bufferFrames();
-  }
-  if (trace_) {
-    if (audio_->playing())
-      std::fprintf(trace_.get(), "audio %d Hz, %d frames a buffer, %.1f ms behind\n", audio_->sampleRate(),
-                   audio_->bufferFrames(), audio_->delaySeconds() * 1000.0);
-    else
-      std::fprintf(trace_.get(), "audio none: %s\n", audio_->silenceReason().c_str());
+    char line[96];
+    std::snprintf(line, sizeof line, "audio %d Hz, %d frames a buffer, %.1f ms behind", audio_->sampleRate(),
+                  audio_->bufferFrames(), audio_->delaySeconds() * 1000.0);
+    trace_.note(line);
+  } else {
+    trace_.note("audio none: " + audio_->silenceReason());
   }
 }
 
@@ -161,7 +144,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: redraw_ = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED: pacer_.redraw(); break;
         default: break;
       }
       break;
@@ -172,7 +155,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       view_->forgetTextures();
-      redraw_ = true;
+      pacer_.redraw();
       break;
     default: break;
   }
@@ -194,7 +177,7 @@ void WindowFrontEnd::run(WindowCommand command) {
       const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
       SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-      redraw_ = true;
+      pacer_.redraw();
       break;
     }
     case WindowCommand::ToggleMute:
@@ -217,7 +200,7 @@ void WindowFrontEnd::run(WindowCommand command) {
 void WindowFrontEnd::press(const std::string& key) {
   if (!console_ || !console_->keyboard().press(key)) return;
   ++counters_.keysDelivered;
-  trace("key");
+  trace_.stamp("key");
 }
 
 void WindowFrontEnd::syncLocks() {
@@ -234,30 +217,16 @@ void WindowFrontEnd::syncLocks() {
 double WindowFrontEnd::presentIfDue(double t) {
   if (!console_) return kForever;
   const pc::Screen& screen = console_->screen();
-  if (!scanned_ || screen.version != scannedVersion_) {
-    blinking_ = blinkingParts(screen);
-    scannedVersion_ = screen.version;
-    scanned_ = true;
-  }
-  const render::BlinkPhase phase = blinkPhaseAt(t, blinking_);
-  const bool changed = redraw_ || screen.version != shownVersion_ ||
-                       phase.blinkingTextVisible != shownPhase_.blinkingTextVisible ||
-                       phase.cursorVisible != shownPhase_.cursorVisible;
-  if (changed) {
-    if (t < lastFrameAt_ + kFrameSeconds) return lastFrameAt_ + kFrameSeconds;
-    const std::uint32_t border = pc::kPcColours[(screen.mode == pc::ScreenMode::Text ? screen.border
-                                                                                       : screen.graphicsBackground) &
-                                                15];
-    view_->present(render::renderScreen(screen, phase), border);
+  const FrameDecision decision = pacer_.decide(screen, t);
+  if (decision.present) {
+    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+    view_->present(render::renderScreen(screen, decision.phase), pc::kPcColours[border & 15]);
+    pacer_.presented(screen, decision, t);
     queueEmpty_ = false;
-    lastFrameAt_ = t;
-    shownVersion_ = screen.version;
-    shownPhase_ = phase;
-    redraw_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
-    trace("frame");
+    trace_.stamp("frame");
   }
-  return nextBlinkFlip(t, blinking_);
+  return decision.lookAgainAt;
 }
 
 void WindowFrontEnd::prune(double t) {
@@ -269,15 +238,6 @@ void WindowFrontEnd::prune(double t) {
 void WindowFrontEnd::updateTitle() {
   const std::string title = audio_ && audio_->muted() ? name_ + " (ljud av)" : name_;
   SDL_SetWindowTitle(window_.get(), title.c_str());
-}
-
-void WindowFrontEnd::trace(const char* what) {
-  if (!trace_) return;
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-  std::fprintf(trace_.get(), "%s %lld\n", what, static_cast<long long>(micros));
-  std::fflush(trace_.get());
 }
 
 }  // namespace
