@@ -15,6 +15,9 @@ constexpr std::size_t kRecentStrokes = 60;
 constexpr std::uint64_t kHeartbeatWaits = 4096;
 // The screen is compared at most this often; programs that animate change it far more often.
 constexpr double kHashEverySeconds = 1.0;
+// A screen counts as frozen only while keys keep coming (not across one key
+// after the person's long break).
+constexpr std::int64_t kFrozenStrokes = 20;
 // The program's state is checked at least this often while it waits.
 constexpr double kCheckEverySeconds = 1.0;
 // How often the person reads what the screen asks before typing.
@@ -212,7 +215,7 @@ void SoakDevice::check() {
       strokesSinceChange_ = 0;
     }
   }
-  if (strokesSinceChange_ > 0 && now_ - screenChangedAt_ > limits_.frozenScreenSeconds) {
+  if (strokesSinceChange_ >= kFrozenStrokes && now_ - screenChangedAt_ > limits_.frozenScreenSeconds) {
     char text[160];
     std::snprintf(text, sizeof text, "the screen has not changed for %.0f s of console time while %lld keys were pressed",
                   now_ - screenChangedAt_, static_cast<long long>(strokesSinceChange_));
