@@ -1,6 +1,7 @@
 #include "tools/soak/helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "console/cp437.h"
@@ -8,11 +9,13 @@
 #include "console/screen_text.h"
 #include "eight/eight.h"
 #include "lander/skorvate.h"
+#include "luffar/vovezu.h"
 
 namespace soak {
 namespace {
 
 constexpr int kEightPromptRow = 13;
+constexpr int kVovezuPromptRow = 23;
 constexpr int kCapitalsRequestRow = 24;  // "Sätt på CAPS LOCK !"
 constexpr int kGuardQuestionRow = 17;    // "Ditt val" at the foot of the launch guard's box
 constexpr double kGuardEndChance = 0.3;  // back to the operating system; else to the menu
@@ -33,6 +36,33 @@ std::vector<std::string> eightKeys(const eight::Eight& game, const pc::Screen& s
     return keys;
   }
   return {"D"};
+}
+
+// At VOVEZU's move prompt: complete a line of three crosses, or else take
+// the cell that most builds on the lines the computer has not yet spoilt.
+std::vector<std::string> vovezuKeys(const luffar::Vovezu& game, const pc::Screen& screen) {
+  const std::string prompt = pc::rowText(screen, kVovezuPromptRow);
+  if (prompt.find("Ditt drag") == std::string::npos || prompt.find("...") == std::string::npos) return {};
+  std::array<int, luffar::kCellCount + 1> worth{};
+  for (int line = 1; line <= luffar::kLineCount; ++line) {
+    int crosses = 0;
+    int noughts = 0;
+    for (const int cell : luffar::winningLine(line)) {
+      crosses += game.cells[static_cast<std::size_t>(cell)] == luffar::kCross;
+      noughts += game.cells[static_cast<std::size_t>(cell)] == luffar::kNought;
+    }
+    if (noughts > 0) continue;
+    for (const int cell : luffar::winningLine(line))
+      worth[static_cast<std::size_t>(cell)] += crosses == 3 ? 1000 : (crosses + 1) * (crosses + 1);
+  }
+  int best = 0;
+  for (int cell = 1; cell <= luffar::kCellCount; ++cell)
+    if (game.cells[static_cast<std::size_t>(cell)] == luffar::kEmpty &&
+        (best == 0 || worth[static_cast<std::size_t>(cell)] > worth[static_cast<std::size_t>(best)]))
+      best = cell;
+  if (best == 0) return {};
+  const luffar::Coordinates at = luffar::coordinatesOf(best);
+  return {std::to_string(at.row), std::to_string(at.column), std::to_string(at.board)};
 }
 
 // In SKORVATE's flight: head for the pad at a height, then sink onto it
@@ -72,6 +102,7 @@ std::vector<Stroke> sensibleStrokes(const frame::Program& program, const pc::Scr
   std::vector<std::string> keys;
   if (const auto* game = dynamic_cast<const eight::Eight*>(&program)) keys = eightKeys(*game, screen);
   if (const auto* game = dynamic_cast<const lander::Skorvate*>(&program)) keys = pilotKeys(*game, screen);
+  if (const auto* game = dynamic_cast<const luffar::Vovezu*>(&program)) keys = vovezuKeys(*game, screen);
   std::vector<Stroke> strokes;
   for (std::string& key : keys) strokes.push_back(Stroke{Stroke::Kind::Key, std::move(key)});
   return strokes;

@@ -1,5 +1,6 @@
 // Now and then the person plays with some sense, so that a soak reaches what
-// chance alone seldom does: EIGHT's player going out, SKORVATE's landings;
+// chance alone seldom does: EIGHT's player going out, VOVEZU's player
+// winning, SKORVATE's landings;
 // and any person answers the questions that every program may put.
 #pragma once
 

@@ -100,6 +100,7 @@ Profile vovezuProfile() {
   Profile p;
   p.shortestGapSeconds = 0.1;
   p.longestGapSeconds = 1.5;
+  p.senseChance = 0.3;
   auto& c = p.choices;
   addDigits(c, "1234", 8);
   addDigits(c, "056789", 0.4);
