@@ -60,10 +60,6 @@ start_in_window() {
   }
   wait_for 20 window_or_exit
   if [ -z "$window_id" ]; then
-    if grep -q 'no window front end' "$work/$program.err"; then
-      echo "SKIP: this build has no window front end"
-      exit 0
-    fi
     fail "$program: no window appeared ($(cat "$work/$program.err"))"
     return 1
   fi
@@ -114,6 +110,14 @@ quit_window() {
   program_pid=""
   [ $code -eq 0 ] || fail "$program: quitting the window gave exit code $code"
 }
+
+# ---- A display that does not answer: one clear line, exit code 2.
+err=$(DISPLAY=:1999 timeout 20 "$bin/TOWERS" --frontend=window 2>&1 >/dev/null)
+code=$?
+if grep -q 'no window front end' <<<"$err"; then echo "SKIP: this build has no window front end"; exit 0; fi
+[ $code -eq 2 ] || fail "no display answering gave exit code $code, not 2"
+[ "$(wc -l <<<"$err")" -eq 1 ] && grep -q 'cannot open a window' <<<"$err" ||
+  fail "no display answering said '$err'"
 
 # ---- TOWERS on the 80-column text screen: 2 discs, then its final question.
 if start_in_window TOWERS; then

@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "console/errors.h"
+#include "frontends/window/quiet_stderr.h"
 
 namespace window {
 
@@ -27,8 +29,23 @@ class SdlVideo {
   SdlVideo() {
     // A window that loses focus in full screen stays where it is.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    int failed = 0;
+    {
+      const QuietStderr quiet;
+      failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (failed != 0)
       throw pc::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
+    // When no display answers, SDL falls back to drawing off the screen,
+    // where nobody would see the program waiting.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+      SDL_Quit();
+      const char* display = std::getenv("DISPLAY");
+      throw pc::ConsoleError(display && *display ? "cannot open a window: the display " + std::string(display) +
+                                                       " does not answer"
+                                                 : std::string("cannot open a window: no display"));
+    }
   }
   ~SdlVideo() { SDL_Quit(); }
   SdlVideo(const SdlVideo&) = delete;

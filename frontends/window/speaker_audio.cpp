@@ -1,36 +1,11 @@
 #include "frontends/window/speaker_audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <span>
 #include <vector>
 
+#include "frontends/window/quiet_stderr.h"
+
 namespace window {
-namespace {
-
-// Sound libraries that find no device say so on stderr, line after line;
-// SDL's error says it once, and a silent run needs no more.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-}  // namespace
 
 SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
   const QuietStderr quiet;
