@@ -67,29 +67,29 @@ start_in_window() {
 }
 
 # Presses F12 until a screenshot in the program's directory matches
-# `expected` (the program may still be drawing): 0 when one did.
+# `expected` (the program may still be on its way there): 0 when one did.
 screenshot_matches() {
   local program=$1 expected=$2
-  local size
+  local size saved shot differing="no screenshot"
   size=$(identify -format '%wx%h' "$expected")
-  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  local deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ]; do
     rm -f "$work/$program"/*.png
+    saved=$(grep -c 'screenshot saved as' "$work/$program.err")
     xdotool key F12
-    wait_for 10 compgen -G "$work/$program/*.png" >/dev/null || { fail "$program: F12 saved no screenshot"; return 1; }
-    local shot
+    # The program says so once the file is written.
+    saved_again() { [ "$(grep -c 'screenshot saved as' "$work/$program.err")" -gt "$saved" ]; }
+    wait_for 10 saved_again || { fail "$program: F12 saved no screenshot"; return 1; }
     shot=$(compgen -G "$work/$program/*.png" | head -1)
-    wait_for 5 identify "$shot" >/dev/null 2>&1
     if [ "$(identify -format '%wx%h' "$shot")" != "$size" ]; then
-      fail "$program: the screenshot is $(identify -format '%wx%h' "$shot"), not $size"
-      return 1
+      differing="its size ($(identify -format '%wx%h' "$shot"), not $size)"
+    else
+      differing="$(compare -metric AE "$shot" "$expected" null: 2>&1) pixels"
+      [ "$differing" = "0 pixels" ] && return 0
     fi
-    local differing
-    differing=$(compare -metric AE "$shot" "$expected" null: 2>&1)
-    [ "$differing" = "0" ] && return 0
-    cp "$shot" "$work/last_$program.png"
     sleep 0.3
   done
-  fail "$program: the window's screenshot differs from the headless run in $differing pixels"
+  fail "$program: the window's screenshot differs from the headless run in $differing"
   return 1
 }
 
