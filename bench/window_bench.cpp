@@ -3,6 +3,9 @@
 // how long the first frame takes, and what a program that waits for a key
 // costs while nothing happens.
 #include <benchmark/benchmark.h>
+
+#ifdef KAVALUNA_HAVE_WINDOW
+
 #include <dlfcn.h>
 #include <sys/resource.h>
 
@@ -227,5 +230,16 @@ void BM_WaitingForAKey(benchmark::State& state) {
 BENCHMARK(BM_WaitingForAKey)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
+
+#else
+
+namespace {
+void BM_WindowNotBuilt(benchmark::State& state) {
+  state.SkipWithError("built without the window front end (KAVALUNA_WINDOW=OFF)");
+}
+BENCHMARK(BM_WindowNotBuilt);
+}  // namespace
+
+#endif
 
 BENCHMARK_MAIN();
