@@ -11,6 +11,10 @@
 #include "frontends/terminal/kitty_image.h"
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/tty.h"
+#ifdef KAVALUNA_TERMINAL_SOUND
+#include "frontends/window/run_clock.h"
+#include "frontends/window/speaker_audio.h"
+#endif
 
 namespace terminal {
 namespace {
@@ -35,11 +39,27 @@ class TerminalDevice final : public pc::Device {
     bool num = false;
     locksKnown_ = tty_.lockState(caps, num);
     if (locksKnown_) setLocks(caps, num);
+#ifdef KAVALUNA_TERMINAL_SOUND
+    // The window's speaker sound, where an audio device exists; silent
+    // otherwise, with the same timing.
+    audio_ = std::make_unique<window::SpeakerAudio>(console.speaker(), clock_);
+#endif
     present(now(), true);
   }
 
+  void detach() {
+#ifdef KAVALUNA_TERMINAL_SOUND
+    audio_.reset();
+#endif
+    console_ = nullptr;
+  }
+
   double now() override {
+#ifdef KAVALUNA_TERMINAL_SOUND
+    return clock_.now();
+#else
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+#endif
   }
 
   void waitUntil(double until, bool wakeOnInput) override {
@@ -166,6 +186,10 @@ class TerminalDevice final : public pc::Device {
   bool locksKnown_ = false;
   bool kitty_ = false;
   bool imageShown_ = false;
+#ifdef KAVALUNA_TERMINAL_SOUND
+  window::RunClock clock_;
+  std::unique_ptr<window::SpeakerAudio> audio_;
+#endif
   decltype(pc::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;
@@ -175,6 +199,7 @@ class TerminalFrontEnd final : public pc::FrontEnd {
  public:
   pc::Device& device() override { return device_; }
   void attach(pc::Console& console) override { device_.attach(console); }
+  void detach() override { device_.detach(); }
 
  private:
   TerminalDevice device_;
