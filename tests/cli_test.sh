@@ -40,6 +40,14 @@ grep -q 'Klart efter    3 förflyttningar' <<<"$out" || fail "keys file not type
 
 "$bin/TOWERS" --help | grep -q -- '--keys-file' || fail "--help lacks the options"
 
+# Outputs that cannot be written: one line, exit 1.
+for option in --png="$work/no/such/dir/t.png" --sound-log="$work/no/such/dir/t.tsv"; do
+  err=$("$bin/TOWERS" --frontend=headless --keys='1{Enter}' "$option" 2>&1 >/dev/null)
+  code=$?
+  [ $code -eq 1 ] || fail "$option gave exit code $code, not 1"
+  [ "$(wc -l <<<"$err")" -eq 1 ] && grep -q "cannot write" <<<"$err" || fail "$option said '$err'"
+done
+
 # Installed into a prefix, the menu finds its data there from anywhere.
 if cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null 2>&1; then
   out=$(cd / && "$work/prefix/bin/KAVALUNA" --frontend=headless --keys=0 --idle=1 --dump-screen)
