@@ -16,6 +16,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "frontends/window/blink.h"
+#include "frontends/window/event_wait.h"
 #include "frontends/window/frame_pacer.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/speaker_synth.h"
@@ -236,6 +237,32 @@ TEST(WindowKeys, LockFlagsAsTheBiosKeepsThem) {
   EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS), pc::kCapsLockBit);
   EXPECT_EQ(window::lockFlagsFor(KMOD_NUM | KMOD_LSHIFT), pc::kNumLockBit);
   EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), pc::kCapsLockBit | pc::kNumLockBit);
+}
+
+// ---- Waiting for events where SDL does the waiting (not X11) --------------------------
+
+TEST(WindowEventWait, SdlsWaitHandsOverTheEventItFound) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Window* sdlWindow = SDL_CreateWindow("t", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+  window::EventWait wait(sdlWindow);
+  bool gotEvent = true;
+  EXPECT_FALSE(wait.wait(0, event, gotEvent));
+  EXPECT_FALSE(gotEvent);
+  SDL_Event pushed{};
+  pushed.type = SDL_USEREVENT;
+  SDL_PushEvent(&pushed);
+  EXPECT_TRUE(wait.wait(0, event, gotEvent));
+  EXPECT_TRUE(gotEvent);
+  EXPECT_EQ(event.type, SDL_USEREVENT);
+  // Once handed over, the event is gone: the next wait finds nothing.
+  EXPECT_FALSE(wait.wait(0, event, gotEvent));
+  SDL_DestroyWindow(sdlWindow);
+  SDL_Quit();
 }
 
 // ---- The speaker's sound ---------------------------------------------------------------

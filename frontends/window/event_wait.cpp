@@ -16,8 +16,14 @@ EventWait::EventWait(SDL_Window* window) {
 #endif
 }
 
-bool EventWait::wait(int milliseconds) {
-  if (connection_ < 0) return SDL_WaitEventTimeout(nullptr, milliseconds) != 0;
+bool EventWait::wait(int milliseconds, SDL_Event& event, bool& gotEvent) {
+  gotEvent = false;
+  if (connection_ < 0) {
+    // SDL's wait hands over the event it found: a wait that only peeked
+    // would find SDL's own end-of-poll marker and never sleep.
+    gotEvent = SDL_WaitEventTimeout(&event, milliseconds) != 0;
+    return gotEvent;
+  }
   // Xlib's own queue is empty (SDL has just read it); what comes next comes
   // through the connection. A signal (a request to quit) ends the wait too.
   pollfd watched{connection_, POLLIN, 0};

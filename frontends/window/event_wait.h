@@ -16,8 +16,9 @@ class EventWait {
   // Waits up to `milliseconds` (-1: for ever) for the window system to have
   // something. Call it only right after SDL's queue was read empty, with no
   // call to the window system since. False: nothing came, SDL's queue is
-  // still empty; true: something may have come.
-  bool wait(int milliseconds);
+  // still empty. True: something may have come; when SDL had to do the
+  // waiting, the first event is in `event` and `gotEvent` is set.
+  bool wait(int milliseconds, SDL_Event& event, bool& gotEvent);
 
  private:
   int connection_ = -1;  // the X display connection, -1 when not on X11

@@ -130,7 +130,11 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (t >= until) return;
     // Presenting talks to the window system, which may leave events read
     // and queued: the queue is read again before the wait.
-    if (queueEmpty_) queueEmpty_ = !eventWait_->wait(waitMilliseconds(std::min(until, frameAt) - t));
+    if (!queueEmpty_) continue;
+    SDL_Event event;
+    bool gotEvent = false;
+    queueEmpty_ = !eventWait_->wait(waitMilliseconds(std::min(until, frameAt) - t), event, gotEvent);
+    if (gotEvent) handle(event);
   }
 }
 
