@@ -73,7 +73,7 @@ void Console::noteLook(bool mayEndRun) {
       throw RunEnd{0};
     }
   }
-  device_.waitUntil(t + kLookSeconds, true);
+  device_.waitUntil(t + device_.lookSeconds(), true);
 }
 
 void Console::waitForKey() {

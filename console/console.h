@@ -49,8 +49,9 @@ class Console {
   static constexpr double kTicksPerSecond = 18.2;
   // The PC's timer tick behind the time of day, 65536 of 1,193,182 Hz.
   static constexpr double kClockTicksPerSecond = 1193182.0 / 65536.0;
-  // How much console time a look that finds nothing new lets pass.
-  static constexpr double kLookSeconds = 0.005;
+  // How much console time a look that finds nothing new lets pass on the
+  // headless device (real devices may take longer looks: Device::lookSeconds).
+  static constexpr double kLookSeconds = Device::kDefaultLookSeconds;
   // How long past sounds stay on the speaker's live timeline.
   static constexpr double kSpeakerMemorySeconds = 2.0;
   // Background music queue entries.

@@ -19,6 +19,12 @@ class Device {
   // key has arrived or a lock has changed. May throw RunEnd.
   virtual void waitUntil(double until, bool wakeOnInput) = 0;
 
+  // How much console time a look that finds nothing new lets pass (a poll
+  // with no key, a read of the clock). A real device wakes at once for input,
+  // so it may take longer looks and spare the processor the wakeups.
+  virtual double lookSeconds() const { return kDefaultLookSeconds; }
+  static constexpr double kDefaultLookSeconds = 0.005;
+
   // Scripted runs end when the script is used up and the program waits for
   // keys that will never come; a person at a real device may still type.
   virtual bool endsWhenScriptIsDone() const { return false; }

@@ -20,6 +20,8 @@ namespace terminal {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A program polling for keys wakes at most this often; a key wakes it at once.
+constexpr double kLookSeconds = 0.025;
 constexpr double kTextBlinkSeconds = 0.5;    // a whole blink cycle of text
 constexpr int kInterruptExitCode = 130;      // Ctrl+C, as a shell reports it
 
@@ -53,6 +55,8 @@ class TerminalDevice final : public pc::Device {
 #endif
     console_ = nullptr;
   }
+
+  double lookSeconds() const override { return kLookSeconds; }
 
   double now() override {
 #ifdef KAVALUNA_TERMINAL_SOUND
