@@ -72,6 +72,54 @@ TEST(TerminalKeys, CtrlCInterruptsAndLettersTellTheCaseTyped) {
   EXPECT_FALSE(small.capitalTyped);
 }
 
+TEST(TerminalKeys, TheTerminalsAnswersAreNeverTyped) {
+  // Device attributes, and the kitty keyboard protocol's answer.
+  KeyDecoder decoder;
+  const auto plain = decoder.feed("\x1b[?62;22c5", 0.0);
+  EXPECT_EQ(plain.keys, std::vector<std::string>{"5"});
+  EXPECT_FALSE(plain.keyboardProtocol);
+  EXPECT_TRUE(decoder.feed("\x1b[?0u\x1b[?62c", 0.0).keyboardProtocol);
+}
+
+TEST(TerminalKeys, KittyKeyboardProtocolKeysCarryTheLocks) {
+  KeyDecoder decoder;
+  decoder.setKeyboardProtocol(true);
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+    bool caps;
+    bool num;
+  };
+  const std::vector<Case> cases = {
+      {"\x1b[97;65;65u", {"A"}, true, false},          // a with Caps Lock: text "A"
+      {"\x1b[97u", {"a"}, false, false},                // no modifiers: no locks
+      {"\x1b[97;129u", {"a"}, false, true},             // Num Lock on
+      {"\x1b[97;2u", {"A"}, false, false},              // Shift, no text field
+      {"\x1b[229;65;197u", {"\x8f"}, true, false},      // å with Caps Lock: Å
+      {"\x1b[13u\x1b[27u\x1b[127u\x1b[9u", {"\r", "\x1b", "\b", "\t"}, false, false},
+      {"\x1b[57358;65u", {}, true, false},               // the Caps Lock key itself
+      {"\x1b[1;65A", {pc::extendedKey(72)}, true, false},  // an arrow with Caps Lock
+      {"\x1b[5;129~", {pc::extendedKey(73)}, false, true},
+      {"\x1b[97;65:3u", {}, true, false},                // a release types nothing
+      {"\x1b[57401u", {"2"}, false, false},              // keypad 2
+  };
+  for (const Case& c : cases) {
+    const auto out = decoder.feed(c.bytes, 0.0);
+    EXPECT_EQ(out.keys, c.keys) << c.bytes;
+    EXPECT_TRUE(out.locksReported) << c.bytes;
+    EXPECT_EQ(out.capsLock, c.caps) << c.bytes;
+    EXPECT_EQ(out.numLock, c.num) << c.bytes;
+  }
+  EXPECT_TRUE(decoder.feed("\x1b[99;5u", 0.0).interrupt);  // Ctrl+C
+}
+
+TEST(TerminalKeys, OtherTerminalsModifiersSayNothingOfTheLocks) {
+  KeyDecoder decoder;
+  const auto out = decoder.feed("\x1b[1;5C\x1b[99;5u", 0.0);
+  EXPECT_FALSE(out.locksReported);
+  EXPECT_EQ(out.keys, std::vector<std::string>{pc::extendedKey(77)});
+}
+
 TEST(TerminalKeys, EndlessParameterRunsEndWithoutGrowingForever) {
   KeyDecoder decoder;
   const auto out = decoder.feed("\x1b[" + std::string(100, '1') + "x", 0.0);

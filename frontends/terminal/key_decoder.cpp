@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
@@ -34,9 +35,98 @@ std::size_t utf8Length(unsigned char lead) {
   return 1;
 }
 
+bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':' || (c >= '<' && c <= '?'); }
+
+// The numbers of one parameter field, "97:65" -> {97, 65}; empty numbers are 0.
+std::vector<long> numbersOf(std::string_view field) {
+  std::vector<long> numbers{0};
+  for (char c : field) {
+    if (c == ':') {
+      numbers.push_back(0);
+    } else if (c >= '0' && c <= '9' && numbers.back() < 10000000) {
+      numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+  }
+  return numbers;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view params) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= params.size(); ++i) {
+    if (i == params.size() || params[i] == ';') {
+      fields.push_back(params.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return fields;
+}
+
+// Kitty keyboard protocol modifiers: 1 + the sum of the bits.
+constexpr long kShift = 1, kCtrl = 4, kCapsLockMod = 64, kNumLockMod = 128;
+
+// Only the kitty keyboard protocol puts the locks among the modifiers.
+void reportLocks(DecodedInput& out, long modifiers, bool protocolOn) {
+  if (modifiers <= 0 || !protocolOn) return;
+  const long bits = modifiers - 1;
+  out.locksReported = true;
+  out.capsLock = (bits & kCapsLockMod) != 0;
+  out.numLock = (bits & kNumLockMod) != 0;
+}
+
+void typeCharacter(DecodedInput& out, char32_t cp) {
+  std::string utf8;
+  pc::appendUtf8(utf8, cp);
+  const std::string code = pc::toCp437(utf8);
+  if (code.size() != 1 || (code == "?" && cp != U'?') || code[0] == '\0') return;
+  const auto byte = static_cast<unsigned char>(code[0]);
+  if (std::isupper(byte) || cp == U'Å' || cp == U'Ä' || cp == U'Ö') out.capitalTyped = true;
+  if (std::islower(byte) || cp == U'å' || cp == U'ä' || cp == U'ö') out.smallTyped = true;
+  out.keys.push_back(code);
+}
+
+// A key in the kitty keyboard protocol: CSI code[:alternates] ; modifiers[:event] ; text u
+void kittyKey(DecodedInput& out, std::string_view params, bool protocolOn) {
+  const std::vector<std::string_view> fields = fieldsOf(params);
+  const long code = numbersOf(fields[0])[0];
+  const std::vector<long> modifierField = fields.size() > 1 ? numbersOf(fields[1]) : std::vector<long>{1};
+  const long modifiers = modifierField[0] == 0 ? 1 : modifierField[0];
+  const long event = modifierField.size() > 1 ? modifierField[1] : 1;
+  reportLocks(out, modifiers, protocolOn);
+  if (event == 3) return;  // a release
+  const long held = modifiers - 1;
+  if ((held & kCtrl) && (code == 'c' || code == 'C')) {
+    out.interrupt = true;
+    return;
+  }
+  switch (code) {
+    case 13: case 57414: out.keys.emplace_back("\r"); return;  // Enter, keypad Enter
+    case 27: out.keys.emplace_back("\x1b"); return;
+    case 127: case 8: out.keys.emplace_back("\b"); return;
+    case 9: out.keys.emplace_back("\t"); return;
+    default: break;
+  }
+  if (fields.size() > 2 && !fields[2].empty()) {  // the text the key typed
+    for (long cp : numbersOf(fields[2]))
+      if (cp >= 32 && cp < 0x110000) typeCharacter(out, static_cast<char32_t>(cp));
+    return;
+  }
+  if (code >= 57399 && code <= 57408) {  // keypad digits
+    out.keys.emplace_back(1, static_cast<char>('0' + (code - 57399)));
+    return;
+  }
+  if (code < 32 || code >= 57344 || (held & kCtrl)) return;  // locks, modifiers and the like type nothing
+  char32_t cp = static_cast<char32_t>(code);
+  const bool upper = ((held & kShift) != 0) != ((held & kCapsLockMod) != 0);
+  if (upper && cp >= U'a' && cp <= U'z') cp -= 32;
+  if (upper && (cp == U'å' || cp == U'ä' || cp == U'ö')) cp -= 32;
+  typeCharacter(out, cp);
+}
+
 // Length of a complete escape sequence at the start of `s` (which begins
 // with ESC), 0 when more bytes are needed, and sets `code` (0: ignore it).
-std::size_t escapeSequence(std::string_view s, int& code) {
+// Keys of the kitty keyboard protocol and the terminal's answers go to `out`.
+std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, bool protocolOn) {
   code = 0;
   if (s.size() < 2) return 0;
   if (s[1] == 'O') {  // SS3
@@ -53,10 +143,22 @@ std::size_t escapeSequence(std::string_view s, int& code) {
     if (s[3] >= 'A' && s[3] <= 'E') code = kF1 + (s[3] - 'A');
     return 4;
   }
-  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';')) ++i;
+  while (i < s.size() && isParameterByte(s[i])) ++i;
   if (i >= s.size()) return i > 64 ? i : 0;  // give up on absurdly long parameter runs
   const char final = s[i];
   const std::string_view params = s.substr(2, i - 2);
+  if (!params.empty() && params[0] == '?') {  // the terminal answering a question
+    if (final == 'u') out.keyboardProtocol = true;
+    return i + 1;
+  }
+  if (!params.empty() && (params[0] < '0' || params[0] > '9') && params[0] != ';') return i + 1;
+  if (final == 'u') {
+    kittyKey(out, params, protocolOn);
+    return i + 1;
+  }
+  // Cursor and function keys may carry modifiers, and with them the locks.
+  if (const auto semicolon = params.find(';'); semicolon != std::string_view::npos)
+    reportLocks(out, numbersOf(fieldsOf(params)[1])[0], protocolOn);
   if (final == '~') {
     int number = 0;
     for (char c : params) {
@@ -81,7 +183,7 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
     const auto byte = static_cast<unsigned char>(pending_[pos]);
     if (byte == 0x1B) {
       int code = 0;
-      const std::size_t length = escapeSequence(std::string_view(pending_).substr(pos), code);
+      const std::size_t length = escapeSequence(std::string_view(pending_).substr(pos), code, out, protocolOn_);
       if (length == 0) {
         if (!final) break;
         out.keys.emplace_back("\x1b");  // a lone Esc

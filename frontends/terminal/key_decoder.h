@@ -15,7 +15,21 @@ struct DecodedInput {
   bool interrupt = false;         // Ctrl+C
   bool capitalTyped = false;      // a capital letter arrived
   bool smallTyped = false;        // a small letter arrived
+  // The terminal answered that it speaks the kitty keyboard protocol.
+  bool keyboardProtocol = false;
+  // Lock state a key of that protocol reported.
+  bool locksReported = false;
+  bool capsLock = false;
+  bool numLock = false;
 };
+
+// What the front end sends at its start to learn whether the terminal speaks
+// the kitty keyboard protocol (its answer comes ahead of the device
+// attributes every terminal answers), and what turns the protocol on: every
+// key as an escape code with its text, which carries the lock state.
+inline constexpr char kAskKeyboardProtocol[] = "\x1b[?u\x1b[c";
+inline constexpr char kPushKeyboardProtocol[] = "\x1b[>25u";
+inline constexpr char kPopKeyboardProtocol[] = "\x1b[<u";
 
 class KeyDecoder {
  public:
@@ -27,6 +41,8 @@ class KeyDecoder {
   // Ends a pending Esc or incomplete character whose time has run out.
   DecodedInput flush(double now);
   bool pending() const { return !pending_.empty(); }
+  // Keys now come in the kitty keyboard protocol, the locks among them.
+  void setKeyboardProtocol(bool on) { protocolOn_ = on; }
   // When flush() will have something to end.
   double deadline() const { return pendingSince_ + kEscapeSeconds; }
 
@@ -35,6 +51,7 @@ class KeyDecoder {
 
   std::string pending_;
   double pendingSince_ = 0.0;
+  bool protocolOn_ = false;
 };
 
 }  // namespace terminal

@@ -41,6 +41,8 @@ class TerminalDevice final : public pc::Device {
     bool num = false;
     locksKnown_ = tty_.lockState(caps, num);
     if (locksKnown_) setLocks(caps, num);
+    // Terminals that speak the kitty keyboard protocol tell the locks with every key.
+    if (!locksKnown_) tty_.write(kAskKeyboardProtocol);
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
@@ -150,7 +152,15 @@ class TerminalDevice final : public pc::Device {
   void take(const DecodedInput& input) {
     if (!console_) return;
     if (input.interrupt) throw pc::RunEnd{kInterruptExitCode};
-    if (!locksKnown_) {
+    if (input.keyboardProtocol) {
+      tty_.pushKeyboardProtocol();
+      decoder_.setKeyboardProtocol(true);
+    }
+    if (input.locksReported) {
+      keysTellLocks_ = true;
+      setLocks(input.capsLock, input.numLock);
+    }
+    if (!locksKnown_ && !keysTellLocks_) {
       // Nothing tells this terminal's lock state: a capital letter counts as
       // Caps Lock on, a small letter as off.
       const std::uint8_t flags = console_->keyboard().lockFlags();
@@ -189,6 +199,7 @@ class TerminalDevice final : public pc::Device {
   bool tooSmall_ = false;
   bool locksKnown_ = false;
   bool kitty_ = false;
+  bool keysTellLocks_ = false;  // the kitty keyboard protocol reports the locks
   bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
   window::RunClock clock_;

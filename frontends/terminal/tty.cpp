@@ -17,6 +17,7 @@
 #include <string>
 
 #include "console/errors.h"
+#include "frontends/terminal/key_decoder.h"
 
 namespace terminal {
 namespace {
@@ -28,6 +29,7 @@ struct Saved {
   bool active = false;
   int wakeWrite = -1;  // self-pipe: signals wake the waiting loop
   int wakeRead = -1;
+  std::atomic<bool> keyboardProtocolPushed{false};
 };
 Saved saved;
 std::atomic<bool> resizePending{false};
@@ -41,6 +43,9 @@ void restoreTerminal() {
   if (!saved.active) return;
   saved.active = false;
   // Only async-signal-safe calls: write and tcsetattr.
+  if (saved.keyboardProtocolPushed.exchange(false)) {
+    [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kPopKeyboardProtocol, sizeof kPopKeyboardProtocol - 1);
+  }
   [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
 }
@@ -140,6 +145,11 @@ void Tty::size(int& columns, int& rows) const {
     columns = 80;
     rows = 25;
   }
+}
+
+void Tty::pushKeyboardProtocol() const {
+  if (saved.keyboardProtocolPushed.exchange(true)) return;
+  write(kPushKeyboardProtocol);
 }
 
 bool Tty::resized() const { return resizePending.exchange(false); }

@@ -30,6 +30,8 @@ class Tty {
   // Caps Lock and Num Lock as a Linux virtual console knows them; false when
   // this terminal cannot tell.
   bool lockState(bool& capsLock, bool& numLock) const;
+  // Turns the kitty keyboard protocol on (undone with the rest on the way out).
+  void pushKeyboardProtocol() const;
 };
 
 }  // namespace terminal
