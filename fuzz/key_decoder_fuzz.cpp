@@ -37,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto reads = fuzz::pieces(input, '\xFF');
   terminal::KeyDecoder decoder;
+  // An odd first byte turns the kitty keyboard protocol on, as a terminal's
+  // answer would.
+  decoder.setKeyboardProtocol(!input.empty() && (static_cast<unsigned char>(input.front()) & 1));
   std::string sent;
   std::string typed;
   double now = 0.0;
