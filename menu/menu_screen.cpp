@@ -16,29 +16,17 @@ constexpr int kLeftSlotColumn = 11;
 constexpr int kRightSlotColumn = 43;
 constexpr int kChoiceBoxColumn = 34;
 
-constexpr std::array<const char*, 21> kMenuBox = {
-    "┌───────────────────────────────┬───────────────────────────────┐",
-    "│         KAVALUNA              │        REGLERMENY             │",
+// The menu box, 21 lines: its top, the two headings, six rows of inner boxes
+// (one pair of label slots each), its bottom.
+constexpr const char* kBoxTop = "┌───────────────────────────────┬───────────────────────────────┐";
+constexpr const char* kBoxHeadings = "│         KAVALUNA              │        REGLERMENY             │";
+constexpr std::array<const char*, 3> kInnerBoxRow = {
     "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
     "│ │                           │ │ │                           │ │",
     "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
-    "│ │                           │ │ │                           │ │",
-    "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
-    "│ │                           │ │ │                           │ │",
-    "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
-    "│ │                           │ │ │                           │ │",
-    "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
-    "│ │                           │ │ │                           │ │",
-    "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "│ ┌───────────────────────────┐ │ ┌───────────────────────────┐ │",
-    "│ │                           │ │ │                           │ │",
-    "│ └───────────────────────────┘ │ └───────────────────────────┘ │",
-    "└───────────────────────────────┴───────────────────────────────┘",
 };
+constexpr int kInnerBoxRows = 6;
+constexpr const char* kBoxBottom = "└───────────────────────────────┴───────────────────────────────┘";
 
 constexpr std::array<const char*, 3> kChoiceBox = {
     "┌──────────┐",
@@ -53,10 +41,15 @@ void Kavaluna::drawMenuBox() {
   con.cls();
   con.color(10, 4);
   con.locate(1);
-  for (const char* line : kMenuBox) {
+  const auto writeLine = [this](const char* line) {
     con.locate(std::nullopt, kBoxColumn);
     con.print(pc::toCp437(line));
-  }
+  };
+  writeLine(kBoxTop);
+  writeLine(kBoxHeadings);
+  for (int row = 0; row < kInnerBoxRows; ++row)
+    for (const char* line : kInnerBoxRow) writeLine(line);
+  writeLine(kBoxBottom);
   promptRow = con.cursorRow();
 }
 
