@@ -64,7 +64,7 @@ program_pid=$!
 for _ in $(seq 200); do grep -q '^frame' "$trace" 2>/dev/null && break; sleep 0.05; done
 first=$(awk '/^frame/ { print $2; exit }' "$trace" 2>/dev/null)
 [ -n "$first" ] || { echo "no frame within 10 s: $(cat "$work/stderr")" >&2; exit 1; }
-grep -E '^(renderer|audio)' "$trace"
+grep -E '^(view|audio)' "$trace"
 echo "start to first frame: $(((first - started) / 1000)) ms (process start, SDL, window, renderer included)"
 
 sleep "$settle"

@@ -125,6 +125,17 @@ if start_in_window TOWERS; then
   expected_picture TOWERS '2{Enter}' 2160x1600 "$work/expected_towers.png"
   screenshot_matches TOWERS "$work/expected_towers.png"
 
+  # The window as it stands, drawn piece by piece as the picture changed
+  # (only the changed parts go to the display), is the headless picture.
+  live_matches() {
+    import -window "$window_id" "$work/live.png" 2>/dev/null &&
+      [ "$(identify -format '%wx%h' "$work/live.png")" = 1280x960 ] || return 1
+    convert "$work/live.png" -resize '720x400!' "$work/live_small.png"
+    rmse=$(compare -metric RMSE "$work/live_small.png" "$work/headless_TOWERS.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }'
+  }
+  wait_for 10 live_matches || fail "TOWERS: the live window is not the headless picture (RMSE ${rmse:-none})"
+
   # A window wider than 4:3 shows the picture in the middle, border at the
   # sides (black here), the blue title row inside the picture.
   xdotool windowsize --sync "$window_id" 1600 1000

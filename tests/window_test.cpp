@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "frontends/window/blink.h"
 #include "frontends/window/event_wait.h"
 #include "frontends/window/frame_pacer.h"
+#include "frontends/window/picture_scaler.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/speaker_synth.h"
 #include "frontends/window/window_geometry.h"
@@ -81,6 +84,121 @@ TEST(WindowGeometry, WindowOpensWellInsideTheDesktop) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(window::defaultWindowSize(c.usable), c.expected) << c.usable.width << "x" << c.usable.height;
+}
+
+// ---- The picture scaled on the CPU ------------------------------------------------
+
+render::Picture noisePicture(Size size, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  render::Picture picture{size.width, size.height, {}};
+  picture.pixels.resize(static_cast<std::size_t>(size.width) * size.height);
+  for (std::uint32_t& pixel : picture.pixels) pixel = random() & 0xFFFFFFu;
+  return picture;
+}
+
+// The whole picture through a PictureScaler, as the shown rectangle's pixels.
+std::vector<std::uint32_t> scaledWhole(const render::Picture& picture, const Layout& layout) {
+  std::vector<std::uint32_t> shown(static_cast<std::size_t>(layout.shown.width) * layout.shown.height, 0xDEAD00u);
+  window::PictureScaler scaler(Size{picture.width, picture.height}, layout);
+  scaler.scale(picture, Rect{0, 0, picture.width, picture.height}, shown.data(), layout.shown.width);
+  return shown;
+}
+
+int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+TEST(WindowPictureScaler, WholeNumberScalingRepeatsPixels) {
+  const render::Picture picture = noisePicture(kGraphics, 1);
+  const Layout layout = window::layoutPicture(Size{1600, 1200}, kGraphics);
+  ASSERT_TRUE(layout.wholeNumber);
+  EXPECT_EQ(scaledWhole(picture, layout), render::scale(picture, 5, 6).pixels);
+}
+
+// Against linear sampling of the prescaled picture at the centres of the
+// shown pixels, worked out in floating point: what a smooth GPU pass gives.
+TEST(WindowPictureScaler, SmoothScalingBlendsOnlyTheSeams) {
+  struct Case {
+    Size drawable;
+    Size picture;
+  };
+  for (const Case c : {Case{{1280, 960}, kText}, Case{{1280, 960}, kGraphics}, Case{{1000, 750}, Size{640, 200}},
+                       Case{{100, 50}, kGraphics}}) {
+    const render::Picture picture = noisePicture(c.picture, 2);
+    const Layout layout = window::layoutPicture(c.drawable, c.picture);
+    ASSERT_FALSE(layout.wholeNumber);
+    const render::Picture prescaled = render::scale(picture, layout.prescaled.width / c.picture.width,
+                                                    layout.prescaled.height / c.picture.height);
+    const std::vector<std::uint32_t> shown = scaledWhole(picture, layout);
+    int worst = 0;
+    int blendedColumns = 0;
+    for (int y = 0; y < layout.shown.height; ++y) {
+      const double v = std::max(0.0, (y + 0.5) * prescaled.height / layout.shown.height - 0.5);
+      const int y0 = static_cast<int>(v);
+      const int y1 = std::min(y0 + 1, prescaled.height - 1);
+      for (int x = 0; x < layout.shown.width; ++x) {
+        const double u = std::max(0.0, (x + 0.5) * prescaled.width / layout.shown.width - 0.5);
+        const int x0 = static_cast<int>(u);
+        const int x1 = std::min(x0 + 1, prescaled.width - 1);
+        if (y == 0 && prescaled.at(x0, 0) != prescaled.at(x1, 0) && u > x0) ++blendedColumns;
+        for (int shift : {0, 8, 16}) {
+          const double top = channel(prescaled.at(x0, y0), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y0), shift) * (u - x0);
+          const double bottom = channel(prescaled.at(x0, y1), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y1), shift) * (u - x0);
+          const double expected = top * (1 - (v - y0)) + bottom * (v - y0);
+          const int got = channel(shown[static_cast<std::size_t>(y) * layout.shown.width + x], shift);
+          worst = std::max(worst, static_cast<int>(std::abs(got - expected)));
+        }
+      }
+    }
+    EXPECT_LE(worst, 2) << c.drawable.width << "x" << c.drawable.height;
+    // Sharp: at most one blended column at each seam between source columns
+    // (a plain smooth pass would blend nearly every column when scaling up).
+    EXPECT_LE(blendedColumns, c.picture.width - 1) << c.drawable.width << "x" << c.drawable.height;
+  }
+}
+
+// Drawing only the changed regions leaves the same pixels as drawing it all.
+TEST(WindowPictureScaler, RedrawingTheChangesGivesTheWholePicture) {
+  struct Case {
+    Size drawable;
+    Size picture;
+    int band;
+  };
+  std::mt19937 random(7);
+  for (const Case c : {Case{{1280, 960}, kText, 16}, Case{{1600, 1200}, kGraphics, 8}, Case{{1000, 700}, Size{640, 200}, 8},
+                       Case{{333, 250}, kText, 16}}) {
+    const Layout layout = window::layoutPicture(c.drawable, c.picture);
+    render::Picture before = noisePicture(c.picture, 3);
+    std::vector<std::uint32_t> shown = scaledWhole(before, layout);
+    window::PictureScaler scaler(c.picture, layout);
+    for (int round = 0; round < 20; ++round) {
+      render::Picture after = before;
+      // A few changed cells, single pixels, a row's edge, the last pixel.
+      const int changes = 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < changes; ++i) {
+        const int x = static_cast<int>(random() % c.picture.width);
+        const int y = static_cast<int>(random() % c.picture.height);
+        const int w = std::min(1 + static_cast<int>(random() % 9), c.picture.width - x);
+        const int h = std::min(1 + static_cast<int>(random() % 16), c.picture.height - y);
+        for (int row = y; row < y + h; ++row)
+          for (int column = x; column < x + w; ++column) after.pixels[static_cast<std::size_t>(row) * c.picture.width + column] ^= 0x808080u;
+      }
+      if (round == 0) after.pixels.back() ^= 0xFFu;
+      for (const Rect& region : window::changedRegions(before, after, c.band))
+        scaler.scale(after, region, shown.data(), layout.shown.width);
+      ASSERT_EQ(shown, scaledWhole(after, layout)) << c.drawable.width << "x" << c.drawable.height << " round " << round;
+      before = std::move(after);
+    }
+  }
+}
+
+TEST(WindowPictureScaler, ChangedRegionsSpanEachBandsChanges) {
+  render::Picture before = noisePicture(kText, 4);
+  EXPECT_TRUE(window::changedRegions(before, before, 16).empty());
+  render::Picture after = before;
+  after.pixels[static_cast<std::size_t>(20) * 720 + 100] ^= 1;  // row 20 (band 1), column 100
+  after.pixels[static_cast<std::size_t>(31) * 720 + 30] ^= 1;   // the same band, column 30
+  after.pixels[static_cast<std::size_t>(399) * 720 + 719] ^= 1;  // the last pixel
+  const std::vector<Rect> expected = {{30, 16, 71, 16}, {719, 384, 1, 16}};
+  EXPECT_EQ(window::changedRegions(before, after, 16), expected);
 }
 
 // ---- Blinking --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -83,11 +84,12 @@ WindowFrontEnd::WindowFrontEnd() {
                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw pc::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
-  view_ = std::make_unique<WindowView>(window_.get());
+  const char* viewChoice = std::getenv("KAVALUNA_WINDOW_VIEW");
+  view_ = openWindowView(window_.get(), viewChoice ? viewChoice : "");
   view_->presentBlank();
   eventWait_ = std::make_unique<EventWait>(window_.get());
   SDL_StartTextInput();
-  trace_.note("renderer " + view_->rendererName());
+  trace_.note("view " + view_->name());
 }
 
 void WindowFrontEnd::attach(pc::Console& console) {
@@ -148,7 +150,10 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: pacer_.redraw(); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          view_->invalidate();
+          pacer_.redraw();
+          break;
         default: break;
       }
       break;
@@ -158,7 +163,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      view_->forgetTextures();
+      view_->invalidate();
       pacer_.redraw();
       break;
     default: break;
@@ -181,6 +186,7 @@ void WindowFrontEnd::run(WindowCommand command) {
       const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
       SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+      view_->invalidate();
       pacer_.redraw();
       break;
     }

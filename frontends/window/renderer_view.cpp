@@ -1,6 +1,10 @@
-#include "frontends/window/window_view.h"
-
+// The picture as a texture that SDL's renderer scales: the whole-number part
+// of the scaling is done here, pixels repeated, and the renderer's smooth
+// scaling then only blends the seams between them. Every frame uploads and
+// draws the whole picture, which costs little on a graphics card and a lot
+// on a software rasteriser.
 #include "console/errors.h"
+#include "frontends/window/window_view.h"
 
 namespace window {
 namespace {
@@ -16,9 +20,27 @@ bool fitsIn(Size size, Size largest) {
   return (largest.width <= 0 || size.width <= largest.width) && (largest.height <= 0 || size.height <= largest.height);
 }
 
-}  // namespace
+class RendererView final : public WindowView {
+ public:
+  explicit RendererView(SDL_Window* window);
 
-WindowView::WindowView(SDL_Window* window) {
+  void present(render::Picture picture, std::uint32_t borderRgb) override;
+  void presentBlank() override;
+  void invalidate() override;
+  std::string name() const override { return "renderer " + rendererName_; }
+
+ private:
+  Size drawableSize() const;
+  SDL_Texture* texture(Size size, bool wholeNumber);
+
+  RendererPtr renderer_;
+  TexturePtr texture_;
+  Size textureSize_;
+  Size largestTexture_;
+  std::string rendererName_;
+};
+
+RendererView::RendererView(SDL_Window* window) {
   // No vsync: a present never holds up the program or its keys, and frames
   // are few (only when something changed, at most 60 a second).
   renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
@@ -31,18 +53,20 @@ WindowView::WindowView(SDL_Window* window) {
   }
 }
 
-Size WindowView::drawableSize() const {
+Size RendererView::drawableSize() const {
   Size size;
   SDL_GetRendererOutputSize(renderer_.get(), &size.width, &size.height);
   return size;
 }
 
-void WindowView::forgetTextures() {
+void RendererView::invalidate() {
+  // The renderer draws the whole window every frame; only a reset device
+  // takes the texture with it.
   texture_.reset();
   textureSize_ = Size{};
 }
 
-SDL_Texture* WindowView::texture(Size size, bool wholeNumber) {
+SDL_Texture* RendererView::texture(Size size, bool wholeNumber) {
   if (!texture_ || textureSize_ != size) {
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
                                      size.height));
@@ -53,19 +77,16 @@ SDL_Texture* WindowView::texture(Size size, bool wholeNumber) {
   return texture_.get();
 }
 
-void WindowView::present(const render::Picture& picture, std::uint32_t borderRgb) {
+void RendererView::present(render::Picture picture, std::uint32_t borderRgb) {
   SDL_Renderer* renderer = renderer_.get();
   Layout layout = layoutPicture(drawableSize(), Size{picture.width, picture.height});
   if (!fitsIn(layout.prescaled, largestTexture_)) layout.prescaled = Size{picture.width, picture.height};
-  // The whole-number part of the scaling is done here, pixels repeated; the
-  // renderer's smooth scaling then only blends the seams between them.
   const int factorX = layout.prescaled.width / picture.width;
   const int factorY = layout.prescaled.height / picture.height;
-  const render::Picture prescaled =
-      factorX == 1 && factorY == 1 ? picture : render::scale(picture, factorX, factorY);
+  if (factorX != 1 || factorY != 1) picture = render::scale(picture, factorX, factorY);
   SDL_Texture* shown = texture(layout.prescaled, layout.wholeNumber);
   // 0xRRGGBB in a 32-bit word is the layout of SDL_PIXELFORMAT_RGB888.
-  SDL_UpdateTexture(shown, nullptr, prescaled.pixels.data(), prescaled.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UpdateTexture(shown, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(std::uint32_t)));
   const SDL_Rect where = toSdl(layout.shown);
   setDrawColour(renderer, borderRgb);
   SDL_RenderClear(renderer);
@@ -73,10 +94,14 @@ void WindowView::present(const render::Picture& picture, std::uint32_t borderRgb
   SDL_RenderPresent(renderer);
 }
 
-void WindowView::presentBlank() {
+void RendererView::presentBlank() {
   setDrawColour(renderer_.get(), 0);
   SDL_RenderClear(renderer_.get());
   SDL_RenderPresent(renderer_.get());
 }
+
+}  // namespace
+
+std::unique_ptr<WindowView> openRendererView(SDL_Window* window) { return std::make_unique<RendererView>(window); }
 
 }  // namespace window
