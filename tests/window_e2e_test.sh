@@ -4,8 +4,8 @@
 # key (F12), and compare it pixel for pixel with the headless PNG of the same
 # scripted run scaled to the screenshot's shape. Also: the live window shows
 # the picture at 4:3 between bars, Caps Lock set on the X keyboard before the
-# start is seen and so is turning it on later, and the run ends with exit
-# code 0 when asked to quit.
+# start is seen and so is turning it on later, full screen and back under a
+# window manager, and the run ends with exit code 0 when asked to quit.
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
@@ -14,8 +14,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+wm_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -101,6 +103,30 @@ expected_picture() {
   convert "$work/headless_$program.png" -sample "$size!" "$out"
 }
 
+# The window (of `size`) shows `headless` in its part `crop` (WxH+X+Y):
+# brought back to the renderer's size the two differ little (sets rmse).
+shows_headless() {
+  local size=$1 crop=$2 headless=$3
+  rmse=""
+  import -window "$window_id" "$work/window.png" 2>/dev/null &&
+    [ "$(identify -format '%wx%h' "$work/window.png")" = "$size" ] || return 1
+  convert "$work/window.png" -crop "$crop" +repage -resize '720x400!' "$work/window_small.png"
+  rmse=$(compare -metric RMSE "$work/window_small.png" "$headless" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }'
+}
+
+pixel() { convert "$work/window.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
+
+# The window (of `size`) shows TOWERS' blue title row from x `left`, `width`
+# wide, and black bars either side.
+between_bars() {
+  local size=$1 left=$2 width=$3
+  import -window "$window_id" "$work/window.png" 2>/dev/null &&
+    [ "$(identify -format '%wx%h' "$work/window.png")" = "$size" ] &&
+    [ "$(pixel $((left - 70)) 5)" = 000000 ] && [ "$(pixel $((left + 7)) 5)" = 0000AA ] &&
+    [ "$(pixel $((left + width - 7)) 5)" = 0000AA ] && [ "$(pixel $((left + width + 70)) 5)" = 000000 ]
+}
+
 quit_window() {
   local program=$1
   # SDL turns a termination request into the same quit event as a closed window.
@@ -127,30 +153,15 @@ if start_in_window TOWERS; then
 
   # The window as it stands, drawn piece by piece as the picture changed
   # (only the changed parts go to the display), is the headless picture.
-  live_matches() {
-    import -window "$window_id" "$work/live.png" 2>/dev/null &&
-      [ "$(identify -format '%wx%h' "$work/live.png")" = 1280x960 ] || return 1
-    convert "$work/live.png" -resize '720x400!' "$work/live_small.png"
-    rmse=$(compare -metric RMSE "$work/live_small.png" "$work/headless_TOWERS.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-    awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }'
-  }
-  wait_for 10 live_matches || fail "TOWERS: the live window is not the headless picture (RMSE ${rmse:-none})"
+  wait_for 10 shows_headless 1280x960 1280x960+0+0 "$work/headless_TOWERS.png" ||
+    fail "TOWERS: the live window is not the headless picture (RMSE ${rmse:-none})"
 
   # A window wider than 4:3 shows the picture in the middle, border at the
   # sides (black here), the blue title row inside the picture.
   xdotool windowsize --sync "$window_id" 1600 1000
-  pixel() { convert "$work/window.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
-  shown_correctly() {
-    import -window "$window_id" "$work/window.png" 2>/dev/null &&
-      [ "$(identify -format '%wx%h' "$work/window.png")" = 1600x1000 ] &&
-      [ "$(pixel 60 5)" = 000000 ] && [ "$(pixel 140 5)" = 0000AA ] &&
-      [ "$(pixel 1460 5)" = 0000AA ] && [ "$(pixel 1540 5)" = 000000 ]
-  }
-  if wait_for 10 shown_correctly; then
-    # The 4:3 part, brought back to the renderer's size, is the headless picture.
-    convert "$work/window.png" -crop 1333x1000+133+0 +repage -resize '720x400!' "$work/window_small.png"
-    rmse=$(compare -metric RMSE "$work/window_small.png" "$work/headless_TOWERS.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
-    awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }' || fail "TOWERS: the window's picture is not the headless one (RMSE $rmse)"
+  if wait_for 10 between_bars 1600x1000 133 1333; then
+    shows_headless 1600x1000 1333x1000+133+0 "$work/headless_TOWERS.png" ||
+      fail "TOWERS: the window's picture is not the headless one (RMSE $rmse)"
   else
     fail "TOWERS: the resized window does not show the picture at 4:3 between bars"
   fi
@@ -179,6 +190,32 @@ if start_in_window KAVALUNA; then
     xdotool key Caps_Lock
   fi
   quit_window KAVALUNA
+fi
+
+# ---- Full screen needs a window manager: F11 fills the screen (the picture
+# at 4:3 between bars), Alt+Enter gives the window back at its size.
+if ! command -v openbox >/dev/null; then
+  fail "openbox is missing (make test installs it)"
+else
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  if start_in_window TOWERS; then
+    # The manager answers once it has taken the window over.
+    if wait_for 10 xdotool windowactivate --sync "$window_id" 2>/dev/null; then
+      expected_picture TOWERS '2{Enter}' 2160x1600 "$work/expected_towers.png"
+      xdotool key 2 Return F11
+      rmse=""
+      wait_for 10 between_bars 1920x1200 160 1600 &&
+        wait_for 10 shows_headless 1920x1200 1600x1200+160+0 "$work/headless_TOWERS.png" ||
+        fail "TOWERS: F11 did not show the picture full screen at 4:3 (RMSE ${rmse:-none})"
+      xdotool key alt+Return
+      wait_for 10 shows_headless 1280x960 1280x960+0+0 "$work/headless_TOWERS.png" ||
+        fail "TOWERS: Alt+Enter did not give the window back (RMSE ${rmse:-none})"
+    else
+      fail "openbox did not take the window over: $(tail -1 "$work/openbox.log")"
+    fi
+    quit_window TOWERS
+  fi
 fi
 
 [ $failures -eq 0 ] && echo "all window checks passed"
