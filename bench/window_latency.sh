@@ -11,6 +11,8 @@
 # program as they stand. The program then waits SETTLE seconds (default 3)
 # before ten seconds are measured.
 #
+# The window draws into its own pixels; KAVALUNA_WINDOW_VIEW=renderer in the
+# environment measures the texture path through SDL's renderer instead.
 # It starts its own virtual display (Xvfb) unless BENCH_DISPLAY names one.
 # The in-process figures (key latency, first frame, waiting with and without
 # a blinking cursor) come from the window_bench benchmark when it is built
@@ -65,7 +67,7 @@ for _ in $(seq 200); do grep -q '^frame' "$trace" 2>/dev/null && break; sleep 0.
 first=$(awk '/^frame/ { print $2; exit }' "$trace" 2>/dev/null)
 [ -n "$first" ] || { echo "no frame within 10 s: $(cat "$work/stderr")" >&2; exit 1; }
 grep -E '^(view|audio)' "$trace"
-echo "start to first frame: $(((first - started) / 1000)) ms (process start, SDL, window, renderer included)"
+echo "start to first frame: $(((first - started) / 1000)) ms (process start, SDL, window and view included)"
 
 sleep "$settle"
 kill -0 "$program_pid" 2>/dev/null || { echo "$program ended before the measurement" >&2; exit 1; }
