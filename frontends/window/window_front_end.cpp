@@ -28,7 +28,6 @@ namespace {
 constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr Size kSmallestWindow{320, 240};
-constexpr double kForever = std::numeric_limits<double>::infinity();
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
 // wait never spins.
 int waitMilliseconds(double seconds) {
@@ -225,7 +224,7 @@ void WindowFrontEnd::syncLocks() {
 }
 
 double WindowFrontEnd::presentIfDue(double t) {
-  if (!console_) return kForever;
+  if (!console_) return std::numeric_limits<double>::infinity();  // nothing on the screen yet
   const pc::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
