@@ -199,6 +199,9 @@ if ! command -v openbox >/dev/null; then
 else
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
+  # A window mapped while the manager is still starting may stay hidden: the
+  # manager is ready once it names the current desktop.
+  wait_for 10 xdotool get_desktop >/dev/null 2>&1 || fail "openbox did not start: $(tail -1 "$work/openbox.log")"
   if start_in_window TOWERS; then
     # The manager answers once it has taken the window over.
     if wait_for 10 xdotool windowactivate --sync "$window_id" 2>/dev/null; then
