@@ -13,10 +13,12 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/graphics.h"
+#include "tests/screen_pixels.h"
 
 namespace {
 
-using Pixel = std::pair<int, int>;
+using screen_pixels::Pixel;
+using screen_pixels::pixelsOf;
 
 // The title logo, drawn one string after the other from the centre.
 const std::vector<std::string> kLogo = {
@@ -31,14 +33,6 @@ const std::vector<std::string> kLogo = {
 const std::string kLandscape = std::string("bm0,165m+10,+15r10m+10,-7r2f10e2m+10,+5r18m+5,+2e6m+5,-2m+5,-") +
                                "2f6m+5,-2r15m+4,+3r3e1r5r1e3m+4,-3r35e3r6r15m+6,+2r6f3r20m+" +
                                "14,+3f3r14e3m+14,-10r10e10m+10,-5m319,165";
-
-std::set<Pixel> pixelsOf(const pc::Screen& screen, int colour) {
-  std::set<Pixel> found;
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x)
-      if (screen.pixel(x, y) == colour) found.insert({x, y});
-  return found;
-}
 
 std::set<Pixel> litPixels(const pc::Screen& screen) {
   std::set<Pixel> found;

@@ -11,18 +11,12 @@
 
 #include "console/errors.h"
 #include "console/graphics.h"
+#include "tests/screen_pixels.h"
 
 namespace {
 
-using Pixel = std::pair<int, int>;
-
-std::set<Pixel> pixelsOf(const pc::Screen& screen, int colour) {
-  std::set<Pixel> found;
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x)
-      if (screen.pixel(x, y) == colour) found.insert({x, y});
-  return found;
-}
+using screen_pixels::Pixel;
+using screen_pixels::pixelsOf;
 
 // A screen full of a repeatable mix of all four colours.
 void scramble(pc::Screen& screen) {
