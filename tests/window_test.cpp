@@ -17,12 +17,12 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "frontends/window/blink.h"
+#include "frontends/common/blink.h"
 #include "frontends/window/event_wait.h"
-#include "frontends/window/frame_pacer.h"
+#include "frontends/common/frame_pacer.h"
 #include "frontends/window/picture_scaler.h"
 #include "frontends/window/screenshot.h"
-#include "frontends/window/speaker_synth.h"
+#include "frontends/common/speaker_synth.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_keys.h"
 
@@ -204,7 +204,7 @@ TEST(WindowPictureScaler, ChangedRegionsSpanEachBandsChanges) {
 // ---- Blinking --------------------------------------------------------------------
 
 TEST(WindowBlink, PhasesFollowTheVgaRates) {
-  const window::Blinking both{true, true};
+  const common::Blinking both{true, true};
   const struct {
     double seconds;
     bool text;
@@ -213,36 +213,36 @@ TEST(WindowBlink, PhasesFollowTheVgaRates) {
       {0.0, true, true}, {0.12, true, false}, {0.24, false, true}, {0.35, false, false}, {0.46, true, true},
   };
   for (const auto& c : cases) {
-    const render::BlinkPhase phase = window::blinkPhaseAt(c.seconds, both);
+    const render::BlinkPhase phase = common::blinkPhaseAt(c.seconds, both);
     EXPECT_EQ(phase.blinkingTextVisible, c.text) << c.seconds;
     EXPECT_EQ(phase.cursorVisible, c.cursor) << c.seconds;
   }
   // What does not blink stays shown, so it never asks for a frame.
-  const render::BlinkPhase still = window::blinkPhaseAt(0.35, window::Blinking{});
+  const render::BlinkPhase still = common::blinkPhaseAt(0.35, common::Blinking{});
   EXPECT_TRUE(still.blinkingTextVisible && still.cursorVisible);
-  EXPECT_TRUE(std::isinf(window::nextBlinkFlip(0.35, window::Blinking{})));
-  EXPECT_NEAR(window::nextBlinkFlip(0.0, window::Blinking{true, false}), 16.0 / 70.0, 1e-12);
-  EXPECT_NEAR(window::nextBlinkFlip(0.0, both), 8.0 / 70.0, 1e-12);
+  EXPECT_TRUE(std::isinf(common::nextBlinkFlip(0.35, common::Blinking{})));
+  EXPECT_NEAR(common::nextBlinkFlip(0.0, common::Blinking{true, false}), 16.0 / 70.0, 1e-12);
+  EXPECT_NEAR(common::nextBlinkFlip(0.0, both), 8.0 / 70.0, 1e-12);
 }
 
 TEST(WindowBlink, FindsWhatBlinksOnTheScreen) {
   pc::Screen screen;
-  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, false}));
+  EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, false}));
   screen.cell(25, 80).attr = pc::makeAttr(30, 5);
   screen.cursorVisible = true;
-  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{true, true}));
+  EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{true, true}));
   // On the 40-column screen the cells beyond column 40 are not shown.
   screen.columns = 40;
-  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, true}));
+  EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, true}));
   screen.mode = pc::ScreenMode::Graphics;
-  EXPECT_EQ(window::blinkingParts(screen), (window::Blinking{false, false}));
+  EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, false}));
 }
 
 // ---- Frames -------------------------------------------------------------------------
 
 // Shows a frame when the pacer asks for one; returns its decision.
-window::FrameDecision look(window::FramePacer& pacer, const pc::Screen& screen, double t) {
-  const window::FrameDecision decision = pacer.decide(screen, t);
+common::FrameDecision look(common::FramePacer& pacer, const pc::Screen& screen, double t) {
+  const common::FrameDecision decision = pacer.decide(screen, t);
   if (decision.present) pacer.presented(screen, decision, t);
   return decision;
 }
@@ -250,10 +250,10 @@ window::FrameDecision look(window::FramePacer& pacer, const pc::Screen& screen, 
 // Frames presented in `seconds` by a device that sleeps until the pacer
 // wants to look again.
 int framesIn(const pc::Screen& screen, double seconds) {
-  window::FramePacer pacer;
+  common::FramePacer pacer;
   int frames = 0;
   for (double t = 0.0; t < seconds;) {
-    const window::FrameDecision decision = look(pacer, screen, t);
+    const common::FrameDecision decision = look(pacer, screen, t);
     if (decision.present) {
       ++frames;
     } else {
@@ -264,16 +264,16 @@ int framesIn(const pc::Screen& screen, double seconds) {
 }
 
 TEST(WindowFrames, OnlyAChangeAsksForAFrameAtMostSixtyASecond) {
-  window::FramePacer pacer;
+  common::FramePacer pacer;
   pc::Screen screen;
   EXPECT_TRUE(look(pacer, screen, 0.0).present);  // the first picture
-  const window::FrameDecision idle = look(pacer, screen, 1.0);
+  const common::FrameDecision idle = look(pacer, screen, 1.0);
   EXPECT_FALSE(idle.present);
   EXPECT_TRUE(std::isinf(idle.lookAgainAt));  // nothing but a change can call for a frame
   ++screen.version;
   EXPECT_TRUE(look(pacer, screen, 1.5).present);
   ++screen.version;
-  const window::FrameDecision early = look(pacer, screen, 1.51);
+  const common::FrameDecision early = look(pacer, screen, 1.51);
   EXPECT_FALSE(early.present);
   EXPECT_NEAR(early.lookAgainAt, 1.5 + 1.0 / 60.0, 1e-12);
   EXPECT_TRUE(look(pacer, screen, early.lookAgainAt).present);
@@ -393,7 +393,7 @@ pc::SoundEvent toneAt(double start, double seconds, int frequencyHz) {
 
 std::vector<float> renderSound(const std::vector<pc::SoundEvent>& events, double seconds, bool muted = false,
                                int blockFrames = 0) {
-  window::SpeakerSynth synth(kRate);
+  common::SpeakerSynth synth(kRate);
   std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
   const int block = blockFrames > 0 ? blockFrames : static_cast<int>(samples.size());
   for (std::size_t from = 0; from < samples.size(); from += block) {
@@ -419,9 +419,9 @@ float peak(const std::vector<float>& samples, double from, double to) {
 }
 
 TEST(WindowSound, PitchIsTheTimersWholeDivisor) {
-  EXPECT_NEAR(window::timerFrequency(440), 1193182.0 / 2712, 1e-9);
-  EXPECT_NEAR(window::timerFrequency(37), 1193182.0 / 32248, 1e-9);
-  EXPECT_NEAR(window::timerFrequency(523), 1193182.0 / 2281, 1e-9);
+  EXPECT_NEAR(common::timerFrequency(440), 1193182.0 / 2712, 1e-9);
+  EXPECT_NEAR(common::timerFrequency(37), 1193182.0 / 32248, 1e-9);
+  EXPECT_NEAR(common::timerFrequency(523), 1193182.0 / 2281, 1e-9);
   // One second of a 440 Hz tone: the wave's period is the timer's.
   const std::vector<float> samples = renderSound({toneAt(0.0, 1.2, 440)}, 1.2);
   EXPECT_NEAR(signChanges(samples, 0.1, 1.1), 2 * 1193182.0 / 2712, 2.0);
@@ -430,9 +430,9 @@ TEST(WindowSound, PitchIsTheTimersWholeDivisor) {
 TEST(WindowSound, NotesStartAndStopOnTime) {
   const std::vector<float> samples = renderSound({toneAt(0.100, 0.050, 800), toneAt(0.200, 0.050, 1200)}, 0.3);
   EXPECT_EQ(peak(samples, 0.0, 0.100), 0.0f);
-  EXPECT_GT(peak(samples, 0.102, 0.110), 0.8f * window::SpeakerSynth::kAmplitude);
+  EXPECT_GT(peak(samples, 0.102, 0.110), 0.8f * common::SpeakerSynth::kAmplitude);
   EXPECT_LT(peak(samples, 0.156, 0.198), 1e-3f);  // faded within a few ms of the end
-  EXPECT_GT(peak(samples, 0.202, 0.210), 0.8f * window::SpeakerSynth::kAmplitude);
+  EXPECT_GT(peak(samples, 0.202, 0.210), 0.8f * common::SpeakerSynth::kAmplitude);
   EXPECT_LT(peak(samples, 0.256, 0.300), 1e-3f);
 }
 
@@ -441,7 +441,7 @@ TEST(WindowSound, ToneStartsWithoutAClick) {
   const auto start = static_cast<std::size_t>(0.010 * kRate);
   // The ramp takes a millisecond; no sample jumps to full level at once.
   for (std::size_t i = start; i < start + 10; ++i)
-    EXPECT_LT(std::abs(samples[i]), 0.25f * window::SpeakerSynth::kAmplitude) << i - start;
+    EXPECT_LT(std::abs(samples[i]), 0.25f * common::SpeakerSynth::kAmplitude) << i - start;
 }
 
 TEST(WindowSound, SilentEventsAndUnplayablePitchesAreSilent) {
@@ -466,13 +466,13 @@ TEST(WindowSound, BuffersJoinSeamlessly) {
 // ---- The audio clock --------------------------------------------------------------------
 
 TEST(WindowAudioClock, BuffersFollowOneAnotherADelayBehindTheConsole) {
-  window::AudioClock clock(kRate, 512);
+  common::AudioClock clock(kRate, 512);
   const double period = 512.0 / kRate;
-  EXPECT_NEAR(clock.delaySeconds(), period + window::AudioClock::kMargin, 1e-12);
+  EXPECT_NEAR(clock.delaySeconds(), period + common::AudioClock::kMargin, 1e-12);
   double expectedStart = 0;
   for (int i = 0; i < 100; ++i) {
     const double now = 1.0 + i * period;
-    const window::AudioClock::Block block = clock.next(now, 512);
+    const common::AudioClock::Block block = clock.next(now, 512);
     if (i == 0) expectedStart = now - clock.delaySeconds();
     EXPECT_NEAR(block.start, expectedStart, 1e-9) << i;
     EXPECT_NEAR(block.step, 1.0 / kRate, 1e-12) << i;
@@ -481,14 +481,14 @@ TEST(WindowAudioClock, BuffersFollowOneAnotherADelayBehindTheConsole) {
 }
 
 TEST(WindowAudioClock, FollowsAClockThatDriftsAndJumpsAfterAStall) {
-  window::AudioClock clock(kRate, 512);
+  common::AudioClock clock(kRate, 512);
   const double period = 512.0 / kRate;
   double now = 0.0;
-  window::AudioClock::Block block;
+  common::AudioClock::Block block;
   // The console clock runs 0.1% faster than the sound card.
   for (int i = 0; i < 4000; ++i, now += period * 1.001) block = clock.next(now, 512);
   EXPECT_NEAR(block.start, now - period * 1.001 - clock.delaySeconds(), 0.003);
-  EXPECT_LE(std::abs(block.step * kRate - 1.0), window::AudioClock::kMostNudge + 1e-12);
+  EXPECT_LE(std::abs(block.step * kRate - 1.0), common::AudioClock::kMostNudge + 1e-12);
   // After half a second without buffers the sound picks up where the clock is.
   now += 0.5;
   block = clock.next(now, 512);

@@ -12,8 +12,8 @@
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
-#include "frontends/window/run_clock.h"
-#include "frontends/window/speaker_audio.h"
+#include "frontends/common/run_clock.h"
+#include "frontends/common/speaker_audio.h"
 #endif
 
 namespace terminal {
@@ -46,7 +46,7 @@ class TerminalDevice final : public pc::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
-    audio_ = std::make_unique<window::SpeakerAudio>(console.speaker(), clock_);
+    audio_ = std::make_unique<common::SpeakerAudio>(console.speaker(), clock_);
 #endif
     present(now(), true);
   }
@@ -202,8 +202,8 @@ class TerminalDevice final : public pc::Device {
   bool keysTellLocks_ = false;  // the kitty keyboard protocol reports the locks
   bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
-  window::RunClock clock_;
-  std::unique_ptr<window::SpeakerAudio> audio_;
+  common::RunClock clock_;
+  std::unique_ptr<common::SpeakerAudio> audio_;
 #endif
   decltype(pc::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;

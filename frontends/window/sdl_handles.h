@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/errors.h"
-#include "frontends/window/quiet_stderr.h"
+#include "frontends/common/quiet_stderr.h"
 
 namespace window {
 
@@ -31,7 +31,7 @@ class SdlVideo {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     int failed = 0;
     {
-      const QuietStderr quiet;
+      const common::QuietStderr quiet;
       failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     if (failed != 0)

@@ -13,17 +13,22 @@
 
 #include "console/console.h"
 #include "frontends/window/event_wait.h"
-#include "frontends/window/frame_pacer.h"
-#include "frontends/window/run_clock.h"
+#include "frontends/common/frame_pacer.h"
+#include "frontends/common/run_clock.h"
 #include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
-#include "frontends/window/speaker_audio.h"
+#include "frontends/common/speaker_audio.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_view.h"
 
 namespace window {
 namespace {
+
+using common::FrameDecision;
+using common::FramePacer;
+using common::RunClock;
+using common::SpeakerAudio;
 
 constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace window {
+namespace common {
 
 class QuietStderr {
  public:
@@ -27,4 +27,4 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-}  // namespace window
+}  // namespace common

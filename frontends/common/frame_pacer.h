@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "console/screen.h"
-#include "frontends/window/blink.h"
+#include "frontends/common/blink.h"
 #include "render/renderer.h"
 
-namespace window {
+namespace common {
 
 struct FrameDecision {
   bool present = false;
@@ -39,4 +39,4 @@ class FramePacer {
   Blinking blinking_;
 };
 
-}  // namespace window
+}  // namespace common

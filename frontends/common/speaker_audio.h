@@ -10,10 +10,10 @@
 #include <string>
 
 #include "console/speaker.h"
-#include "frontends/window/run_clock.h"
-#include "frontends/window/speaker_synth.h"
+#include "frontends/common/run_clock.h"
+#include "frontends/common/speaker_synth.h"
 
-namespace window {
+namespace common {
 
 class SpeakerAudio {
  public:
@@ -51,4 +51,4 @@ class SpeakerAudio {
   AudioClock clockMapping_{kSampleRate, kBufferFrames};
 };
 
-}  // namespace window
+}  // namespace common

@@ -6,7 +6,7 @@
 #include "console/screen.h"
 #include "render/renderer.h"
 
-namespace window {
+namespace common {
 
 inline constexpr double kTextBlinkHalfPeriod = 16.0 / 70.0;
 inline constexpr double kCursorBlinkHalfPeriod = 8.0 / 70.0;
@@ -28,4 +28,4 @@ render::BlinkPhase blinkPhaseAt(double seconds, Blinking blinking);
 // when nothing blinks.
 double nextBlinkFlip(double seconds, Blinking blinking);
 
-}  // namespace window
+}  // namespace common

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace window {
+namespace common {
 
 class RunClock {
  public:
@@ -14,4 +14,4 @@ class RunClock {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace window
+}  // namespace common

@@ -1,11 +1,11 @@
-#include "frontends/window/speaker_audio.h"
+#include "frontends/common/speaker_audio.h"
 
 #include <span>
 #include <vector>
 
-#include "frontends/window/quiet_stderr.h"
+#include "frontends/common/quiet_stderr.h"
 
-namespace window {
+namespace common {
 
 SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
   const QuietStderr quiet;
@@ -57,4 +57,4 @@ void SpeakerAudio::fill(float* samples, int frames) {
                 muted_);
 }
 
-}  // namespace window
+}  // namespace common

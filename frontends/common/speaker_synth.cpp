@@ -1,10 +1,10 @@
-#include "frontends/window/speaker_synth.h"
+#include "frontends/common/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace window {
+namespace common {
 namespace {
 
 // The correction that smooths a step of the wave at phase t (0..1) for a
@@ -82,4 +82,4 @@ AudioClock::Block AudioClock::next(double now, int frames) {
   return block;
 }
 
-}  // namespace window
+}  // namespace common

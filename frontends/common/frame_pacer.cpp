@@ -1,6 +1,6 @@
-#include "frontends/window/frame_pacer.h"
+#include "frontends/common/frame_pacer.h"
 
-namespace window {
+namespace common {
 
 FrameDecision FramePacer::decide(const pc::Screen& screen, double t) {
   // Which parts blink changes only with the screen.
@@ -32,4 +32,4 @@ void FramePacer::presented(const pc::Screen& screen, const FrameDecision& decisi
   lastFrameAt_ = t;
 }
 
-}  // namespace window
+}  // namespace common

@@ -11,7 +11,7 @@
 
 #include "console/speaker.h"
 
-namespace window {
+namespace common {
 
 inline constexpr double kTimerHz = 1193182.0;
 
@@ -73,4 +73,4 @@ class AudioClock {
   bool started_ = false;
 };
 
-}  // namespace window
+}  // namespace common

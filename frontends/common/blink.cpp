@@ -1,10 +1,10 @@
-#include "frontends/window/blink.h"
+#include "frontends/common/blink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace window {
+namespace common {
 namespace {
 
 bool firstHalf(double seconds, double halfPeriod) {
@@ -40,4 +40,4 @@ double nextBlinkFlip(double seconds, Blinking blinking) {
   return next;
 }
 
-}  // namespace window
+}  // namespace common
