@@ -113,17 +113,18 @@ std::string whatItIs(const std::string& programName) {
       {"SKORVATE", "a moon landing steered with the arrow keys; reached from the menu (3)"},
       {"TOWERS", "the towers puzzle that solves itself for 1 to 13 discs; stands alone"},
   };
+  std::string text;
   for (const Entry& entry : kPrograms)
-    if (programName == entry.name) return programName + ": " + entry.what + ".\n";
-  return "";
+    if (programName == entry.name) text = programName + ": " + entry.what + ".\n";
+  text += "One of seven small programs in Swedish (KAVALUNA spelpaket) on an emulated PC console;\n";
+  if (programName == "KAVALUNA" || programName == "TOWERS") return text + "start with KAVALUNA, the menu.\n";
+  return text + "start with KAVALUNA, the menu. Started by itself this one shows a box: 2 starts the menu.\n";
 }
 
 }  // namespace
 
 std::string usageText(const std::string& programName) {
   return whatItIs(programName) +
-         "One of seven small programs in Swedish (KAVALUNA spelpaket) on an emulated PC console;\n"
-         "start with KAVALUNA, the menu. A game started by itself shows a box: 2 goes to the menu.\n"
          "\n"
          "usage: " + programName + " [options]\n"
          "  --frontend=window|terminal|headless  where to run (default: window with a display, else terminal)\n"
