@@ -96,8 +96,37 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+namespace {
+
+// What each program is, for a person who found it in bin/ and typed --help.
+std::string whatItIs(const std::string& programName) {
+  struct Entry {
+    const char* name;
+    const char* what;
+  };
+  static constexpr Entry kPrograms[] = {
+      {"KAVALUNA", "the menu: press a digit 1-8 for a game or its rules, 9 to end"},
+      {"VELMORI", "the rules of the games; reached from the menu (2, 4, 6, 8)"},
+      {"VOVEZU", "noughts and crosses on a 4x4x4 cube against the computer; reached from the menu (1)"},
+      {"EIGHT", "crazy eights against the computer, with Caps Lock on; reached from the menu (5)"},
+      {"ZUDOR", "drop-four on a 7x7 field, with Caps Lock on; reached from the menu (7)"},
+      {"SKORVATE", "a moon landing steered with the arrow keys; reached from the menu (3)"},
+      {"TOWERS", "the towers puzzle that solves itself for 1 to 13 discs; stands alone"},
+  };
+  std::string text;
+  for (const Entry& entry : kPrograms)
+    if (programName == entry.name) text = programName + ": " + entry.what + ".\n";
+  text += "One of seven small programs in Swedish (KAVALUNA spelpaket) on an emulated PC console;\n";
+  if (programName == "KAVALUNA" || programName == "TOWERS") return text + "start with KAVALUNA, the menu.\n";
+  return text + "start with KAVALUNA, the menu. Started by itself this one shows a box: 2 starts the menu.\n";
+}
+
+}  // namespace
+
 std::string usageText(const std::string& programName) {
-  return "usage: " + programName + " [options]\n"
+  return whatItIs(programName) +
+         "\n"
+         "usage: " + programName + " [options]\n"
          "  --frontend=window|terminal|headless  where to run (default: window with a display, else terminal)\n"
          "  --keys=SCRIPT       keys typed in order: characters, {Enter} {Esc} {Backspace} {Tab} {Space}\n"
          "                      {Up} {Down} {Left} {Right} {Home} {End} {Insert} {Delete} {PgUp} {PgDn}\n"
@@ -107,11 +136,21 @@ std::string usageText(const std::string& programName) {
          "  --dump-screen       at the end print the screen as 25 lines of UTF-8 text\n"
          "  --png=PATH          at the end write a PNG of the screen\n"
          "  --sound-log=PATH    write every tone: start s TAB frequency Hz TAB duration s\n"
-         "  --seed=N            seed N wherever the clock would seed the random numbers\n"
+         "  --seed=N            seed N wherever the clock would seed the random numbers (EIGHT's deal too)\n"
          "  --time=HH:MM:SS     the console's time of day at the start\n"
          "  --caps              Caps Lock is on at the start\n"
          "  --games-file=PATH   the menu's label file\n"
-         "  --help              this text\n";
+         "  --help              this text\n"
+         "\n"
+         "Keys of the window (they never reach the program):\n"
+         "  F11, Alt+Enter      full screen on and off\n"
+         "  Ctrl+M              sound off and on\n"
+         "  F12, PrintScreen    a screenshot PNG in the current directory\n"
+         "  closing the window  ends the run\n"
+         "Keys of the terminal:\n"
+         "  Ctrl+C              ends the run\n"
+         // The terminal's own Caps Lock key belongs on the next line.
+         "  the terminal's Caps Lock key: see README\n";
 }
 
 }  // namespace app

@@ -197,6 +197,10 @@ float Console::rnd() { return random_.next(); }
 
 void Console::randomize(double seed) { random_.reseed(seed); }
 
+double Console::clockSeed(double fromClock) const {
+  return options_.seed ? static_cast<double>(*options_.seed) : fromClock;
+}
+
 void Console::randomizeFromClock() {
   if (options_.seed) {
     random_.reseed(static_cast<double>(*options_.seed));

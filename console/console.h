@@ -129,6 +129,8 @@ class Console {
   float rnd();                    // uniform on [0, 1)
   void randomize(double seed);    // reseed from a value
   void randomizeFromClock();      // reseed from the time of day (or --seed)
+  // A seed a program builds from the clock itself: --seed where given stands in for it.
+  double clockSeed(double fromClock) const;
   double timer();                 // seconds since midnight, in clock ticks
   std::string timeText();         // "hh:mm:ss"
   double now();                   // console time, seconds since the run began

@@ -33,11 +33,13 @@ void Eight::shuffleNewDeck() {
   con.print(kShuffleText);
   // Minutes and seconds as one number, minutes first: "hh:mm:ss" -> mmss.
   const std::string time = con.timeText();
-  const int t = digitAt(time, 8) + 10 * digitAt(time, 7) + 100 * digitAt(time, 5) + 1000 * digitAt(time, 4);
+  // A run given a seed deals the same whatever its time of day.
+  const double t =
+      con.clockSeed(digitAt(time, 8) + 10 * digitAt(time, 7) + 100 * digitAt(time, 5) + 1000 * digitAt(time, 4));
   // The sign and scale come from the generator as the last game left it.
   int f = 0;
   while (f == 0) f = randomBelow(con, 11) - 5;
-  con.randomize(static_cast<double>(t) * f);
+  con.randomize(t * f);
 
   std::array<int, kDeckSize + 1> unused{};
   for (int i = 1; i <= kDeckSize; ++i) unused[static_cast<std::size_t>(i)] = i;

@@ -38,7 +38,28 @@ grep -q 'Klart efter    3 förflyttningar' <<<"$out" || fail "keys file not type
 "$bin/TOWERS" --frontend=headless --keys='0{Enter}1{Enter}' --sound-log="$work/s.tsv" >/dev/null
 [ "$(head -1 "$work/s.tsv")" = "$(printf '0.000\t523\t0.1094')" ] || fail "sound log starts with $(head -1 "$work/s.tsv")"
 
-"$bin/TOWERS" --help | grep -q -- '--keys-file' || fail "--help lacks the options"
+# --help tells a newcomer what the program is, its options and the front ends' keys.
+for program in KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS; do
+  help=$("$bin/$program" --help 2>"$work/help.err")
+  [ $? -eq 0 ] && [ ! -s "$work/help.err" ] || fail "$program --help did not simply print its text"
+  [[ "$help" == "$program: "* ]] || fail "$program --help does not start by saying what $program is"
+done
+help=$("$bin/EIGHT" --help)
+for wanted in 'crazy eights' 'Caps Lock on' 'start with KAVALUNA' '--keys-file' "EIGHT's deal" \
+  'F11, Alt+Enter' 'Ctrl+M' 'F12, PrintScreen' 'closing the window' 'Ctrl+C' "the terminal's Caps Lock key"; do
+  grep -qF -- "$wanted" <<<"$help" || fail "--help lacks '$wanted'"
+done
+grep -qF 'press a digit 1-8' <<<"$("$bin/KAVALUNA" --help)" || fail "the menu's --help does not say which keys it takes"
+
+# --seed stands in for the clock in EIGHT's deal: one seed deals one deck at
+# any time of day, another seed another deck.
+deal() { "$bin/KAVALUNA" --frontend=headless --caps --keys=5 --idle=1 --dump-screen "$@" | head -n 22; }
+morning=$(deal --seed=3 --time=09:12:34)
+evening=$(deal --seed=3 --time=21:47:05)
+other=$(deal --seed=4 --time=09:12:34)
+grep -q 'Totalpoäng' <<<"$morning" || fail "the menu's 5 did not lead to EIGHT's table: $morning"
+[ "$morning" = "$evening" ] || fail "one seed dealt two decks at two times of day"
+[ "$morning" != "$other" ] || fail "two seeds dealt one deck"
 
 # Outputs that cannot be written: one line, exit 1.
 for option in --png="$work/no/such/dir/t.png" --sound-log="$work/no/such/dir/t.tsv"; do
@@ -51,7 +72,7 @@ done
 # Installed into a prefix, the menu finds its data there from anywhere.
 if cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null 2>&1; then
   out=$(cd / && "$work/prefix/bin/KAVALUNA" --frontend=headless --keys=0 --idle=1 --dump-screen)
-  grep -q '│ │Spela' <<<"$out" || fail "the installed menu shows no labels"
+  grep -q '│ │1 Spela' <<<"$out" || fail "the installed menu shows no labels"
 else
   fail "cmake --install failed"
 fi

@@ -139,6 +139,25 @@ TEST(EightDeck, AtWholeHoursTheSeedIsZeroWhateverTheSign) {
   EXPECT_EQ(first.game().drawPile, second.game().drawPile);
 }
 
+// A given seed stands in for the minutes and seconds: one seed deals one
+// deck at any time of day, and the sign still comes from the generator.
+TEST(EightDeck, AGivenSeedTakesThePlaceOfTheClockInTheShuffle) {
+  const auto deckOf = [](std::optional<std::int64_t> seed, double timeOfDay) {
+    EightTable table("", timeOfDay, seed);
+    table.game().shuffleNewDeck();
+    return table.game().drawPile;
+  };
+  const double morning = 9 * 3600.0 + 12 * 60 + 34;
+  const double evening = 21 * 3600.0 + 47 * 60 + 5;
+  const double wholeHour = 13 * 3600.0;  // the clock alone would seed 0 here
+  EXPECT_EQ(deckOf(7, morning), deckOf(7, evening));
+  EXPECT_EQ(deckOf(7, morning), deckOf(7, wholeHour));
+  EXPECT_NE(deckOf(7, morning), deckOf(8, morning));
+  EXPECT_NE(deckOf(7, morning), deckOf(-7, morning));
+  EXPECT_EQ(deckOf(1234, evening), deckOf(std::nullopt, 10 * 3600.0 + 12 * 60 + 34));
+  EXPECT_NE(deckOf(std::nullopt, morning), deckOf(std::nullopt, evening));
+}
+
 TEST(EightDeck, TheWaitingTextComesInTheColoursThenCurrent) {
   EightTable table;
   table.con().color(30, 5);

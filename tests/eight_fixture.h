@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,12 +22,15 @@ namespace eight_testing {
 
 using eight::Card;
 
-// A scripted run's setup: keys, Caps Lock, and the time of day at the start.
-inline testing_harness::RunSetup setup(std::string keys, bool capsLock = true, double timeOfDay = 12 * 3600.0) {
+// A scripted run's setup: keys, Caps Lock, the time of day at the start, and
+// a seed (none unless given, so the deal comes from the clock).
+inline testing_harness::RunSetup setup(std::string keys, bool capsLock = true, double timeOfDay = 12 * 3600.0,
+                                       std::optional<std::int64_t> seed = std::nullopt) {
   testing_harness::RunSetup s;
   s.keys = std::move(keys);
   s.capsLock = capsLock;
   s.timeOfDay = timeOfDay;
+  s.seed = seed;
   return s;
 }
 
@@ -64,8 +68,9 @@ inline ::testing::AssertionResult holdsTheDeck(const eight::Eight& game) {
 
 class EightTable {
  public:
-  explicit EightTable(const std::string& keys = "", double timeOfDay = 12 * 3600.0)
-      : run_(setup(keys, true, timeOfDay)) {
+  explicit EightTable(const std::string& keys = "", double timeOfDay = 12 * 3600.0,
+                      std::optional<std::int64_t> seed = std::nullopt)
+      : run_(setup(keys, true, timeOfDay, seed)) {
     run_.console().setTextMode(40);
   }
 

@@ -140,11 +140,14 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
   }
 }
 
-TEST(MenuScreen, TheShippedLabelsFitTheirSlots) {
+TEST(MenuScreen, TheShippedLabelsAreNumberedAndFitTheirSlots) {
   const auto labels = kavaluna::readMenuLabels(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL");
   ASSERT_GE(labels.size(), 9u);
-  for (const std::string& label : labels) {
+  for (std::size_t k = 1; k <= labels.size(); ++k) {
+    const std::string& label = labels[k - 1];
     EXPECT_FALSE(label.empty());
+    // The digit to press comes first, as nothing else on the screen says it.
+    if (k <= 9) EXPECT_TRUE(label.starts_with(std::to_string(k) + " ")) << pc::toUtf8(label);
     EXPECT_LE(label.size(), 27u) << pc::toUtf8(label);  // code page 437: one byte a character
     EXPECT_EQ(label.find('?'), std::string::npos) << "a character the code page lacks: " << pc::toUtf8(label);
   }
