@@ -42,6 +42,9 @@ go
 wait_for "Ditt val" || fail "ZUDOR: the menu is not shown: $(screen)"
 tm send-keys F12
 wait_for "$caps_off" 2 || fail "ZUDOR: F12 did not switch the lock off: $(screen)"
+# The title says it too, for a terminal with no row to spare.
+tm display-message -p '#{pane_title}' | grep -qF "KAVALUNA — $caps_off" ||
+  fail "ZUDOR: the title does not show the lock: $(tm display-message -p '#{pane_title}')"
 tm send-keys 7
 wait_for_letters "$request" || fail "ZUDOR: the request is not shown with the lock off: $(screen)"
 request_painted || fail "ZUDOR: the request is shown but not found in the output"

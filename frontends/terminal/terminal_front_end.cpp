@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <optional>
+#include <cerrno>
 
 #include "console/console.h"
 #include "frontends/common/frame_pacer.h"
@@ -51,6 +51,7 @@ class TerminalDevice final : public pc::Device {
       setLocks(caps, num);
     } else {
       setLocks(ownCaps_.on(), numLockOn());
+      showOwnLockInTitle();
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
       tty_.write(kAskKeyboardProtocol);
     }
@@ -175,16 +176,31 @@ class TerminalDevice final : public pc::Device {
       decoder_.setKeyboardProtocol(true);
     }
     if (input.locksReported) {
+      if (lockSource_ == LockSource::Own) tty_.setTitle(programName());
       lockSource_ = LockSource::Keys;
       setLocks(input.capsLock, input.numLock);
     }
     if (lockSource_ == LockSource::Own) {
-      if (ownCaps_.apply(input.keys)) setLocks(ownCaps_.on(), numLockOn());
+      if (ownCaps_.apply(input.keys)) {
+        setLocks(ownCaps_.on(), numLockOn());
+        showOwnLockInTitle();
+      }
     } else {
       // Where the real lock is known, F12 has nothing to switch.
       std::erase(input.keys, pc::extendedKey(kCapsLockKeyCode));
     }
     for (const std::string& key : input.keys) console_->keyboard().press(key);
+  }
+
+  // The lock in the title too, where no row beneath the screen is to spare
+  // (a terminal of exactly 25 rows).
+  void showOwnLockInTitle() const { tty_.setTitle(programName() + " — " + capsLockHint(ownCaps_.on())); }
+
+  static std::string programName() {
+    std::string name;
+    for (const char c : std::string_view(program_invocation_short_name))
+      if (c >= ' ' && c <= '~') name += c;
+    return name;
   }
 
   void pollLocks() {
