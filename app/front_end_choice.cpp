@@ -44,7 +44,7 @@ std::unique_ptr<pc::FrontEnd> makeTerminal() {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options) {
+std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
     case FrontEndKind::Window: return makeWindow(options);
@@ -52,7 +52,20 @@ std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options) {
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
-  if (displayAvailable()) return makeWindow(options);
+  if (displayAvailable()) {
+    try {
+      return makeWindow(options);
+    } catch (const pc::ConsoleError& error) {
+      // A DISPLAY left behind (an SSH session, a closed desktop) must not
+      // keep a person at a terminal from playing.
+#ifdef KAVALUNA_HAVE_TERMINAL
+      if (!terminalAvailable()) throw;
+      if (note) note(std::string(error.what()) + "; playing in the terminal instead");
+#else
+      throw;
+#endif
+    }
+  }
 #endif
 #ifdef KAVALUNA_HAVE_TERMINAL
   if (terminalAvailable()) return makeTerminal();

@@ -88,7 +88,7 @@ int runSystem(const char* programName, int argc, char** argv) {
 
   std::unique_ptr<pc::FrontEnd> frontEnd;
   try {
-    frontEnd = makeFrontEnd(options);
+    frontEnd = makeFrontEnd(options, [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
   } catch (const pc::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the terminal front end in tmux: bytes written to the terminal for
 # TOWERS with 13 discs and for one minute at the menu, and the CPU used while
-# a program waits for keys.
+# a program waits for keys, with the times it woke (voluntary context
+# switches of all its threads).
 # Usage: bench/terminal_measure.sh BIN_DIR [SECONDS_AT_MENU]
 set -u
 bin=$(cd "${1:-build/bin}" && pwd)
@@ -13,6 +14,7 @@ trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
 
 run_in_tmux() {  # log program
   tm kill-server 2>/dev/null
@@ -26,12 +28,15 @@ tm send-keys 13 Enter
 sleep 2
 pid=$(pgrep -n -x TOWERS)
 before=$(cpu_ticks "$pid")
+woken_before=$(wakeups "$pid")
 sleep 10
 after=$(cpu_ticks "$pid")
+woken_after=$(wakeups "$pid")
 tm send-keys 5 Enter
 sleep 1
 echo "TOWERS 13 discs: $(wc -c <"$work/towers.log") bytes written to the terminal"
-echo "TOWERS waiting at its choice: $(( (after - before) * 1000 / ticks )) ms CPU in 10 s"
+echo "TOWERS waiting at its choice: $(( (after - before) * 1000 / ticks )) ms CPU in 10 s," \
+  "woken $((woken_after - woken_before)) times"
 
 # The menu with its tune.
 if "$bin/KAVALUNA" --frontend=headless --keys=9 >/dev/null 2>&1; then

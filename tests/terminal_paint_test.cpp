@@ -159,7 +159,9 @@ TEST_F(TerminalPaint, ATooSmallTerminalGetsANote) {
   std::string all;
   for (int r = 0; r < 20; ++r) all += small.text(r);
   EXPECT_NE(all.find("Gör terminalen större"), std::string::npos);
-  EXPECT_NE(all.find("minst 80 x 25 (nu 70 x 20)"), std::string::npos);
+  EXPECT_NE(all.find("Make the terminal larger"), std::string::npos);
+  EXPECT_NE(all.find("minst / at least 80 x 25"), std::string::npos);
+  EXPECT_NE(all.find("nu / now 70 x 20"), std::string::npos);
 }
 
 TEST_F(TerminalPaint, GraphicsAsQuadrantBlocksWithTextKeptAsText) {

@@ -6,6 +6,7 @@ FrameDecision FramePacer::decide(const pc::Screen& screen, double t) {
   // Which parts blink changes only with the screen.
   if (!scanned_ || screen.version != scannedVersion_) {
     blinking_ = blinkingParts(screen);
+    if (!blinksCursor_) blinking_.cursor = false;
     scannedVersion_ = screen.version;
     scanned_ = true;
   }

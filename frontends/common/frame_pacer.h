@@ -23,6 +23,11 @@ class FramePacer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
+  FramePacer() = default;
+  // A display that blinks the cursor by itself (a terminal) never needs a
+  // frame for the cursor's blink.
+  explicit FramePacer(bool blinksCursor) : blinksCursor_(blinksCursor) {}
+
   FrameDecision decide(const pc::Screen& screen, double t);
   // The frame `decision` asked for is on the screen.
   void presented(const pc::Screen& screen, const FrameDecision& decision, double t);
@@ -30,6 +35,7 @@ class FramePacer {
   void redraw() { redraw_ = true; }
 
  private:
+  bool blinksCursor_ = true;
   bool redraw_ = true;
   std::uint64_t shownVersion_ = 0;
   render::BlinkPhase shownPhase_;

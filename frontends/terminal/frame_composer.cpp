@@ -165,11 +165,13 @@ TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::
   if (columns < neededColumns(screen) || rows < kNeededRows) {
     for (auto& cell : frame.cells) cell.bg = 0;
     const int middle = frame.height / 2;
-    writeNote(frame, "Gör terminalen större", std::max(0, middle - 1));
-    if (middle < frame.height)
-      writeNote(frame, "minst " + std::to_string(neededColumns(screen)) + " x " + std::to_string(kNeededRows) +
-                           " (nu " + std::to_string(columns) + " x " + std::to_string(rows) + ")",
-                middle);
+    const std::string needed = std::to_string(neededColumns(screen)) + " x " + std::to_string(kNeededRows);
+    const std::string now = std::to_string(columns) + " x " + std::to_string(rows);
+    const int top = std::max(0, middle - 2);
+    writeNote(frame, "Gör terminalen större", top);
+    if (top + 1 < frame.height) writeNote(frame, "Make the terminal larger", top + 1);
+    if (top + 2 < frame.height) writeNote(frame, "minst / at least " + needed, top + 2);
+    if (top + 3 < frame.height) writeNote(frame, "nu / now " + now, top + 3);
     return frame;
   }
   const ScreenArea area = screenArea(screen, columns, rows);

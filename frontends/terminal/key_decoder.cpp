@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "frontends/terminal/own_caps_lock.h"
 
 namespace terminal {
 namespace {
@@ -26,7 +27,7 @@ constexpr std::array<std::pair<char, int>, 10> kLetterKeys = {{
 constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{
     {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPageUp}, {6, kPageDown}, {7, kHome}, {8, kEnd},
     {11, kF1}, {12, kF1 + 1}, {13, kF1 + 2}, {14, kF1 + 3}, {15, kF1 + 4}, {17, kF1 + 5}, {18, kF1 + 6},
-    {19, kF1 + 7}, {20, kF1 + 8}, {21, kF1 + 9}}};
+    {19, kF1 + 7}, {20, kF1 + 8}, {21, kF1 + 9}, {24, terminal::kCapsLockKeyCode}}};
 
 std::size_t utf8Length(unsigned char lead) {
   if (lead >= 0xF0) return 4;

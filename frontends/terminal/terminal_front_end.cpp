@@ -1,36 +1,43 @@
 #include "frontends/terminal/terminal_front_end.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <optional>
+#include <cstdio>
+#include <limits>
+#include <cerrno>
 
 #include "console/console.h"
+#include "frontends/common/frame_pacer.h"
+#include "frontends/common/run_clock.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/kitty_image.h"
+#include "frontends/terminal/last_screen.h"
+#include "frontends/terminal/margins.h"
+#include "frontends/terminal/own_caps_lock.h"
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
-#include "frontends/common/run_clock.h"
 #include "frontends/common/speaker_audio.h"
 #endif
 
 namespace terminal {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // A program polling for keys wakes at most this often; a key wakes it at once.
 constexpr double kLookSeconds = 0.025;
-constexpr double kTextBlinkSeconds = 0.5;    // a whole blink cycle of text
-constexpr int kInterruptExitCode = 130;      // Ctrl+C, as a shell reports it
+constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// Where the console's lock flags come from.
+enum class LockSource {
+  Own,           // nothing tells the real locks: the front end keeps its own Caps Lock
+  LinuxConsole,  // the Linux virtual console's keyboard lights
+  Keys,          // every key of the kitty keyboard protocol carries them
+};
 
 class TerminalDevice final : public pc::Device {
  public:
-  TerminalDevice()
-      : start_(std::chrono::steady_clock::now()),
-        colourMode_(colourModeFromEnvironment()),
-        kitty_(kittyGraphicsWanted()) {}
+  TerminalDevice() : colourMode_(colourModeFromEnvironment()), kitty_(kittyGraphicsWanted()) {}
   ~TerminalDevice() override {
     if (imageShown_) tty_.write(kittyDeleteImage());
   }
@@ -39,10 +46,15 @@ class TerminalDevice final : public pc::Device {
     console_ = &console;
     bool caps = false;
     bool num = false;
-    locksKnown_ = tty_.lockState(caps, num);
-    if (locksKnown_) setLocks(caps, num);
-    // Terminals that speak the kitty keyboard protocol tell the locks with every key.
-    if (!locksKnown_) tty_.write(kAskKeyboardProtocol);
+    if (tty_.lockState(caps, num)) {
+      lockSource_ = LockSource::LinuxConsole;
+      setLocks(caps, num);
+    } else {
+      setLocks(ownCaps_.on(), numLockOn());
+      showOwnLockInTitle();
+      // Terminals that speak the kitty keyboard protocol tell the locks with every key.
+      tty_.write(kAskKeyboardProtocol);
+    }
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
@@ -55,30 +67,32 @@ class TerminalDevice final : public pc::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     audio_.reset();
 #endif
+    // Kept to be printed once the terminal is given back; Ctrl+C is a wish
+    // to leave, not to read.
+    if (console_ && !interrupted_) lastScreen_ = lastScreenText(console_->screen());
     console_ = nullptr;
   }
 
+  const std::string& lastScreen() const { return lastScreen_; }
+
   double lookSeconds() const override { return kLookSeconds; }
 
-  double now() override {
-#ifdef KAVALUNA_TERMINAL_SOUND
-    return clock_.now();
-#else
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-#endif
-  }
+  double now() override { return clock_.now(); }
 
+  // Sleeps until the deadline, a key, a resize, or the moment the picture
+  // next needs presenting (a blink flip while something blinks, a change held
+  // back by the frame rate): never on a fixed tick.
   void waitUntil(double until, bool wakeOnInput) override {
     const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
     for (;;) {
       double t = now();
-      present(t, false);
+      double wakeAt = present(t, false);
       if (console_ && wakeOnInput && console_->keyboard().inputCount() != inputBefore) return;
+      // A terminal too small for the screen holds the program until it grows.
       if (t >= until && !tooSmall_) return;
-      double timeout = std::min(until, nextPresentAt(t)) - t;
-      if (decoder_.pending()) timeout = std::min(timeout, decoder_.deadline() - t);
-      if (tooSmall_) timeout = std::min(timeout, 0.25);
-      const bool input = tty_.waitForInput(std::max(timeout, 0.0));
+      if (!tooSmall_) wakeAt = std::min(wakeAt, until);
+      if (decoder_.pending()) wakeAt = std::min(wakeAt, decoder_.deadline());
+      const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
       if (input) take(decoder_.feed(tty_.read(), t));
       take(decoder_.flush(t));
@@ -87,34 +101,27 @@ class TerminalDevice final : public pc::Device {
   }
 
  private:
-  // Next moment at which the picture may need presenting: a blink flip, or
-  // the end of the frame interval when a change waits.
-  double nextPresentAt(double t) const {
-    if (dirtySince_) return std::max(*dirtySince_, lastPresent_ + kFrameSeconds);
-    const double half = kTextBlinkSeconds / 2;
-    return (std::floor(t / half) + 1) * half;
-  }
-
-  void present(double t, bool force) {
-    if (!console_) return;
+  // Presents the screen when it changed, a blinking part flipped or the
+  // terminal was resized; returns when to look again.
+  double present(double t, bool force) {
+    if (!console_) return kNever;
     if (tty_.resized()) {
       force = true;
       havePrevious_ = false;
     }
+    const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
+    if (force || hint != shownHint_) pacer_.redraw();
     const pc::Screen& screen = console_->screen();
-    const render::BlinkPhase phase{std::fmod(t, kTextBlinkSeconds) < kTextBlinkSeconds / 2, true};
-    const bool changed = screen.version != shownVersion_ || phase.blinkingTextVisible != shownPhase_.blinkingTextVisible;
-    if (!changed && !force) return;
-    if (!force && t < lastPresent_ + kFrameSeconds) {  // at most 60 frames a second
-      if (!dirtySince_) dirtySince_ = t;
-      return;
-    }
+    const common::FrameDecision decision = pacer_.decide(screen, t);
+    if (!decision.present) return decision.lookAgainAt;
     int columns = 80;
     int rows = 25;
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
+    if (tooSmall_) askForRoom(screen, columns, rows);
     const bool picture = kitty_ && screen.mode == pc::ScreenMode::Graphics && !tooSmall_;
-    TermFrame frame = composeFrame(screen, columns, rows, phase, picture);
+    TermFrame frame = composeFrame(screen, columns, rows, decision.phase, picture);
+    if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
     std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
     const std::string pictureUpdate = pictureBytes(screen, columns, rows, picture, !havePrevious_);
     bytes += pictureUpdate;
@@ -123,10 +130,19 @@ class TerminalDevice final : public pc::Device {
     tty_.write(bytes);
     previous_ = std::move(frame);
     havePrevious_ = true;
-    shownVersion_ = screen.version;
-    shownPhase_ = phase;
-    lastPresent_ = t;
-    dirtySince_.reset();
+    shownHint_ = hint;
+    pacer_.presented(screen, decision, t);
+    // Nothing but a resize changes the note that asks for room.
+    return tooSmall_ ? kNever : decision.lookAgainAt;
+  }
+
+  // Terminals that take xterm's window operations grow to the rows needed
+  // when asked; the others ignore it. Asked once: a person may have chosen
+  // the size.
+  void askForRoom(const pc::Screen& screen, int columns, int rows) {
+    if (askedForRoom_) return;
+    askedForRoom_ = true;
+    tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
   }
 
   // The kitty picture of the graphics screen, sent again only when its
@@ -149,33 +165,52 @@ class TerminalDevice final : public pc::Device {
            kittyShowImage(screen, area.columns, area.rows);
   }
 
-  void take(const DecodedInput& input) {
+  void take(DecodedInput input) {
     if (!console_) return;
-    if (input.interrupt) throw pc::RunEnd{kInterruptExitCode};
+    if (input.interrupt) {
+      interrupted_ = true;
+      throw pc::RunEnd{kInterruptExitCode};
+    }
     if (input.keyboardProtocol) {
       tty_.pushKeyboardProtocol();
       decoder_.setKeyboardProtocol(true);
     }
     if (input.locksReported) {
-      keysTellLocks_ = true;
+      if (lockSource_ == LockSource::Own) tty_.setTitle(programName());
+      lockSource_ = LockSource::Keys;
       setLocks(input.capsLock, input.numLock);
     }
-    if (!locksKnown_ && !keysTellLocks_) {
-      // Nothing tells this terminal's lock state: a capital letter counts as
-      // Caps Lock on, a small letter as off.
-      const std::uint8_t flags = console_->keyboard().lockFlags();
-      if (input.capitalTyped) setLocks(true, (flags & pc::kNumLockBit) != 0);
-      if (input.smallTyped && !input.capitalTyped) setLocks(false, (flags & pc::kNumLockBit) != 0);
+    if (lockSource_ == LockSource::Own) {
+      if (ownCaps_.apply(input.keys)) {
+        setLocks(ownCaps_.on(), numLockOn());
+        showOwnLockInTitle();
+      }
+    } else {
+      // Where the real lock is known, F12 has nothing to switch.
+      std::erase(input.keys, pc::extendedKey(kCapsLockKeyCode));
     }
     for (const std::string& key : input.keys) console_->keyboard().press(key);
   }
 
+  // The lock in the title too, where no row beneath the screen is to spare
+  // (a terminal of exactly 25 rows).
+  void showOwnLockInTitle() const { tty_.setTitle(programName() + " — " + capsLockHint(ownCaps_.on())); }
+
+  static std::string programName() {
+    std::string name;
+    for (const char c : std::string_view(program_invocation_short_name))
+      if (c >= ' ' && c <= '~') name += c;
+    return name;
+  }
+
   void pollLocks() {
-    if (!locksKnown_ || !console_) return;
+    if (lockSource_ != LockSource::LinuxConsole || !console_) return;
     bool caps = false;
     bool num = false;
     if (tty_.lockState(caps, num)) setLocks(caps, num);
   }
+
+  bool numLockOn() const { return (console_->keyboard().lockFlags() & pc::kNumLockBit) != 0; }
 
   void setLocks(bool caps, bool num) {
     const std::uint8_t flags = (caps ? pc::kCapsLockBit : 0) | (num ? pc::kNumLockBit : 0);
@@ -186,23 +221,23 @@ class TerminalDevice final : public pc::Device {
   }
 
   Tty tty_;
-  std::chrono::steady_clock::time_point start_;
+  common::RunClock clock_;
   ColourMode colourMode_;
   pc::Console* console_ = nullptr;
   KeyDecoder decoder_;
+  common::FramePacer pacer_{false};  // the terminal blinks its own cursor
   TermFrame previous_;
   bool havePrevious_ = false;
-  std::uint64_t shownVersion_ = ~std::uint64_t{0};
-  render::BlinkPhase shownPhase_{};
-  double lastPresent_ = -1.0;
-  std::optional<double> dirtySince_;
+  std::string shownHint_;
   bool tooSmall_ = false;
-  bool locksKnown_ = false;
+  bool askedForRoom_ = false;
+  LockSource lockSource_ = LockSource::Own;
+  OwnCapsLock ownCaps_;
+  bool interrupted_ = false;
+  std::string lastScreen_;
   bool kitty_ = false;
-  bool keysTellLocks_ = false;  // the kitty keyboard protocol reports the locks
   bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
-  common::RunClock clock_;
   std::unique_ptr<common::SpeakerAudio> audio_;
 #endif
   decltype(pc::Screen::pixels) shownPixels_{};
@@ -212,12 +247,23 @@ class TerminalDevice final : public pc::Device {
 
 class TerminalFrontEnd final : public pc::FrontEnd {
  public:
-  pc::Device& device() override { return device_; }
-  void attach(pc::Console& console) override { device_.attach(console); }
-  void detach() override { device_.detach(); }
+  TerminalFrontEnd() : device_(std::make_unique<TerminalDevice>()) {}
+  // The last screen goes into the terminal's scrollback once the terminal
+  // is given back, so that a farewell stays readable.
+  ~TerminalFrontEnd() override {
+    const std::string text = device_->lastScreen();
+    device_.reset();
+    if (!text.empty()) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fflush(stdout);
+    }
+  }
+  pc::Device& device() override { return *device_; }
+  void attach(pc::Console& console) override { device_->attach(console); }
+  void detach() override { device_->detach(); }
 
  private:
-  TerminalDevice device_;
+  std::unique_ptr<TerminalDevice> device_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -26,25 +27,33 @@ namespace {
 // cannot reach an object, so this is the one piece of file-wide state here.
 struct Saved {
   termios attributes{};
-  bool active = false;
+  volatile std::sig_atomic_t active = 0;  // read and cleared by the signal handlers
   int wakeWrite = -1;  // self-pipe: signals wake the waiting loop
   int wakeRead = -1;
   std::atomic<bool> keyboardProtocolPushed{false};
+  std::atomic<bool> titlePushed{false};
 };
 Saved saved;
 std::atomic<bool> resizePending{false};
+// Signal handlers may only touch atomics that need no lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
+constexpr char kPushTitle[] = "\x1b[22;0t";
+constexpr char kPopTitle[] = "\x1b[23;0t";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void restoreTerminal() {
   if (!saved.active) return;
-  saved.active = false;
+  saved.active = 0;
   // Only async-signal-safe calls: write and tcsetattr.
   if (saved.keyboardProtocolPushed.exchange(false)) {
     [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kPopKeyboardProtocol, sizeof kPopKeyboardProtocol - 1);
+  }
+  if (saved.titlePushed.exchange(false)) {
+    [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kPopTitle, sizeof kPopTitle - 1);
   }
   [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
@@ -83,7 +92,7 @@ Tty::Tty() {
   raw.c_oflag |= OPOST | ONLCR;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  saved.active = true;
+  saved.active = 1;
   for (int sig : kEndSignals) signal(sig, onEndSignal);
   signal(SIGWINCH, onResize);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
@@ -150,6 +159,15 @@ void Tty::size(int& columns, int& rows) const {
 void Tty::pushKeyboardProtocol() const {
   if (saved.keyboardProtocolPushed.exchange(true)) return;
   write(kPushKeyboardProtocol);
+}
+
+void Tty::setTitle(std::string_view title) const {
+  std::string bytes;
+  if (!saved.titlePushed.exchange(true)) bytes += kPushTitle;
+  bytes += "\x1b]2;";
+  bytes += title;
+  bytes += "\x07";
+  write(bytes);
 }
 
 bool Tty::resized() const { return resizePending.exchange(false); }

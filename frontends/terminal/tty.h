@@ -32,6 +32,10 @@ class Tty {
   bool lockState(bool& capsLock, bool& numLock) const;
   // Turns the kitty keyboard protocol on (undone with the rest on the way out).
   void pushKeyboardProtocol() const;
+  // Sets the terminal's title; the title it had comes back on the way out,
+  // where the terminal keeps a stack of titles (xterm's window operations).
+  // `title` must hold printable characters only.
+  void setTitle(std::string_view title) const;
 };
 
 }  // namespace terminal

@@ -1,0 +1,18 @@
+// What the terminal front end says around the console's screen: a line of
+// its own beneath the screen where the terminal has a row to spare, and the
+// request to grow a terminal that is too small.
+#pragma once
+
+#include <string>
+
+#include "frontends/terminal/frame_composer.h"
+
+namespace terminal {
+
+// Writes `text` centred on the first row beneath `area`, when there is one.
+void writeBeneath(TermFrame& frame, const ScreenArea& area, const std::string& text);
+
+// xterm's window operation that resizes the text area to `rows` x `columns`.
+std::string resizeRequest(int rows, int columns);
+
+}  // namespace terminal
