@@ -149,8 +149,8 @@ std::string usageText(const std::string& programName) {
          "  closing the window  ends the run\n"
          "Keys of the terminal:\n"
          "  Ctrl+C              ends the run\n"
-         // The terminal's own Caps Lock key belongs on the next line.
-         "  the terminal's Caps Lock key: see README\n";
+         "  F12                 switches the terminal's own Caps Lock, where the terminal\n"
+         "                      cannot tell the real one (shown on the row beneath the screen)\n";
 }
 
 }  // namespace app

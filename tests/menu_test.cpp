@@ -147,7 +147,9 @@ TEST(MenuScreen, TheShippedLabelsAreNumberedAndFitTheirSlots) {
     const std::string& label = labels[k - 1];
     EXPECT_FALSE(label.empty());
     // The digit to press comes first, as nothing else on the screen says it.
-    if (k <= 9) EXPECT_TRUE(label.starts_with(std::to_string(k) + " ")) << pc::toUtf8(label);
+    if (k <= 9) {
+      EXPECT_TRUE(label.starts_with(std::to_string(k) + " ")) << pc::toUtf8(label);
+    }
     EXPECT_LE(label.size(), 27u) << pc::toUtf8(label);  // code page 437: one byte a character
     EXPECT_EQ(label.find('?'), std::string::npos) << "a character the code page lacks: " << pc::toUtf8(label);
   }
