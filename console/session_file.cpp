@@ -96,7 +96,7 @@ std::optional<double> parseTimeOfDay(std::string_view text) {
 }  // namespace
 
 std::string sessionTimeText(double seconds) {
-  std::array<char, 64> text{};
+  std::array<char, 512> text{};  // room for the tiniest time in fixed notation
   const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
   return ec == std::errc() ? std::string(text.data(), end) : std::to_string(seconds);
 }
@@ -187,6 +187,7 @@ Session parseSession(std::string_view text) {
     if (const auto time = parseNumber(word)) {
       if (!sawProgram || !sawTime || !sawLocks || !sawSeed)
         fail(lineNumber, "an event before the header has named program, seed, time and locks");
+      if (*time > 1e7) fail(lineNumber, "console time " + std::string(word) + " is beyond any session");
       if (*time < lastTime || *time < session.start.startTime)
         fail(lineNumber, "console time " + std::string(word) + " goes back");
       inEvents = true;
