@@ -4,6 +4,8 @@
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target; any sanitizer report fails it
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
+# make replays-update - replay every session in tests/replays/ and write its
+#              golden final screen and sound log anew (review them as a diff)
 # make soak  - long random play of every program, as built and then under the
 #              sanitizers: SOAK_KEYS (100000) keys typed in each program, or
 #              SOAK_HOURS hours of console time in each; SOAK_SEED (1) and
@@ -34,7 +36,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak
+.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update
 
 all: build
 
@@ -89,6 +91,9 @@ soak: build sanitize-build
 
 run: build
 	$(BUILD)/bin/$(START)
+
+replays-update: build
+	bash tests/replays_test.sh $(BUILD)/bin . --update
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

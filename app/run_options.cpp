@@ -41,6 +41,8 @@ std::string readKeysFile(const std::string& path) {
 
 RunOptions parseRunOptions(const std::vector<std::string>& args) {
   RunOptions options;
+  bool sawSpeed = false;
+  std::vector<std::string> decidingTheRun;  // options a replay takes from its recording
   for (const std::string& arg : args) {
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
@@ -49,6 +51,8 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     auto needValue = [&] {
       if (!hasValue) throw pc::ConsoleError(name + " needs a value: " + name + "=...");
     };
+    if (name == "--keys" || name == "--keys-file" || name == "--seed" || name == "--time" || name == "--caps")
+      decidingTheRun.push_back(name);
     if (name == "--frontend") {
       needValue();
       if (value == "window") options.frontEnd = FrontEndKind::Window;
@@ -87,11 +91,32 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     } else if (name == "--games-file") {
       needValue();
       options.gamesFile = value;
+    } else if (name == "--record") {
+      needValue();
+      options.recordPath = value;
+    } else if (name == "--replay") {
+      needValue();
+      options.replayPath = value;
+    } else if (name == "--replay-speed") {
+      needValue();
+      double speed = 0.0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
+      if (ec != std::errc() || end != value.data() + value.size() || !(speed > 0.0) || speed > 1000.0)
+        throw pc::ConsoleError("--replay-speed: \"" + value + "\" is not a speed above 0, at most 1000");
+      options.replaySpeed = speed;
+      sawSpeed = true;
     } else if ((name == "--help" || name == "-h") && !hasValue) {
       options.help = true;
     } else {
       throw pc::ConsoleError("unknown option " + arg + " (see --help)");
     }
+  }
+  if (!options.replayPath.empty()) {
+    if (!options.recordPath.empty()) throw pc::ConsoleError("--record and --replay cannot go together");
+    if (!decidingTheRun.empty())
+      throw pc::ConsoleError(decidingTheRun.front() + " cannot go with --replay: the recording decides the run");
+  } else if (sawSpeed) {
+    throw pc::ConsoleError("--replay-speed needs --replay");
   }
   return options;
 }
@@ -140,6 +165,9 @@ std::string usageText(const std::string& programName) {
          "  --time=HH:MM:SS     the console's time of day at the start\n"
          "  --caps              Caps Lock is on at the start\n"
          "  --games-file=PATH   the menu's label file\n"
+         "  --record=PATH       write the session (options, every key at its console time) to PATH\n"
+         "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
+         "  --replay-speed=N    window and terminal: replay N times as fast (headless takes no time)\n"
          "  --help              this text\n"
          "\n"
          "Keys of the window (they never reach the program):\n"

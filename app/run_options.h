@@ -22,6 +22,9 @@ struct RunOptions {
   std::optional<double> timeOfDay;   // seconds since midnight
   bool capsLock = false;
   std::string gamesFile;
+  std::string recordPath;            // --record: write the session there
+  std::string replayPath;            // --replay: play that session back
+  double replaySpeed = 1.0;
   bool help = false;
 };
 

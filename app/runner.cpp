@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "app/run_options.h"
 #include "console/console.h"
 #include "console/screen_text.h"
+#include "console/session_device.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "render/renderer.h"
@@ -62,11 +65,34 @@ void writeOutputs(const RunOptions& options, pc::Console& console) {
   }
 }
 
+// A recorded session from a file; throws ConsoleError naming the file and line.
+pc::Session readSession(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw pc::ConsoleError("--replay: cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return pc::parseSession(text.str());
+  } catch (const pc::ConsoleError& error) {
+    throw pc::ConsoleError("--replay: " + path + ", " + error.what());
+  }
+}
+
+// The line of the first replayed key the console has not typed, 0 when none.
+int firstUntypedLine(const pc::Console& console) {
+  for (const pc::ScriptItem& item : console.scriptLeft())
+    if (item.line > 0) return item.line;
+  return 0;
+}
+
 }  // namespace
 
 int runSystem(const char* programName, int argc, char** argv) {
   RunOptions options;
   pc::ConsoleOptions consoleOptions;
+  std::optional<pc::Session> session;
+  std::unique_ptr<pc::SessionRecorder> recorder;
+  std::string program = programName;
   try {
     options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -74,6 +100,8 @@ int runSystem(const char* programName, int argc, char** argv) {
       return 0;
     }
     consoleOptions.script = pc::parseKeyScript(options.keys);
+    if (!options.replayPath.empty()) session = readSession(options.replayPath);
+    if (!options.recordPath.empty()) recorder = std::make_unique<pc::SessionRecorder>(options.recordPath);
   } catch (const pc::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
@@ -83,6 +111,16 @@ int runSystem(const char* programName, int argc, char** argv) {
   consoleOptions.seed = options.seed;
   consoleOptions.capsLock = options.capsLock;
   consoleOptions.gamesFile = options.gamesFile;
+  if (session) {
+    // The recording decides the run; a label file given here replaces its own.
+    const pc::SessionStart& start = session->start;
+    program = start.program;
+    consoleOptions.startTimeOfDay = start.timeOfDay;
+    consoleOptions.seed = start.seed;
+    if (options.gamesFile.empty()) consoleOptions.gamesFile = start.gamesFile;
+    for (const pc::SessionEvent& event : session->events)
+      if (event.kind == pc::SessionEvent::Kind::Typed) consoleOptions.script.push_back(event.item);
+  }
   consoleOptions.executableDirectory = executableDirectory();
   consoleOptions.dataDirectory = dataDirectory(consoleOptions.executableDirectory);
 
@@ -94,23 +132,52 @@ int runSystem(const char* programName, int argc, char** argv) {
     return 2;
   }
 
+  std::unique_ptr<pc::SessionDevice> sessionDevice;
+  pc::SessionStart recordedStart;
+  if (recorder) {
+    sessionDevice = std::make_unique<pc::SessionDevice>(frontEnd->device(), *recorder);
+    recordedStart.program = program;
+    recordedStart.seed = consoleOptions.seed;
+    recordedStart.timeOfDay = *consoleOptions.startTimeOfDay;
+    recordedStart.gamesFile = consoleOptions.gamesFile;
+  } else if (session) {
+    // A device that ends when its script is done is the headless one: no wall time.
+    const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
+    sessionDevice =
+        std::make_unique<pc::SessionDevice>(frontEnd->device(), std::move(*session), options.replaySpeed, realTime);
+  }
+  pc::Device& device = sessionDevice ? static_cast<pc::Device&>(*sessionDevice) : frontEnd->device();
+
   int exitCode = 0;
   std::string failure;
   {
-    pc::Console console(frontEnd->device(), std::move(consoleOptions));
+    pc::Console console(device, std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
+    pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
     try {
       frontEnd->attach(console);
+      if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
       frame::ProgramHost host(console, frame::systemPrograms());
-      host.run(programName);
+      host.run(program);
     } catch (const pc::RunEnd& end) {
       exitCode = end.exitCode;
+      ending = pc::SessionEnding::Stopped;
     } catch (const pc::ConsoleError& error) {
       failure = error.what();
       exitCode = 1;
+      ending = pc::SessionEnding::ConsoleError;
     } catch (const pc::ProgramChain& chain) {
       failure = "the program " + chain.name + " cannot be started here";
       exitCode = 1;
+      ending = pc::SessionEnding::ConsoleError;
+    }
+    if (sessionDevice) {
+      const std::string mismatch = sessionDevice->finish(ending, firstUntypedLine(console));
+      if (!mismatch.empty()) {
+        if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
+        failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
+        exitCode = pc::kReplayMismatchExitCode;
+      }
     }
     try {
       writeOutputs(options, console);
@@ -120,6 +187,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     }
     frontEnd->detach();
   }
+  sessionDevice.reset();
   frontEnd.reset();  // gives the window or terminal back before anything is said
   if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
   return exitCode;

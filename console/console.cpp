@@ -23,10 +23,7 @@ Console::Console(Device& device, ConsoleOptions options)
   startTimeOfDay_ = std::fmod(options_.startTimeOfDay.value_or(0.0), kSecondsPerDay);
   if (options_.capsLock) keyboard_.setLockFlags(kCapsLockBit);
   // Waits ahead of the first key count from the start of the run.
-  while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Wait) {
-    scriptReadyAt_ += script_.front().seconds;
-    script_.pop_front();
-  }
+  scheduleNextScriptItem(0.0);
   setTextMode(80);
 }
 
@@ -47,19 +44,25 @@ bool Console::feedScript(bool blocking) {
   const ScriptItem item = std::move(script_.front());
   script_.pop_front();
   switch (item.kind) {
-    case ScriptItem::Kind::Key: keyboard_.press(item.key); break;
-    case ScriptItem::Kind::CapsLock: keyboard_.toggleCapsLock(); keyboard_.noteLockChange(); break;
-    case ScriptItem::Kind::NumLock: keyboard_.toggleNumLock(); keyboard_.noteLockChange(); break;
+    case ScriptItem::Kind::Key: keyboard_.typeScripted(item.key); break;
+    case ScriptItem::Kind::CapsLock: keyboard_.toggleScripted(kCapsLockBit); break;
+    case ScriptItem::Kind::NumLock: keyboard_.toggleScripted(kNumLockBit); break;
     case ScriptItem::Kind::Wait: break;
   }
   const double typedAt = device_.now();
   lastActivity_ = typedAt;
-  scriptReadyAt_ = typedAt;
+  scheduleNextScriptItem(typedAt);
+  return true;
+}
+
+void Console::scheduleNextScriptItem(double from) {
+  scriptReadyAt_ = from;
   while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Wait) {
     scriptReadyAt_ += script_.front().seconds;
     script_.pop_front();
   }
-  return true;
+  // A replayed item keeps its own console time, not a sum of waits.
+  if (!script_.empty() && script_.front().at) scriptReadyAt_ = std::max(scriptReadyAt_, *script_.front().at);
 }
 
 void Console::noteLook(bool mayEndRun) {

@@ -148,6 +148,8 @@ class Console {
   Keyboard& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Device& device() { return device_; }
+  // Key-script items not yet typed (a replay checks that none are left).
+  const std::deque<ScriptItem>& scriptLeft() const { return script_; }
   // Music settings and the generator start afresh for each program.
   void startProgram();
 
@@ -156,6 +158,7 @@ class Console {
   // scripted run that has nothing left to type may end here.
   void noteLook(bool mayEndRun);
   bool feedScript(bool blocking);   // types the next scripted item when due
+  void scheduleNextScriptItem(double from);
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
   void newRow();

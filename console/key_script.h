@@ -2,6 +2,7 @@
 // itself (UTF-8, typed as its code page 437 code); braces name the other keys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ struct ScriptItem {
   Kind kind = Kind::Key;
   std::string key;       // Kind::Key: one character, or 0 and a key code
   double seconds = 0.0;  // Kind::Wait
+  std::optional<double> at;  // not typed before this console time (a replayed session)
+  int line = 0;              // the line of the session file it came from
   bool operator==(const ScriptItem&) const = default;
 };
 

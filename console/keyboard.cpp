@@ -3,6 +3,34 @@
 namespace pc {
 
 bool Keyboard::press(std::string key) {
+  if (!tap_) return admit(std::move(key));
+  if (key.empty()) return false;
+  tap_->frontEndKey(key);
+  ++inputCount_;
+  return true;
+}
+
+bool Keyboard::typeScripted(std::string key) {
+  if (tap_) tap_->scriptedKey(key);
+  return admit(std::move(key));
+}
+
+void Keyboard::toggleScripted(std::uint8_t lockBit) {
+  lockFlags_ ^= lockBit;
+  ++inputCount_;
+  if (tap_) tap_->scriptedLockToggle(lockBit);
+}
+
+void Keyboard::setLockFlags(std::uint8_t flags) {
+  flags &= kCapsLockBit | kNumLockBit;
+  if (tap_) {
+    tap_->frontEndLocks(flags);
+  } else {
+    lockFlags_ = flags;
+  }
+}
+
+bool Keyboard::admit(std::string key) {
   if (key.empty() || keys_.size() >= kCapacity) return false;
   keys_.push_back(std::move(key));
   ++inputCount_;

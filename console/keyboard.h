@@ -20,13 +20,33 @@ inline std::string extendedKey(int code) { return std::string{'\0', static_cast<
 inline constexpr std::uint8_t kCapsLockBit = 0x40;
 inline constexpr std::uint8_t kNumLockBit = 0x20;
 
+// Stands between the front end and the buffer while a session is recorded
+// or replayed: it decides when a front end's key or lock change takes
+// effect (recording: at a moment it can write down; replaying: never), and
+// hears of every key and lock toggle a key script types.
+class KeyboardTap {
+ public:
+  virtual ~KeyboardTap() = default;
+  virtual void frontEndKey(const std::string& key) = 0;
+  virtual void frontEndLocks(std::uint8_t flags) = 0;
+  // Whether a front end's lock change should wake a waiting device.
+  virtual bool wakesOnFrontEndLocks() const = 0;
+  virtual void scriptedKey(const std::string& key) = 0;
+  virtual void scriptedLockToggle(std::uint8_t lockBit) = 0;
+};
+
 class Keyboard {
  public:
   static constexpr std::size_t kCapacity = 15;  // keys, as a PC's buffer holds
 
-  // A key from a front end or a script: one character, or 0 and a key code.
-  // Returns false (and drops it) when the buffer is full.
+  // A key from a front end: one character, or 0 and a key code. Returns
+  // false (and drops it) when the buffer is full. With a tap, the tap takes it.
   bool press(std::string key);
+  // A key straight into the buffer, past any tap; false when the buffer is full.
+  bool admit(std::string key);
+  // A key or lock toggle typed by a key script: at once, and the tap hears of it.
+  bool typeScripted(std::string key);
+  void toggleScripted(std::uint8_t lockBit);
 
   bool empty() const { return keys_.empty(); }
   std::size_t size() const { return keys_.size(); }
@@ -40,18 +60,25 @@ class Keyboard {
   void discard() { keys_.clear(); }
 
   std::uint8_t lockFlags() const { return lockFlags_; }
-  void setLockFlags(std::uint8_t flags) { lockFlags_ = flags & (kCapsLockBit | kNumLockBit); }
+  // The lock state from a front end (with a tap, the tap takes it).
+  void setLockFlags(std::uint8_t flags);
+  // The lock state, past any tap.
+  void applyLockFlags(std::uint8_t flags) { lockFlags_ = flags & (kCapsLockBit | kNumLockBit); }
   void toggleCapsLock() { lockFlags_ ^= kCapsLockBit; }
   void toggleNumLock() { lockFlags_ ^= kNumLockBit; }
 
   // Raised by every press and lock change, so a waiting device can tell.
   std::uint64_t inputCount() const { return inputCount_; }
-  void noteLockChange() { ++inputCount_; }
+  void noteLockChange() {
+    if (!tap_ || tap_->wakesOnFrontEndLocks()) ++inputCount_;
+  }
+  void setTap(KeyboardTap* tap) { tap_ = tap; }
 
  private:
   std::deque<std::string> keys_;
   std::uint8_t lockFlags_ = 0;
   std::uint64_t inputCount_ = 0;
+  KeyboardTap* tap_ = nullptr;
 };
 
 }  // namespace pc

@@ -1,0 +1,274 @@
+#include "console/session_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "console/errors.h"
+
+namespace pc {
+namespace {
+
+// Console times a recording writes are whole milliseconds where they can be.
+double wholeMilliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
+
+// The first time after `t`, a whole millisecond where one fits before `limit`.
+double justAfter(double t, double limit) {
+  const double next = (std::floor(t * 1000.0) + 1.0) / 1000.0;
+  if (next > t && next < limit) return next;
+  return std::nextafter(t, limit);
+}
+
+}  // namespace
+
+// ---- The recorder ------------------------------------------------------------
+
+SessionRecorder::SessionRecorder(const std::string& path)
+    : path_(path), file_(std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc)) {
+  if (!*file_) throw ConsoleError("cannot write the recording " + path);
+}
+
+void SessionRecorder::write(const std::string& text) {
+  text_ += text;
+  if (!file_) return;
+  // Line by line, so that a run that is killed leaves what it played.
+  *file_ << text << std::flush;
+}
+
+// ---- The device ------------------------------------------------------------------
+
+SessionDevice::SessionDevice(Device& inner, SessionRecorder& recorder) : inner_(inner), recorder_(&recorder) {}
+
+SessionDevice::SessionDevice(Device& inner, Session session, double speed, bool realTime)
+    : inner_(inner), session_(std::move(session)), speed_(speed), realTime_(realTime) {
+  cutShortAt_ = session_.events.empty() ? session_.start.startTime : session_.events.back().time;
+  // The console types the "typed" items as a key script; the keys and lock
+  // changes that arrived while the program waited are this device's.
+  std::erase_if(session_.events, [](const SessionEvent& e) { return e.kind == SessionEvent::Kind::Typed; });
+}
+
+void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {
+  keyboard_ = &keyboard;
+  if (recording()) {
+    now_ = wholeMilliseconds(inner_.now());
+    lookSeconds_ = inner_.lookSeconds();
+    start.locks = keyboard.lockFlags();
+    start.lookSeconds = lookSeconds_;
+    start.startTime = now_;
+    recorder_->write(sessionHeaderText(start));
+  } else {
+    now_ = session_.start.startTime;
+    lookSeconds_ = session_.start.lookSeconds;
+    innerStart_ = inner_.now();
+    keyboard.applyLockFlags(session_.start.locks);
+  }
+  keyboard.setTap(this);
+}
+
+double SessionDevice::lookSeconds() const { return keyboard_ ? lookSeconds_ : inner_.lookSeconds(); }
+
+bool SessionDevice::endsWhenScriptIsDone() const { return recording() && inner_.endsWhenScriptIsDone(); }
+
+void SessionDevice::waitUntil(double until, bool wakeOnInput) {
+  if (recording()) {
+    recordWait(until, wakeOnInput);
+  } else {
+    replayWait(until, wakeOnInput);
+  }
+}
+
+std::string SessionDevice::timeText(double t) const { return sessionTimeText(t); }
+
+// ---- Recording -------------------------------------------------------------------
+
+double SessionDevice::stampFor(double until) {
+  double t = wholeMilliseconds(inner_.now());
+  if (t <= now_) t = justAfter(now_, until);
+  return std::min(t, until);
+}
+
+void SessionDevice::recordWait(double until, bool wakeOnInput) {
+  if (deferredStop_) {
+    const RunEnd end = *deferredStop_;
+    deferredStop_.reset();
+    throw end;
+  }
+  if (!(until > now_)) return;
+  for (;;) {
+    while (!pending_.empty()) {
+      const Pending input = std::move(pending_.front());
+      pending_.erase(pending_.begin());
+      const double t = stampFor(until);
+      SessionEvent event;
+      event.time = t;
+      if (input.isKey) {
+        // A key that finds the buffer full is lost, as on a PC, and nothing happened.
+        if (!keyboard_->admit(input.key)) continue;
+        event.kind = SessionEvent::Kind::Key;
+        event.key = input.key;
+      } else {
+        if (input.locks == keyboard_->lockFlags()) continue;
+        keyboard_->applyLockFlags(input.locks);
+        event.kind = SessionEvent::Kind::Locks;
+        event.locks = input.locks;
+      }
+      now_ = t;
+      recorder_->write(sessionEventLine(event));
+      if (wakeOnInput) return;
+    }
+    if (inner_.now() >= until) {
+      now_ = until;
+      return;
+    }
+    try {
+      inner_.waitUntil(until, true);
+    } catch (const RunEnd& end) {
+      // The run stops inside this wait, at a moment the replay can find:
+      // before its end, else as the next wait begins.
+      const double t = stampFor(until);
+      if (t < until) {
+        now_ = t;
+        throw;
+      }
+      now_ = until;
+      deferredStop_ = end;
+      return;
+    }
+  }
+}
+
+void SessionDevice::frontEndKey(const std::string& key) {
+  if (recording()) {
+    pending_.push_back(Pending{true, key, 0});
+  } else {
+    stopRequested_ = true;
+  }
+}
+
+void SessionDevice::frontEndLocks(std::uint8_t flags) {
+  if (!recording()) return;  // a replay keeps the recorded locks
+  std::uint8_t latest = keyboard_ ? keyboard_->lockFlags() : flags;
+  for (const Pending& input : pending_)
+    if (!input.isKey) latest = input.locks;
+  if (flags != latest) pending_.push_back(Pending{false, {}, flags});
+}
+
+void SessionDevice::scriptedKey(const std::string& key) {
+  if (!recording()) return;
+  SessionEvent event;
+  event.kind = SessionEvent::Kind::Typed;
+  event.time = now_;
+  event.item = ScriptItem{ScriptItem::Kind::Key, key, 0.0};
+  recorder_->write(sessionEventLine(event));
+}
+
+void SessionDevice::scriptedLockToggle(std::uint8_t lockBit) {
+  if (!recording()) return;
+  SessionEvent event;
+  event.kind = SessionEvent::Kind::Typed;
+  event.time = now_;
+  event.item.kind = lockBit == kCapsLockBit ? ScriptItem::Kind::CapsLock : ScriptItem::Kind::NumLock;
+  recorder_->write(sessionEventLine(event));
+}
+
+// ---- Replaying -------------------------------------------------------------------
+
+double SessionDevice::innerTimeFor(double consoleTime) const {
+  // At the recorded pace the front end's clock is console time, so its
+  // sound plays in step; at other paces it is counted from the replay's start.
+  if (speed_ == 1.0) return consoleTime;
+  return innerStart_ + (consoleTime - session_.start.startTime) / speed_;
+}
+
+void SessionDevice::passTo(double consoleTime) {
+  if (realTime_) {
+    const double target = innerTimeFor(consoleTime);
+    while (inner_.now() < target) {
+      inner_.waitUntil(target, true);
+      if (stopRequested_) {
+        std::fprintf(stderr, "note: the replay was stopped by a key at console time %s\n",
+                     timeText(now_).c_str());
+        throw RunEnd{0};
+      }
+    }
+  } else {
+    inner_.waitUntil(consoleTime, false);
+  }
+  now_ = std::max(now_, consoleTime);
+}
+
+void SessionDevice::failReplay(double at, int line, const std::string& what) {
+  mismatch_ = "line " + std::to_string(line) + ", console time " + timeText(at) + ": " + what;
+  throw RunEnd{kReplayMismatchExitCode};
+}
+
+void SessionDevice::deliver(const SessionEvent& event) {
+  if (event.kind == SessionEvent::Kind::Key) {
+    if (!keyboard_->admit(event.key))
+      failReplay(now_, event.line, "the key " + sessionKeyText(event.key) + " finds the keyboard buffer full");
+  } else {
+    keyboard_->applyLockFlags(event.locks);
+  }
+}
+
+void SessionDevice::replayWait(double until, bool wakeOnInput) {
+  if (!(until > now_)) return;
+  const std::optional<SessionEvent>& end = session_.end;
+  for (;;) {
+    if (nextEvent_ < session_.events.size() && session_.events[nextEvent_].time <= until) {
+      const SessionEvent& event = session_.events[nextEvent_];
+      passTo(std::max(event.time, now_));
+      ++nextEvent_;
+      deliver(event);
+      if (wakeOnInput) return;
+      continue;
+    }
+    const double endAt = end ? end->time : cutShortAt_;
+    if (until > endAt) {
+      passTo(std::max(endAt, now_));
+      if (end && end->kind == SessionEvent::Kind::Stop) {
+        endReached_ = true;
+        throw RunEnd{0};
+      }
+      if (!end) failReplay(now_, session_.lastLine, "the recording ends here, cut short, while the program goes on");
+      failReplay(now_, end->line, "the recording has the program end here, but it goes on");
+    }
+    passTo(until);
+    return;
+  }
+}
+
+std::string SessionDevice::finish(SessionEnding ending, int firstUntypedLine) {
+  if (recording()) {
+    SessionEvent event;
+    event.time = now_;
+    event.kind = ending == SessionEnding::ProgramEnded ? SessionEvent::Kind::End
+                 : ending == SessionEnding::Stopped    ? SessionEvent::Kind::Stop
+                                                       : SessionEvent::Kind::Error;
+    recorder_->write(sessionEventLine(event));
+    return {};
+  }
+  if (!mismatch_.empty()) return mismatch_;
+  if (ending == SessionEnding::Stopped && !endReached_) return {};  // stopped early from outside
+  const std::string at = "console time " + timeText(now_) + ": ";
+  if (nextEvent_ < session_.events.size()) {
+    const SessionEvent& event = session_.events[nextEvent_];
+    return "line " + std::to_string(event.line) + ", " + at + "the run is over before this line (" +
+           timeText(event.time) + ")";
+  }
+  if (firstUntypedLine > 0)
+    return "line " + std::to_string(firstUntypedLine) + ", " + at + "the run is over before this key was typed";
+  if (endReached_) return {};
+  const std::optional<SessionEvent>& end = session_.end;
+  const char* how = ending == SessionEnding::ProgramEnded ? "the program ended" : "a console error ended the run";
+  if (!end) return "line " + std::to_string(session_.lastLine) + ", " + at + how + " after the recording was cut short";
+  const bool sameKind = (end->kind == SessionEvent::Kind::End && ending == SessionEnding::ProgramEnded) ||
+                        (end->kind == SessionEvent::Kind::Error && ending == SessionEnding::ConsoleError);
+  if (!sameKind || end->time != now_)
+    return "line " + std::to_string(end->line) + ", " + at + how + " here; the recording " +
+           (end->kind == SessionEvent::Kind::Stop ? "goes on to " : "ends at ") + timeText(end->time);
+  return {};
+}
+
+}  // namespace pc

@@ -1,0 +1,114 @@
+// Recording and replaying a session. The session device stands between the
+// console and the front end's device and keeps console time itself: time
+// passes only in waits, as on the headless console, while a real device
+// still sleeps in step with it. A key from the front end enters the buffer
+// at a console time inside the wait in which it arrived, and that moment is
+// written down; a replay puts it into the buffer at the same moment of the
+// same wait, so the programs see the same keys at the same console times on
+// any front end.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/device.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
+#include "console/session_file.h"
+
+namespace pc {
+
+// The text of a session as it is played: kept whole (a front end may offer it
+// as a download) and, given a path, written to that file line by line.
+class SessionRecorder {
+ public:
+  SessionRecorder() = default;
+  // Throws ConsoleError when the file cannot be written.
+  explicit SessionRecorder(const std::string& path);
+  void write(const std::string& text);
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<std::ofstream> file_;
+  std::string text_;
+};
+
+// How a run ended, for the last line of a session.
+enum class SessionEnding { ProgramEnded, Stopped, ConsoleError };
+
+// Exit code of a replay that no longer matches its recording.
+inline constexpr int kReplayMismatchExitCode = 3;
+
+class SessionDevice final : public Device, public KeyboardTap {
+ public:
+  // Records what happens on `inner` into `recorder`.
+  SessionDevice(Device& inner, SessionRecorder& recorder);
+  // Replays `session` on `inner`, `speed` times as fast as it was played (a
+  // headless device takes no wall time whatever the speed).
+  SessionDevice(Device& inner, Session session, double speed, bool realTime);
+
+  // Once the front end has set up the keyboard: a recording writes its
+  // header (`start` without startTime and locks, which come from here);
+  // a replay sets the recorded lock state.
+  void begin(Keyboard& keyboard, SessionStart start);
+  // The run is over: a recording writes its last line; a replay checks that
+  // it ended as recorded. Returns the mismatch, empty when none.
+  // `firstUntypedLine`: the line of the first "typed" item the console has
+  // not typed, 0 when none is left.
+  std::string finish(SessionEnding ending, int firstUntypedLine = 0);
+  // What went wrong when a replay stopped the run with kReplayMismatchExitCode.
+  const std::string& mismatch() const { return mismatch_; }
+
+  double now() override { return now_; }
+  void waitUntil(double until, bool wakeOnInput) override;
+  double lookSeconds() const override;
+  bool endsWhenScriptIsDone() const override;
+
+  void frontEndKey(const std::string& key) override;
+  void frontEndLocks(std::uint8_t flags) override;
+  bool wakesOnFrontEndLocks() const override { return recording(); }
+  void scriptedKey(const std::string& key) override;
+  void scriptedLockToggle(std::uint8_t lockBit) override;
+
+ private:
+  struct Pending {
+    bool isKey = true;
+    std::string key;
+    std::uint8_t locks = 0;
+  };
+  bool recording() const { return recorder_ != nullptr; }
+  void recordWait(double until, bool wakeOnInput);
+  void replayWait(double until, bool wakeOnInput);
+  // Console time for a front end's input that arrived now, inside the wait
+  // that started at now_ and lasts until `until`.
+  double stampFor(double until);
+  void innerWait(double innerUntil);
+  void passTo(double consoleTime);  // replay: lets time pass to there
+  void deliver(const SessionEvent& event);
+  [[noreturn]] void failReplay(double at, int line, const std::string& what);
+  double innerTimeFor(double consoleTime) const;
+  std::string timeText(double t) const;
+
+  Device& inner_;
+  SessionRecorder* recorder_ = nullptr;
+  Session session_;
+  double speed_ = 1.0;
+  bool realTime_ = false;
+  Keyboard* keyboard_ = nullptr;
+  double now_ = 0.0;
+  double lookSeconds_ = kDefaultLookSeconds;
+  double innerStart_ = 0.0;
+  std::vector<Pending> pending_;
+  std::size_t nextEvent_ = 0;
+  bool stopRequested_ = false;         // replay: a key from the front end ends it
+  bool endReached_ = false;            // replay: the run stopped where the recording does
+  double cutShortAt_ = 0.0;            // replay: the last event of a recording without an end
+  std::optional<RunEnd> deferredStop_; // recording: the run stops as the next wait begins
+  std::string mismatch_;
+};
+
+}  // namespace pc

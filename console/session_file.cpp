@@ -1,0 +1,275 @@
+#include "console/session_file.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
+
+namespace pc {
+namespace {
+
+const std::array<std::pair<char, std::string_view>, 6> kPlainNames = {{
+    {'\r', "{Enter}"}, {'\x1b', "{Esc}"}, {'\b', "{Backspace}"}, {'\t', "{Tab}"}, {' ', "{Space}"}, {'{', "{{"}}};
+
+const std::array<std::pair<int, std::string_view>, 10> kExtendedNames = {{
+    {keycode::kUp, "{Up}"}, {keycode::kDown, "{Down}"}, {keycode::kLeft, "{Left}"}, {keycode::kRight, "{Right}"},
+    {keycode::kHome, "{Home}"}, {keycode::kEnd, "{End}"}, {keycode::kInsert, "{Insert}"},
+    {keycode::kDelete, "{Delete}"}, {keycode::kPageUp, "{PgUp}"}, {keycode::kPageDown, "{PgDn}"}}};
+
+[[noreturn]] void fail(int line, const std::string& what) {
+  throw ConsoleError("line " + std::to_string(line) + ": " + what);
+}
+
+std::string locksText(std::uint8_t locks) {
+  std::string text;
+  if (locks & kCapsLockBit) text = "caps";
+  if (locks & kNumLockBit) text += text.empty() ? "num" : " num";
+  return text.empty() ? "none" : text;
+}
+
+std::optional<std::uint8_t> parseLocks(std::string_view text) {
+  if (text == "none") return 0;
+  if (text == "caps") return kCapsLockBit;
+  if (text == "num") return kNumLockBit;
+  if (text == "caps num") return kCapsLockBit | kNumLockBit;
+  return std::nullopt;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> parseWhole(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// "{code N}" and "{ext N}", the keys no key-script name covers.
+std::optional<std::string> parseCodedKey(std::string_view text) {
+  for (const auto& [prefix, extended] : {std::pair<std::string_view, bool>{"{code ", false}, {"{ext ", true}}) {
+    if (text.size() <= prefix.size() + 1 || text.substr(0, prefix.size()) != prefix || text.back() != '}') continue;
+    const auto code = parseWhole(text.substr(prefix.size(), text.size() - prefix.size() - 1), extended ? 0 : 1, 255);
+    if (!code) return std::nullopt;
+    return extended ? extendedKey(*code) : std::string(1, static_cast<char>(*code));
+  }
+  return std::nullopt;
+}
+
+ScriptItem parseItem(std::string_view text, int line) {
+  if (const auto coded = parseCodedKey(text)) return {ScriptItem::Kind::Key, *coded, 0.0};
+  std::vector<ScriptItem> items;
+  try {
+    items = parseKeyScript(text);
+  } catch (const ConsoleError& error) {
+    fail(line, error.what());
+  }
+  if (items.size() != 1 || items.front().kind == ScriptItem::Kind::Wait)
+    fail(line, "\"" + std::string(text) + "\" is not one key");
+  return items.front();
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+std::optional<double> parseTimeOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  const auto h = parseWhole(text.substr(0, 2), 0, 23);
+  const auto m = parseWhole(text.substr(3, 2), 0, 59);
+  const auto s = parseWhole(text.substr(6, 2), 0, 59);
+  if (!h || !m || !s) return std::nullopt;
+  return *h * 3600.0 + *m * 60.0 + *s;
+}
+
+}  // namespace
+
+std::string sessionTimeText(double seconds) {
+  std::array<char, 512> text{};  // room for the tiniest time in fixed notation
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(text.data(), end) : std::to_string(seconds);
+}
+
+std::string sessionKeyText(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    const int code = static_cast<unsigned char>(key[1]);
+    for (const auto& [c, name] : kExtendedNames)
+      if (c == code) return std::string(name);
+    if (code >= keycode::kF1 && code < keycode::kF1 + 10) return "{F" + std::to_string(code - keycode::kF1 + 1) + "}";
+    return "{ext " + std::to_string(code) + "}";
+  }
+  if (key.size() != 1) return "{code 0}";  // never typed: reads back as an error
+  for (const auto& [c, name] : kPlainNames)
+    if (c == key[0]) return std::string(name);
+  const auto code = static_cast<unsigned char>(key[0]);
+  if (code < 32 || code == 127) return "{code " + std::to_string(code) + "}";
+  return toUtf8(key);
+}
+
+std::string sessionHeaderText(const SessionStart& start) {
+  const auto whole = static_cast<long>(start.timeOfDay);
+  char time[16];
+  std::snprintf(time, sizeof time, "%02ld:%02ld:%02ld", whole / 3600 % 24, whole / 60 % 60, whole % 60);
+  std::string text = std::string(kSessionFormat) + " " + std::to_string(kSessionVersion) + "\n";
+  text += "program " + start.program + "\n";
+  text += "seed " + (start.seed ? std::to_string(*start.seed) : std::string("clock")) + "\n";
+  text += std::string("time ") + time + "\n";
+  text += "locks " + locksText(start.locks) + "\n";
+  text += "look " + sessionTimeText(start.lookSeconds) + "\n";
+  text += "start " + sessionTimeText(start.startTime) + "\n";
+  if (!start.gamesFile.empty()) text += "games-file " + start.gamesFile + "\n";
+  return text;
+}
+
+std::string sessionEventLine(const SessionEvent& event) {
+  std::string line = sessionTimeText(event.time) + " ";
+  switch (event.kind) {
+    case SessionEvent::Kind::Key: return line + "key " + sessionKeyText(event.key) + "\n";
+    case SessionEvent::Kind::Locks: return line + "locks " + locksText(event.locks) + "\n";
+    case SessionEvent::Kind::Typed:
+      switch (event.item.kind) {
+        case ScriptItem::Kind::CapsLock: return line + "typed {CapsLock}\n";
+        case ScriptItem::Kind::NumLock: return line + "typed {NumLock}\n";
+        default: return line + "typed " + sessionKeyText(event.item.key) + "\n";
+      }
+    case SessionEvent::Kind::End: return line + "end\n";
+    case SessionEvent::Kind::Stop: return line + "stop\n";
+    case SessionEvent::Kind::Error: return line + "error\n";
+  }
+  return line + "\n";
+}
+
+Session parseSession(std::string_view text) {
+  Session session;
+  bool sawFormat = false;
+  bool sawProgram = false;
+  bool sawTime = false;
+  bool sawLocks = false;
+  bool sawSeed = false;
+  bool inEvents = false;
+  double lastTime = 0.0;
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    const std::string_view line = trim(text.substr(pos, eol - pos));
+    pos = eol + 1;
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    if (!isValidUtf8(line)) fail(lineNumber, "not valid UTF-8");
+    if (!sawFormat) {
+      if (line != std::string(kSessionFormat) + " " + std::to_string(kSessionVersion)) {
+        if (line.substr(0, kSessionFormat.size()) == kSessionFormat)
+          fail(lineNumber, "a session of another version (\"" + std::string(line) + "\"); this one reads version " +
+                               std::to_string(kSessionVersion));
+        fail(lineNumber, "not a recorded session (it starts \"" + std::string(kSessionFormat) + " " +
+                             std::to_string(kSessionVersion) + "\")");
+      }
+      sawFormat = true;
+      continue;
+    }
+    if (session.end) fail(lineNumber, "a line after the end of the session");
+    const std::size_t space = line.find(' ');
+    const std::string_view word = line.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space + 1));
+    if (const auto time = parseNumber(word)) {
+      if (!sawProgram || !sawTime || !sawLocks || !sawSeed)
+        fail(lineNumber, "an event before the header has named program, seed, time and locks");
+      if (*time > 1e7) fail(lineNumber, "console time " + std::string(word) + " is beyond any session");
+      if (*time < lastTime || *time < session.start.startTime)
+        fail(lineNumber, "console time " + std::string(word) + " goes back");
+      inEvents = true;
+      lastTime = *time;
+      SessionEvent event;
+      event.time = *time;
+      event.line = lineNumber;
+      const std::size_t space2 = rest.find(' ');
+      const std::string_view kind = rest.substr(0, space2);
+      const std::string_view value = space2 == std::string_view::npos ? std::string_view() : trim(rest.substr(space2 + 1));
+      if (kind == "key") {
+        event.kind = SessionEvent::Kind::Key;
+        const ScriptItem item = parseItem(value, lineNumber);
+        if (item.kind != ScriptItem::Kind::Key) fail(lineNumber, "a lock is written as \"locks\", not as a key");
+        event.key = item.key;
+      } else if (kind == "typed") {
+        event.kind = SessionEvent::Kind::Typed;
+        event.item = parseItem(value, lineNumber);
+        event.item.at = *time;
+        event.item.line = lineNumber;
+      } else if (kind == "locks") {
+        event.kind = SessionEvent::Kind::Locks;
+        const auto locks = parseLocks(value);
+        if (!locks) fail(lineNumber, "locks are none, caps, num or caps num");
+        event.locks = *locks;
+      } else if ((kind == "end" || kind == "stop" || kind == "error") && value.empty()) {
+        event.kind = kind == "end" ? SessionEvent::Kind::End
+                     : kind == "stop" ? SessionEvent::Kind::Stop
+                                      : SessionEvent::Kind::Error;
+        session.end = event;
+        continue;
+      } else {
+        fail(lineNumber, "\"" + std::string(kind) + "\" is not key, typed, locks, end, stop or error");
+      }
+      session.events.push_back(std::move(event));
+      session.lastLine = lineNumber;
+      continue;
+    }
+    if (inEvents) fail(lineNumber, "\"" + std::string(word) + "\" is not a console time");
+    SessionStart& start = session.start;
+    if (word == "program" && !rest.empty()) {
+      start.program = std::string(rest);
+      sawProgram = true;
+    } else if (word == "seed" && rest == "clock") {
+      start.seed.reset();
+      sawSeed = true;
+    } else if (word == "seed") {
+      std::int64_t seed = 0;
+      const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
+      if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+        fail(lineNumber, "the seed is a whole number or clock");
+      start.seed = seed;
+      sawSeed = true;
+    } else if (word == "time") {
+      const auto time = parseTimeOfDay(rest);
+      if (!time) fail(lineNumber, "the time is HH:MM:SS");
+      start.timeOfDay = *time;
+      sawTime = true;
+    } else if (word == "locks") {
+      const auto locks = parseLocks(rest);
+      if (!locks) fail(lineNumber, "locks are none, caps, num or caps num");
+      start.locks = *locks;
+      sawLocks = true;
+    } else if (word == "look") {
+      const auto look = parseNumber(rest);
+      if (!look || !(*look > 0.0) || *look > 1.0) fail(lineNumber, "look is seconds above 0, at most 1");
+      start.lookSeconds = *look;
+    } else if (word == "start") {
+      const auto time = parseNumber(rest);
+      if (!time || *time < 0.0 || *time > 1e7) fail(lineNumber, "start is a console time in seconds");
+      start.startTime = *time;
+    } else if (word == "games-file" && !rest.empty()) {
+      start.gamesFile = std::string(rest);
+    } else {
+      fail(lineNumber, "\"" + std::string(line) + "\" is not a header line or an event");
+    }
+  }
+  if (!sawFormat) fail(lineNumber + 1, "an empty file is not a recorded session");
+  if (!sawProgram || !sawTime || !sawLocks || !sawSeed)
+    fail(lineNumber + 1, "the header lacks program, seed, time or locks");
+  if (session.end) session.lastLine = session.end->line;
+  return session;
+}
+
+}  // namespace pc

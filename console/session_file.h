@@ -1,0 +1,73 @@
+// A recorded session as text: what decided the run, then one event a line.
+//
+//   kavaluna-session 1
+//   program KAVALUNA
+//   seed clock                 (or a number: the --seed of the run)
+//   time 12:00:00              (the time of day at the start)
+//   locks none                 (or caps, num, caps num: the lock state at the start)
+//   look 0.005                 (console seconds a look that finds no key lets pass)
+//   start 0.312                (console time at which the session starts)
+//   games-file data/GAMES.FIL  (only when the run was given one)
+//   2.25 key 7                 a key entered the buffer at that console time
+//   3.1 locks caps             the lock state changed
+//   4 typed {Enter}            a key-script item, typed when the program looked
+//                              for a key at or after that time
+//   61.5 end                   the program ended (or: stop, the run was stopped
+//                              from outside; error, a console error ended it)
+//
+// Blank lines and lines starting with # are skipped. Keys are written as in a
+// key script ({Enter}, {Up}, å), with {code N} and {ext N} for codes no name covers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_script.h"
+
+namespace pc {
+
+inline constexpr std::string_view kSessionFormat = "kavaluna-session";
+inline constexpr int kSessionVersion = 1;
+
+struct SessionStart {
+  std::string program;
+  std::optional<std::int64_t> seed;  // none: the clock seeds, as in the run
+  double timeOfDay = 0.0;            // whole seconds since midnight
+  std::uint8_t locks = 0;
+  double lookSeconds = 0.005;
+  double startTime = 0.0;
+  std::string gamesFile;             // empty: looked up as usual
+};
+
+struct SessionEvent {
+  enum class Kind { Key, Locks, Typed, End, Stop, Error };
+  Kind kind = Kind::Key;
+  double time = 0.0;
+  std::string key;       // Key: one character, or 0 and a key code
+  std::uint8_t locks = 0;
+  ScriptItem item;       // Typed
+  int line = 0;          // where it stands in the file
+};
+
+struct Session {
+  SessionStart start;
+  std::vector<SessionEvent> events;  // keys, lock changes and typed items, in order
+  std::optional<SessionEvent> end;   // none: the recording was cut short
+  int lastLine = 0;
+};
+
+std::string sessionHeaderText(const SessionStart& start);
+std::string sessionEventLine(const SessionEvent& event);
+// A console time as the file writes it: the shortest text that reads back
+// as the same number.
+std::string sessionTimeText(double seconds);
+// A key (one character, or 0 and a key code) as a session writes it.
+std::string sessionKeyText(const std::string& key);
+
+// Throws ConsoleError "line N: what is wrong".
+Session parseSession(std::string_view text);
+
+}  // namespace pc

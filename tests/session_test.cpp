@@ -1,0 +1,186 @@
+// Recording and replaying sessions: the file reads back what it wrote, and a
+// session played on a real-time device, whose clock runs on while the program
+// computes, replays on the headless console to the same screen and sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_text.h"
+#include "console/session_device.h"
+#include "console/session_file.h"
+#include "frame/program.h"
+#include "frame/program_host.h"
+#include "frontends/headless/headless.h"
+
+namespace {
+
+TEST(SessionFile, EveryKeyReadsBackAsItWasWritten) {
+  std::vector<std::string> keys;
+  for (int code = 1; code < 256; ++code) keys.push_back(std::string(1, static_cast<char>(code)));
+  for (int code = 0; code < 256; ++code) keys.push_back(pc::extendedKey(code));
+  std::string text = "kavaluna-session 1\nprogram KAVALUNA\nseed clock\ntime 12:00:00\nlocks none\n";
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    text += pc::sessionEventLine({pc::SessionEvent::Kind::Key, 1.0 + i / 1000.0, keys[i]});
+  const pc::Session session = pc::parseSession(text);
+  ASSERT_EQ(session.events.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(session.events[i].key, keys[i]) << pc::sessionKeyText(keys[i]);
+    EXPECT_EQ(session.events[i].time, 1.0 + i / 1000.0);
+  }
+  EXPECT_EQ(pc::sessionKeyText("\r"), "{Enter}");
+  EXPECT_EQ(pc::sessionKeyText(pc::extendedKey(pc::keycode::kUp)), "{Up}");
+  EXPECT_EQ(pc::sessionKeyText("\x86"), "å");
+  EXPECT_EQ(pc::sessionKeyText("\x03"), "{code 3}");
+  EXPECT_EQ(pc::sessionKeyText(pc::extendedKey(15)), "{ext 15}");
+}
+
+TEST(SessionFile, TheHeaderReadsBackAndTimesKeepEveryDigit) {
+  pc::SessionStart start;
+  start.program = "ZUDOR";
+  start.seed = -7;
+  start.timeOfDay = 23 * 3600 + 59 * 60 + 58;
+  start.locks = pc::kNumLockBit;
+  start.lookSeconds = 0.025;
+  start.startTime = 0.1 + 0.2;  // not a short decimal
+  start.gamesFile = "data/GAMES.FIL";
+  const std::string text = pc::sessionHeaderText(start) + "0.5 end\n";
+  const pc::Session session = pc::parseSession(text);
+  EXPECT_EQ(session.start.program, "ZUDOR");
+  EXPECT_EQ(session.start.seed, -7);
+  EXPECT_EQ(session.start.timeOfDay, start.timeOfDay);
+  EXPECT_EQ(session.start.locks, pc::kNumLockBit);
+  EXPECT_EQ(session.start.lookSeconds, 0.025);
+  EXPECT_EQ(session.start.startTime, 0.1 + 0.2);
+  EXPECT_EQ(session.start.gamesFile, "data/GAMES.FIL");
+  ASSERT_TRUE(session.end);
+  EXPECT_EQ(session.end->kind, pc::SessionEvent::Kind::End);
+  EXPECT_NE(text.find("time 23:59:58\n"), std::string::npos);
+  EXPECT_NE(text.find("locks num\n"), std::string::npos);
+}
+
+// A device like the window: its clock is wall time, which runs on while the
+// program computes (every look at it costs a little), and a person's keys and
+// lock changes arrive at their own wall times while the program waits.
+class PersonAtADevice final : public pc::Device {
+ public:
+  struct Input {
+    double at;
+    std::string key;           // empty: a lock change
+    std::uint8_t locks = 0;
+  };
+  PersonAtADevice(std::vector<Input> inputs, double closeAt) : inputs_(std::move(inputs)), closeAt_(closeAt) {}
+  void attach(pc::Keyboard& keyboard) { keyboard_ = &keyboard; }
+
+  double now() override { return wall_ += 0.0003; }
+  double lookSeconds() const override { return 0.02; }
+  void waitUntil(double until, bool wakeOnInput) override {
+    const std::uint64_t before = keyboard_->inputCount();
+    for (;;) {
+      const double next = next_ < inputs_.size() ? inputs_[next_].at : closeAt_;
+      if (next > until) {
+        wall_ = std::max(wall_, until) + 0.0004;  // a sleep wakes a little late
+        return;
+      }
+      wall_ = std::max(wall_, next);
+      if (next_ == inputs_.size()) throw pc::RunEnd{0};  // the window is closed
+      const Input& input = inputs_[next_++];
+      if (input.key.empty()) {
+        keyboard_->setLockFlags(input.locks);
+        keyboard_->noteLockChange();
+      } else {
+        keyboard_->press(input.key);
+      }
+      if (wakeOnInput && keyboard_->inputCount() != before) return;
+    }
+  }
+
+ private:
+  std::vector<Input> inputs_;
+  double closeAt_;
+  std::size_t next_ = 0;
+  double wall_ = 0.21;  // the window took a moment to open
+  pc::Keyboard* keyboard_ = nullptr;
+};
+
+struct Outcome {
+  std::string screen;
+  std::string sound;
+  int exitCode = 0;
+  std::string mismatch;
+};
+
+Outcome play(pc::Device& device, pc::SessionDevice& session, const std::function<void(pc::Keyboard&)>& attach) {
+  pc::ConsoleOptions options;
+  options.startTimeOfDay = 10 * 3600.0;
+  options.dataDirectory = std::string(KAVALUNA_SOURCE_DIR) + "/data";
+  (void)device;
+  pc::Console console(session, options);
+  console.speaker().enableLog();
+  attach(console.keyboard());
+  pc::SessionStart start;
+  start.program = "KAVALUNA";
+  start.timeOfDay = *options.startTimeOfDay;
+  session.begin(console.keyboard(), start);
+  Outcome outcome;
+  pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
+  try {
+    frame::ProgramHost host(console, frame::systemPrograms());
+    host.run("KAVALUNA");
+  } catch (const pc::RunEnd& end) {
+    outcome.exitCode = end.exitCode;
+    ending = pc::SessionEnding::Stopped;
+  }
+  outcome.mismatch = session.finish(ending);
+  outcome.screen = pc::screenText(console.screen());
+  std::ostringstream sound;
+  console.speaker().writeLog(sound);
+  outcome.sound = sound.str();
+  return outcome;
+}
+
+TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
+  using Input = PersonAtADevice::Input;
+  // The menu, ZUDOR for two (Caps Lock on first), names, and pieces dropped.
+  const std::vector<Input> inputs = {
+      {1.337, "7"},  {2.9, {}, pc::kCapsLockBit}, {5.41, "2"},  {6.2, "A"},   {6.31, "\r"}, {7.05, "B"},
+      {7.1, "\r"},   {8.77, "\r"},                {8.78, "\r"}, {9.9, "\r"},  {10.43, pc::extendedKey(pc::keycode::kLeft)},
+      {10.44, "\r"}, {12.5, "\r"}};
+  PersonAtADevice person(inputs, 15.25);
+  pc::SessionRecorder recorder;
+  pc::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](pc::Keyboard& keyboard) { person.attach(keyboard); });
+  EXPECT_EQ(played.exitCode, 0);
+  const std::string& text = recorder.text();
+  EXPECT_NE(text.find(" locks caps\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" key {Left}\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("look 0.02\n"), std::string::npos) << text;
+  ASSERT_TRUE(text.ends_with(" stop\n")) << text;
+  EXPECT_NE(played.screen.find("Din tur, "), std::string::npos) << "the match never began:\n" << played.screen;
+
+  headless::HeadlessDevice headless;
+  pc::SessionDevice replaying(headless, pc::parseSession(text), 1.0, false);
+  const Outcome replayed = play(headless, replaying, [](pc::Keyboard&) {});
+  EXPECT_EQ(replayed.mismatch, "");
+  EXPECT_EQ(replayed.exitCode, 0);
+  EXPECT_EQ(replayed.screen, played.screen);
+  EXPECT_EQ(replayed.sound, played.sound);
+  EXPECT_FALSE(played.sound.empty());
+}
+
+TEST(SessionReplay, AKeyFromTheFrontEndStopsAReplayAtItsPace) {
+  const std::string text =
+      "kavaluna-session 1\nprogram KAVALUNA\nseed clock\ntime 10:00:00\nlocks none\n1 key 7\n20 stop\n";
+  // Someone presses a key two seconds into the replay.
+  PersonAtADevice person({{2.0, "x"}}, 100.0);
+  pc::SessionDevice replaying(person, pc::parseSession(text), 1.0, true);
+  const Outcome outcome = play(person, replaying, [&](pc::Keyboard& keyboard) { person.attach(keyboard); });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.mismatch, "");
+  EXPECT_EQ(outcome.screen.find("Vill Du starta"), std::string::npos);  // ZUDOR never got further
+}
+
+}  // namespace
