@@ -32,6 +32,8 @@ void Console::startProgram() {
   random_.reset();
 }
 
+void Console::silence() noexcept { speaker_.stopAt(device_.now()); }
+
 // ---- Looking and waiting -----------------------------------------------------
 
 bool Console::feedScript(bool blocking) {
@@ -246,7 +248,7 @@ void Console::tone(int frequencyHz, double ticks) {
   if (!std::isfinite(ticks) || ticks < 0.0 || ticks > 65535.0)
     throw ConsoleError("tone duration " + std::to_string(ticks) + " out of range 0-65535 ticks");
   if (ticks == 0.0) {
-    speaker_.stopAt(device_.now());
+    silence();
     return;
   }
   const double seconds = ticks / kTicksPerSecond;

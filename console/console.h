@@ -152,6 +152,9 @@ class Console {
   const std::deque<ScriptItem>& scriptLeft() const { return script_; }
   // Music settings and the generator start afresh for each program.
   void startProgram();
+  // The sounding tone stops now and everything queued behind it is dropped,
+  // as when a program ends or is replaced.
+  void silence() noexcept;
 
  private:
   // A look that found nothing new: a moment of console time passes; a

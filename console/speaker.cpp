@@ -26,20 +26,24 @@ void writeFixed(std::ostream& out, double value, int decimals) {
 
 }  // namespace
 
+void Speaker::listen(SpeakerListener* listener) {
+  listener_ = listener;
+  if (listener_)
+    for (const SoundEvent& event : events_) listener_->scheduled(event);
+}
+
 void Speaker::schedule(const SoundEvent& event) {
-  const std::lock_guard lock(mutex_);
   events_.push_back(event);
   freeAt_ = std::max(freeAt_, event.end());
   if (logging_ && event.audible()) log_.push_back(event);
+  if (listener_) listener_->scheduled(event);
 }
 
 double Speaker::busyUntil() const {
-  const std::lock_guard lock(mutex_);
   return freeAt_;
 }
 
 int Speaker::pendingBackground(double now) const {
-  const std::lock_guard lock(mutex_);
   return static_cast<int>(std::ranges::count_if(
       events_, [now](const SoundEvent& event) { return event.background && event.end() > now; }));
 }
@@ -47,7 +51,6 @@ int Speaker::pendingBackground(double now) const {
 double Speaker::roomAt(double now, int capacity) const {
   // With no room at all the queue could never take an entry; one is the least.
   capacity = std::max(capacity, 1);
-  const std::lock_guard lock(mutex_);
   std::vector<double> ends;
   for (const SoundEvent& event : events_)
     if (event.background && event.end() > now) ends.push_back(event.end());
@@ -59,14 +62,13 @@ double Speaker::roomAt(double now, int capacity) const {
 }
 
 void Speaker::stopAt(double now) {
-  const std::lock_guard lock(mutex_);
   cutAt(events_, now);
   cutAt(log_, now);
   freeAt_ = std::min(freeAt_, now);
+  if (listener_) listener_->stopped(now);
 }
 
 std::vector<SoundEvent> Speaker::eventsBetween(double from, double to) const {
-  const std::lock_guard lock(mutex_);
   std::vector<SoundEvent> overlapping;
   for (const SoundEvent& event : events_)
     if (event.start < to && event.end() > from) overlapping.push_back(event);
@@ -74,12 +76,10 @@ std::vector<SoundEvent> Speaker::eventsBetween(double from, double to) const {
 }
 
 void Speaker::prune(double before) {
-  const std::lock_guard lock(mutex_);
   std::erase_if(events_, [before](const SoundEvent& event) { return event.end() < before; });
 }
 
 void Speaker::writeLog(std::ostream& out) const {
-  const std::lock_guard lock(mutex_);
   for (const SoundEvent& event : log_) {
     writeFixed(out, event.start, 3);
     out << '\t' << event.frequencyHz << '\t';

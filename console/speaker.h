@@ -1,11 +1,11 @@
 // The PC speaker's timeline: every tone, note and rest with its place in
 // console time. The console schedules onto it (foreground and background
-// rules live in Console); the window's audio pulls samples from it on its own
-// thread; the headless run writes it out as the sound log.
+// rules live in Console); a real-time front end listens to what is scheduled
+// and cut and sounds it; the headless run writes it out as the sound log.
+// The speaker lives on the program's thread only.
 #pragma once
 
 #include <iosfwd>
-#include <mutex>
 #include <vector>
 
 namespace pc {
@@ -21,8 +21,21 @@ struct SoundEvent {
   bool audible() const { return frequencyHz > 0 && frequencyHz < 32767 && soundingSeconds > 0.0; }
 };
 
+// Told, on the program's thread, of every change to the timeline.
+class SpeakerListener {
+ public:
+  virtual ~SpeakerListener() = default;
+  virtual void scheduled(const SoundEvent& event) = 0;
+  // Every sound stops at `now`; what was scheduled after it is dropped.
+  virtual void stopped(double now) = 0;
+};
+
 class Speaker {
  public:
+  // The listener hears of the live timeline at once and then of each change;
+  // null stops the telling.
+  void listen(SpeakerListener* listener);
+
   // Appends an event; events are appended in time order.
   void schedule(const SoundEvent& event);
   // The end of the last event: when the speaker is free again.
@@ -34,7 +47,7 @@ class Speaker {
   // Cuts every sound at `now` and drops what was scheduled after it.
   void stopAt(double now);
 
-  // For the audio thread: the events that overlap [from, to).
+  // The events that overlap [from, to).
   std::vector<SoundEvent> eventsBetween(double from, double to) const;
   // Forgets events that ended before `before` (the log keeps its own copy).
   void prune(double before);
@@ -45,7 +58,7 @@ class Speaker {
   void writeLog(std::ostream& out) const;
 
  private:
-  mutable std::mutex mutex_;
+  SpeakerListener* listener_ = nullptr;
   std::vector<SoundEvent> events_;
   std::vector<SoundEvent> log_;
   double freeAt_ = 0.0;  // the latest end, kept when prune forgets the events

@@ -30,13 +30,23 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
       Running(Program*& s, Program* p) : slot(s) { slot = p; }
       ~Running() { slot = nullptr; }
     } running(running_, program.get());
+    // The speaker's queue belongs to the program: whatever it left unplayed
+    // goes with it, so the next program's sound starts at once and nothing
+    // sounds after the end. A scripted run that stops watching (RunEnd) has
+    // not ended the program and keeps its queue.
     try {
       program->run();
+      console_.silence();
       return;
     } catch (const pc::ProgramEnd&) {
+      console_.silence();
       return;
     } catch (const pc::ProgramChain& chain) {
+      console_.silence();
       next = chain.name;
+    } catch (const pc::ConsoleError&) {
+      console_.silence();
+      throw;
     }
   }
 }

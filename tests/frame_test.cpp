@@ -77,7 +77,7 @@ TEST_F(Frame, StartedByItselfTheGameShowsTheGuardBoxWithItsTune) {
 }
 
 TEST_F(Frame, AnswerOneEndsOnYellowOnBlueAfterTheErrorSignalForAWrongKey) {
-  start("31");
+  start("3{wait 11}1");
   host->run("GAME");
   EXPECT_EQ(con->screen().border, 1);
   EXPECT_EQ(con->screen().cell(12, 40), (pc::Cell{' ', pc::makeAttr(14, 1)}));

@@ -272,10 +272,9 @@ TEST(MenuDispatch, EachEntryStartsItsProgramWithTheEntryAsMenuChoice) {
     EXPECT_EQ(arrival.block.menuChoice, entry);
     EXPECT_EQ(arrival.block.launchMarker, frame::kLaunchMarkerText);
     EXPECT_EQ(arrival.block.launchMarker.size(), 45u);
-    // The key came at the first look; the note of that pass still started.
-    const auto tones = run.tones();
-    ASSERT_EQ(tones.size(), 1u) << entry;
-    EXPECT_EQ(tones[0].frequencyHz, 330);
+    // The key came at the first look: the note of that pass started and was
+    // cut at once by the replacement, so it never sounded.
+    EXPECT_TRUE(run.tones().empty()) << entry;
   }
 }
 

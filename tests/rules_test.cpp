@@ -86,7 +86,7 @@ TEST(VovezuPage, TheVariantKeyBecomesTheLevelAndWrongKeysSoundTheTone) {
     int wrongTones;
   };
   // A cursor key arrives as two characters, each of them wrong.
-  for (const Case& c : {Case{"1", 2, 0}, Case{"2", 3, 0}, Case{"x{Up}0 2", 3, 5}, Case{"{Enter}1", 2, 1}}) {
+  for (const Case& c : {Case{"1", 2, 0}, Case{"2", 3, 0}, Case{"x{Up}0 {wait 2}2", 3, 5}, Case{"{Enter}{wait 1}1", 2, 1}}) {
     PageRun page(2, c.keys);
     ASSERT_TRUE(page.arrival.arrived) << c.keys;
     EXPECT_EQ(page.arrival.program, "VOVEZU");

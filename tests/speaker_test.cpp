@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <sstream>
-#include <thread>
 
 namespace pc {
 namespace {
@@ -136,30 +134,25 @@ TEST(Speaker, NoLogUnlessEnabled) {
   EXPECT_EQ(logOf(speaker), "");
 }
 
-// The window's audio thread reads the timeline while the program schedules
-// onto it and prunes it; every read must see whole events.
-TEST(Speaker, AudioThreadReadsWhileTheProgramSchedules) {
+// A front end hears of the live timeline when it starts listening, then of
+// every event and every stop, in order.
+TEST(Speaker, TheListenerHearsTheTimelineAndEachChange) {
+  struct Heard final : SpeakerListener {
+    std::vector<SoundEvent> events;
+    std::vector<double> stops;
+    void scheduled(const SoundEvent& event) override { events.push_back(event); }
+    void stopped(double now) override { stops.push_back(now); }
+  } heard;
   Speaker speaker;
-  constexpr int kEvents = 20000;
-  std::atomic<bool> done = false;
-  std::atomic<int> badReads = 0;
-  std::thread audio([&] {
-    while (!done) {
-      for (const SoundEvent& event : speaker.eventsBetween(0.0, kEvents)) {
-        if (event.seconds != 0.01 || event.frequencyHz != 440 + static_cast<int>(event.start) % 100) ++badReads;
-      }
-      speaker.pendingBackground(kEvents / 200.0);
-    }
-  });
-  for (int i = 0; i < kEvents; ++i) {
-    const double start = i * 0.01;
-    speaker.schedule(SoundEvent{start, 0.01, 0.01, 440 + static_cast<int>(start) % 100, true});
-    if (i % 100 == 0) speaker.prune(start);
-  }
-  done = true;
-  audio.join();
-  EXPECT_EQ(badReads, 0);
-  EXPECT_LE(speaker.eventsBetween(0.0, kEvents).size(), 101u);
+  speaker.schedule(foreground(0.0, 1.0, 300));
+  speaker.listen(&heard);
+  speaker.schedule(background(1.0, 1.0, 400));
+  speaker.stopAt(1.5);
+  speaker.listen(nullptr);
+  speaker.schedule(background(1.5, 1.0, 500));
+  speaker.stopAt(2.0);
+  EXPECT_EQ(heard.events, (std::vector<SoundEvent>{foreground(0.0, 1.0, 300), background(1.0, 1.0, 400)}));
+  EXPECT_EQ(heard.stops, std::vector<double>{1.5});
 }
 
 }  // namespace

@@ -463,38 +463,6 @@ TEST(WindowSound, BuffersJoinSeamlessly) {
   for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(whole[i], buffered[i], 1e-5f) << i;
 }
 
-// ---- The audio clock --------------------------------------------------------------------
-
-TEST(WindowAudioClock, BuffersFollowOneAnotherADelayBehindTheConsole) {
-  common::AudioClock clock(kRate, 512);
-  const double period = 512.0 / kRate;
-  EXPECT_NEAR(clock.delaySeconds(), period + common::AudioClock::kMargin, 1e-12);
-  double expectedStart = 0;
-  for (int i = 0; i < 100; ++i) {
-    const double now = 1.0 + i * period;
-    const common::AudioClock::Block block = clock.next(now, 512);
-    if (i == 0) expectedStart = now - clock.delaySeconds();
-    EXPECT_NEAR(block.start, expectedStart, 1e-9) << i;
-    EXPECT_NEAR(block.step, 1.0 / kRate, 1e-12) << i;
-    expectedStart = block.start + 512 * block.step;
-  }
-}
-
-TEST(WindowAudioClock, FollowsAClockThatDriftsAndJumpsAfterAStall) {
-  common::AudioClock clock(kRate, 512);
-  const double period = 512.0 / kRate;
-  double now = 0.0;
-  common::AudioClock::Block block;
-  // The console clock runs 0.1% faster than the sound card.
-  for (int i = 0; i < 4000; ++i, now += period * 1.001) block = clock.next(now, 512);
-  EXPECT_NEAR(block.start, now - period * 1.001 - clock.delaySeconds(), 0.003);
-  EXPECT_LE(std::abs(block.step * kRate - 1.0), common::AudioClock::kMostNudge + 1e-12);
-  // After half a second without buffers the sound picks up where the clock is.
-  now += 0.5;
-  block = clock.next(now, 512);
-  EXPECT_NEAR(block.start, now - clock.delaySeconds(), 1e-9);
-}
-
 // ---- Screenshots ----------------------------------------------------------------------
 
 TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {

@@ -86,7 +86,7 @@ TEST(ZudorMatch, AnotherMatchOrTheFarewell) {
     int promptTunes;  // wrong keys answered with the prompt tune
     bool backToMenu;
   };
-  const std::vector<Case> cases = {{"N", 0, true}, {"n", 0, true}, {"x7N", 2, true}, {"j", 0, false}, {"J", 0, false}};
+  const std::vector<Case> cases = {{"N", 0, true}, {"n", 0, true}, {"x7{wait 4}N", 2, true}, {"j", 0, false}, {"J", 0, false}};
   for (const Case& c : cases) {
     ScriptedRun run(setup("1J" + columnKeys({2, 8, 2, 8}) + c.keys));
     run.run("ZUDOR", testing_harness::throughMenu(7));

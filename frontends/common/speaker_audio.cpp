@@ -1,7 +1,6 @@
 #include "frontends/common/speaker_audio.h"
 
 #include <span>
-#include <vector>
 
 #include "frontends/common/quiet_stderr.h"
 
@@ -37,11 +36,15 @@ SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speake
   bufferFrames_ = obtained.samples;
   synth_ = SpeakerSynth(sampleRate_);
   clockMapping_ = AudioClock(sampleRate_, bufferFrames_);
+  speaker_.listen(this);
   SDL_PauseAudioDevice(device_, 0);
 }
 
 SpeakerAudio::~SpeakerAudio() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);  // returns once the callback has finished
+  if (device_ != 0) {
+    speaker_.listen(nullptr);
+    SDL_CloseAudioDevice(device_);  // returns once the callback has finished
+  }
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -50,11 +53,23 @@ void SpeakerAudio::fill(void* self, Uint8* stream, int length) {
 }
 
 void SpeakerAudio::fill(float* samples, int frames) {
+  SoundChange change;
+  while (changes_.pop(change)) timeline_.apply(change);
   const AudioClock::Block block = clockMapping_.next(clock_.now(), frames);
-  const std::vector<pc::SoundEvent> events =
-      speaker_.eventsBetween(block.start, block.start + block.step * frames);
-  synth_.render(std::span<float>(samples, static_cast<std::size_t>(frames)), block.start, block.step, events,
-                muted_);
+  timeline_.forgetBefore(block.start);
+  synth_.render(std::span<float>(samples, static_cast<std::size_t>(frames)), block.start, block.step,
+                timeline_.events(), muted_);
+}
+
+void SpeakerAudio::scheduled(const pc::SoundEvent& event) {
+  send(SoundChange{SoundChange::Kind::Scheduled, event, 0.0});
+}
+
+void SpeakerAudio::stopped(double now) { send(SoundChange{SoundChange::Kind::Stopped, {}, now}); }
+
+void SpeakerAudio::send(const SoundChange& change) {
+  while (!backlog_.empty() && changes_.push(backlog_.front())) backlog_.pop_front();
+  if (!backlog_.empty() || !changes_.push(change)) backlog_.push_back(change);
 }
 
 }  // namespace common

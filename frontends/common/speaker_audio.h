@@ -1,21 +1,27 @@
-// The speaker through SDL audio: the audio thread pulls the speaker's
-// timeline and plays it. Without an audio device the run goes on silent,
-// with the same timing, since time is the console clock's and never the
-// sound's.
+// The speaker through SDL audio. The program's thread hears of each change to
+// the speaker's timeline and passes it on through a lock-free queue; the
+// audio callback keeps its own copy of the timeline in fixed storage and
+// plays it, so it never waits for a lock or allocates. Without an audio
+// device the run goes on silent, with the same timing, since time is the
+// console clock's and never the sound's.
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
+#include <deque>
 #include <string>
 
 #include "console/speaker.h"
+#include "frontends/common/audio_clock.h"
+#include "frontends/common/audio_timeline.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/common/speaker_synth.h"
+#include "frontends/common/spsc_queue.h"
 
 namespace common {
 
-class SpeakerAudio {
+class SpeakerAudio final : private pc::SpeakerListener {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 512;  // about 11 ms
@@ -37,6 +43,10 @@ class SpeakerAudio {
  private:
   static void fill(void* self, Uint8* stream, int length);
   void fill(float* samples, int frames);
+  // On the program's thread.
+  void scheduled(const pc::SoundEvent& event) override;
+  void stopped(double now) override;
+  void send(const SoundChange& change);
 
   pc::Speaker& speaker_;
   const RunClock& clock_;
@@ -46,7 +56,12 @@ class SpeakerAudio {
   int bufferFrames_ = kBufferFrames;
   std::string silenceReason_;
   std::atomic<bool> muted_ = false;
+  SpscQueue<SoundChange, 2048> changes_;
+  // What a full queue could not take yet (the audio thread has stalled);
+  // the program's thread only.
+  std::deque<SoundChange> backlog_;
   // Used by the audio thread only, once the device runs.
+  AudioTimeline timeline_;
   SpeakerSynth synth_{kSampleRate};
   AudioClock clockMapping_{kSampleRate, kBufferFrames};
 };

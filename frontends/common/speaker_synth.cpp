@@ -34,7 +34,7 @@ SpeakerSynth::SpeakerSynth(int sampleRate)
       rampStep_(1.0 / (kRampSeconds * sampleRate)),
       lowPass_(1.0 - std::exp(-2.0 * std::numbers::pi * kLowPassHz / sampleRate)) {}
 
-void SpeakerSynth::render(std::span<float> out, double start, double step, const std::vector<pc::SoundEvent>& events,
+void SpeakerSynth::render(std::span<float> out, double start, double step, std::span<const pc::SoundEvent> events,
                           bool muted) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -61,25 +61,6 @@ void SpeakerSynth::render(std::span<float> out, double start, double step, const
     filtered_ += lowPass_ * (value - filtered_);
     out[i] = static_cast<float>(filtered_) * kAmplitude;
   }
-}
-
-AudioClock::AudioClock(int sampleRate, int bufferFrames)
-    : sampleRate_(sampleRate), delay_(static_cast<double>(bufferFrames) / sampleRate + kMargin) {}
-
-AudioClock::Block AudioClock::next(double now, int frames) {
-  const double target = now - delay_;
-  if (!started_ || std::abs(target - position_) > kJumpAfter) {
-    position_ = target;
-    smoothedError_ = 0.0;
-    started_ = true;
-  } else {
-    // Buffers are asked for unevenly; only the error that persists counts.
-    smoothedError_ += 0.05 * ((target - position_) - smoothedError_);
-  }
-  const double nudge = std::clamp(smoothedError_ * 0.5, -kMostNudge, kMostNudge);
-  const Block block{position_, (1.0 + nudge) / sampleRate_};
-  position_ += block.step * frames;
-  return block;
 }
 
 }  // namespace common
