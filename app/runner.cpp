@@ -99,10 +99,12 @@ int runSystem(const char* programName, int argc, char** argv) {
   {
     pc::Console console(frontEnd->device(), std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
+    bool programsEnded = false;
     try {
       frontEnd->attach(console);
       frame::ProgramHost host(console, frame::systemPrograms());
       host.run(programName);
+      programsEnded = true;
     } catch (const pc::RunEnd& end) {
       exitCode = end.exitCode;
     } catch (const pc::ConsoleError& error) {
@@ -118,6 +120,7 @@ int runSystem(const char* programName, int argc, char** argv) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }
+    if (programsEnded && failure.empty()) frontEnd->programsEnded();
     frontEnd->detach();
   }
   frontEnd.reset();  // gives the window or terminal back before anything is said
