@@ -78,7 +78,7 @@ TEST(Typematic, HeldKeysRepeatAtThePcsTiming) {
        {},
        ""},
       {"letting go of a key that is not repeating stops nothing",
-       {down(kA, 0.0, "a"), down(kB, 1.0, "b"), up(kA, 1.1), up(kB, 1.6)},
+       {down(kA, 0.0, "a"), down(kB, 1.0, "b"), up(kA, 1.1), up(kB, 1.55)},
        {0.5, 0.5 + 1 / Typematic::kRepeatsPerSecond, 0.5 + 2 / Typematic::kRepeatsPerSecond,
         0.5 + 3 / Typematic::kRepeatsPerSecond, 0.5 + 4 / Typematic::kRepeatsPerSecond,
         0.5 + 5 / Typematic::kRepeatsPerSecond, 1.5},
