@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -323,7 +324,13 @@ void WindowFrontEnd::updateTitle() {
   if (ended_) notes.emplace_back("slut, tryck på en tangent för att stänga");
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";
+  // On X11 the title passes through the C library's character locale, which
+  // is plain "C" in a program that never chose one: the title would go out
+  // mangled, without its UTF-8 form. Only the title's conversion sees UTF-8.
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window_.get(), title.c_str());
+  if (utf8) std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 }  // namespace
