@@ -299,8 +299,7 @@ double WindowFrontEnd::presentIfDue(double t) {
   const pc::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
-    view_->present(render::renderScreen(screen, decision.phase), pc::kPcColours[border & 15]);
+    view_->present(render::renderScreen(screen, decision.phase), borderRgb(screen));
     pacer_.presented(screen, decision, t);
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
