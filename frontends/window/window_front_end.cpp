@@ -278,7 +278,11 @@ void WindowFrontEnd::run(WindowCommand command) {
 }
 
 void WindowFrontEnd::press(const std::string& key) {
-  if (!console_ || !console_->keyboard().press(key)) return;
+  if (!console_) return;
+  if (!console_->keyboard().press(key)) {
+    trace_.stamp("key-lost");  // the keyboard buffer is full, as a PC's fills
+    return;
+  }
   ++counters_.keysDelivered;
   trace_.stamp("key");
 }
