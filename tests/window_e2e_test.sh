@@ -258,22 +258,26 @@ fi
 # second), not the X server's: an arrow held in the menu, whose keys the
 # window's trace counts (taken by the buffer or lost to it when full).
 export KAVALUNA_WINDOW_TRACE="$work/trace"
+# A letter types through the window's text input, and the system's repeats
+# bring text of their own, so it is held too.
 if start_in_window KAVALUNA; then
-  before=$(grep -c '^key' "$work/trace")
-  held_from=$EPOCHREALTIME
-  xdotool keydown Left
-  sleep 2
-  xdotool keyup Left
-  held_to=$EPOCHREALTIME
-  sleep 0.3
-  typed=$(($(grep -c '^key' "$work/trace") - before))
-  # The press and its repeats: at least those of the 2 s slept, at most those
-  # of the time between the two clock readings.
-  range=$(awk -v from="$held_from" -v to="$held_to" 'BEGIN {
-    print 1 + int((2 - 0.5) * 10.9) + 1 - 1, 1 + int((to - from - 0.5) * 10.9) + 1 + 1 }')
-  read -r fewest most <<<"$range"
-  [ "$typed" -ge "$fewest" ] && [ "$typed" -le "$most" ] ||
-    fail "a held arrow typed $typed keys, not $fewest to $most"
+  for key in Left x; do
+    before=$(grep -c '^key' "$work/trace")
+    held_from=$EPOCHREALTIME
+    xdotool keydown $key
+    sleep 2
+    xdotool keyup $key
+    held_to=$EPOCHREALTIME
+    sleep 0.3
+    typed=$(($(grep -c '^key' "$work/trace") - before))
+    # The press and its repeats: at least those of the 2 s slept, at most
+    # those of the time between the two clock readings.
+    range=$(awk -v from="$held_from" -v to="$held_to" 'BEGIN {
+      print 1 + int((2 - 0.5) * 10.9) + 1 - 1, 1 + int((to - from - 0.5) * 10.9) + 1 + 1 }')
+    read -r fewest most <<<"$range"
+    [ "$typed" -ge "$fewest" ] && [ "$typed" -le "$most" ] ||
+      fail "a held $key typed $typed keys, not $fewest to $most"
+  done
   quit_window KAVALUNA
 fi
 unset KAVALUNA_WINDOW_TRACE

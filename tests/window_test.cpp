@@ -376,6 +376,13 @@ TEST(WindowKeys, LockFlagsAsTheBiosKeepsThem) {
   EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), pc::kCapsLockBit | pc::kNumLockBit);
 }
 
+TEST(WindowKeys, ModifiersAndLocksAreNoAnswerToTheLastScreen) {
+  for (const SDL_Keycode key : {SDLK_LSHIFT, SDLK_RCTRL, SDLK_LALT, SDLK_RGUI, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR})
+    EXPECT_FALSE(window::isAnswerKey(key)) << SDL_GetKeyName(key);
+  for (const SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_a, SDLK_1, SDLK_LEFT, SDLK_F1})
+    EXPECT_TRUE(window::isAnswerKey(key)) << SDL_GetKeyName(key);
+}
+
 // ---- Waiting for events where SDL does the waiting (not X11) --------------------------
 
 TEST(WindowEventWait, SdlsWaitHandsOverTheEventItFound) {
