@@ -25,7 +25,7 @@ SOAK_PROGRAM ?= all
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev
+	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev x11-utils
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
 # whichever test it came from: a report from a program that a script expects

@@ -154,11 +154,13 @@ int runSystem(const char* programName, int argc, char** argv) {
     pc::Console console(device, std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
     pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
+    bool programsEnded = false;
     try {
       frontEnd->attach(console);
       if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
       frame::ProgramHost host(console, frame::systemPrograms());
       host.run(program);
+      programsEnded = true;
     } catch (const pc::RunEnd& end) {
       exitCode = end.exitCode;
       ending = pc::SessionEnding::Stopped;
@@ -185,6 +187,7 @@ int runSystem(const char* programName, int argc, char** argv) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }
+    if (programsEnded && failure.empty()) frontEnd->programsEnded();
     frontEnd->detach();
   }
   sessionDevice.reset();

@@ -9,7 +9,9 @@
 #   bench/window_latency.sh build KAVALUNA 7 --caps    ZUDOR's first question
 # The key script is typed by the console (--keys); further options go to the
 # program as they stand. The program then waits SETTLE seconds (default 3)
-# before ten seconds are measured.
+# before ten seconds are measured. HOLD_KEY=Left (an xdotool key name) holds
+# that key down through the measurement, to see what the typematic repeat
+# costs: keys typed a second (10.9 after the first half second) and wakeups.
 #
 # The window draws into its own pixels; KAVALUNA_WINDOW_VIEW=renderer in the
 # environment measures the texture path through SDL's renderer instead.
@@ -56,6 +58,8 @@ fi
 
 micros() { local t=$EPOCHREALTIME; echo "${t/./}"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The main thread's sleeps that ended: its wakeups (audio runs on its own thread).
+wakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 echo "== $program --frontend=window --keys='$keys' $*"
 trace="$work/trace"
@@ -71,14 +75,26 @@ echo "start to first frame: $(((first - started) / 1000)) ms (process start, SDL
 
 sleep "$settle"
 kill -0 "$program_pid" 2>/dev/null || { echo "$program ended before the measurement" >&2; exit 1; }
+if [ -n "${HOLD_KEY:-}" ]; then
+  window_id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
+  [ -n "$window_id" ] && xdotool windowfocus --sync "$window_id"
+  xdotool keydown "$HOLD_KEY"
+fi
 frames_before=$(grep -c '^frame' "$trace")
+keys_before=$(grep -c '^key' "$trace")
 ticks_before=$(cpu_ticks "$program_pid")
+wakeups_before=$(wakeups "$program_pid")
 sleep "$measure"
 ticks_after=$(cpu_ticks "$program_pid")
+wakeups_after=$(wakeups "$program_pid")
 frames_after=$(grep -c '^frame' "$trace")
+keys_after=$(grep -c '^key' "$trace")
+[ -n "${HOLD_KEY:-}" ] && xdotool keyup "$HOLD_KEY"
 hz=$(getconf CLK_TCK)
 awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$measure" -v f=$((frames_after - frames_before)) \
-  'BEGIN { printf "waiting %d s: %.2f%% of one core, %d frames presented\n", s, 100 * t / hz / s, f }'
+  -v w=$((wakeups_after - wakeups_before)) -v k=$((keys_after - keys_before)) -v held="${HOLD_KEY:-}" \
+  'BEGIN { printf "waiting %d s%s: %.2f%% of one core, %d frames presented, %.1f wakeups a second, %.1f keys a second\n",
+             s, held == "" ? "" : " with " held " held", 100 * t / hz / s, f, w / s, k / s }'
 kill -TERM "$program_pid"
 wait "$program_pid"
 echo "quit: exit code $?"

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -155,6 +156,10 @@ class Console {
   // The sounding tone stops now and everything queued behind it is dropped,
   // as when a program ends or is replaced.
   void silence() noexcept;
+  // The program running now (its program name), for a front end to show;
+  // empty before the first starts.
+  void setRunningProgram(std::string name) { runningProgram_ = std::move(name); }
+  const std::string& runningProgram() const { return runningProgram_; }
 
  private:
   // A look that found nothing new: a moment of console time passes; a
@@ -183,6 +188,7 @@ class Console {
   bool wrapPending_ = false;  // the last glyph filled the row's last column
   bool wrapDeferred_ = false; // ... of a bottom row: the cursor stays there until the next glyph
   double startTimeOfDay_ = 0.0;
+  std::string runningProgram_;
 
   // The key script and where it stands.
   std::deque<ScriptItem> script_;

@@ -15,6 +15,11 @@ class FrontEnd {
   // The console this front end serves: keys go into its keyboard, its screen
   // and speaker are shown and sounded. Called once, before any program runs.
   virtual void attach(Console& console) = 0;
+  // The programs have ended, back to the operating system (not a closed
+  // window or a used-up script). A front end with a person at it may keep
+  // the last screen in view until they are done with it; the console is
+  // still there.
+  virtual void programsEnded() {}
   // The console is about to go: nothing may use it any more (an audio
   // thread reading its speaker stops here).
   virtual void detach() {}

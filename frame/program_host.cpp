@@ -23,6 +23,7 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
   for (;;) {
     current_ = next;
     console_.startProgram();
+    console_.setRunningProgram(next);
     std::unique_ptr<Program> program = registry_.create(next, console_, block_);
     if (!program) throw pc::ConsoleError("the program " + next + " cannot be started: no such program");
     struct Running {  // cleared on every way out of run()

@@ -2,10 +2,14 @@
 # The window front end end to end on a virtual X display: start a program in
 # the window, type into it with xdotool, save a screenshot with the window's
 # key (F12), and compare it pixel for pixel with the headless PNG of the same
-# scripted run scaled to the screenshot's shape. Also: the live window shows
-# the picture at 4:3 between bars, Caps Lock set on the X keyboard before the
-# start is seen and so is turning it on later, full screen and back under a
-# window manager, and the run ends with exit code 0 when asked to quit.
+# scripted run scaled to the screenshot's shape inside its band of border
+# colour. Also: the live window shows the picture at 4:3 inside its border
+# band and between bars, the title names the running program, Caps Lock set
+# on the X keyboard before the start is seen and so is turning it on later,
+# a held key repeats at the PC's rate, the last screen stays after the
+# programs end until a key, a scripted run ends by itself, full screen and
+# back under a window manager, and the run ends with exit code 0 when asked
+# to quit.
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
@@ -57,7 +61,7 @@ start_in_window() {
   program_pid=$!
   window_id=""
   window_or_exit() {
-    window_id=$(xdotool search --onlyvisible --name "^$program\$" 2>/dev/null | head -1)
+    window_id=$(xdotool search --onlyvisible --class "^$program\$" 2>/dev/null | head -1)
     [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
   }
   wait_for 20 window_or_exit
@@ -95,13 +99,21 @@ screenshot_matches() {
   return 1
 }
 
-# The headless PNG of the same keys, scaled by whole numbers to `size`.
+# The headless PNG of the same keys, scaled by whole numbers to `size`, in a
+# band of the border colour `border` (RRGGBB) a 24th of its size wide.
 expected_picture() {
-  local program=$1 keys=$2 size=$3 out=$4; shift 4
+  local program=$1 keys=$2 size=$3 border=$4 out=$5; shift 5
+  local width=${size%x*} height=${size#*x}
   "$bin/$program" --frontend=headless --keys="$keys" --png="$work/headless_$program.png" "$@" >/dev/null ||
     fail "$program: the headless run failed"
-  convert "$work/headless_$program.png" -sample "$size!" "$out"
+  convert "$work/headless_$program.png" -sample "$size!" -bordercolor "#$border" \
+    -border "$(((width + 12) / 24))x$(((height + 12) / 24))" "$out"
 }
+
+# The window's title (its UTF-8 name).
+title() { xprop -id "$window_id" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p'; }
+title_is() { [ "$(title)" = "$1" ]; }
+title_has() { [[ "$(title)" == *"$1"* ]]; }
 
 # The window (of `size`) shows `headless` in its part `crop` (WxH+X+Y):
 # brought back to the renderer's size the two differ little (sets rmse).
@@ -118,13 +130,20 @@ shows_headless() {
 pixel() { convert "$work/window.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
 
 # The window (of `size`) shows TOWERS' blue title row from x `left`, `width`
-# wide, and black bars either side.
+# wide, at y `top`, its black border band above, and black either side.
 between_bars() {
-  local size=$1 left=$2 width=$3
+  local size=$1 left=$2 width=$3 top=$4
   import -window "$window_id" "$work/window.png" 2>/dev/null &&
     [ "$(identify -format '%wx%h' "$work/window.png")" = "$size" ] &&
-    [ "$(pixel $((left - 70)) 5)" = 000000 ] && [ "$(pixel $((left + 7)) 5)" = 0000AA ] &&
-    [ "$(pixel $((left + width - 7)) 5)" = 0000AA ] && [ "$(pixel $((left + width + 70)) 5)" = 000000 ]
+    [ "$(pixel $((left - 70)) $((top + 5)))" = 000000 ] && [ "$(pixel $((left + 7)) $((top + 5)))" = 0000AA ] &&
+    [ "$(pixel $((left + width - 7)) $((top + 5)))" = 0000AA ] &&
+    [ "$(pixel $((left + width + 70)) $((top + 5)))" = 000000 ] &&
+    [ "$(pixel $((left + width / 2)) $((top / 2)))" = 000000 ]
+}
+
+# The live window's pixel at (x, y) is `rgb` (RRGGBB).
+window_pixel_is() {
+  import -window "$window_id" "$work/window.png" 2>/dev/null && [ "$(pixel "$1" "$2")" = "$3" ]
 }
 
 quit_window() {
@@ -147,33 +166,76 @@ if grep -q 'no window front end' <<<"$err"; then echo "SKIP: this build has no w
 
 # ---- TOWERS on the 80-column text screen: 2 discs, then its final question.
 if start_in_window TOWERS; then
+  wait_for 10 title_is "TOWERS — KAVALUNA" || fail "TOWERS: the window's title is '$(title)'"
   xdotool key 2 Return
-  expected_picture TOWERS '2{Enter}' 2160x1600 "$work/expected_towers.png"
+  expected_picture TOWERS '2{Enter}' 2160x1600 000000 "$work/expected_towers.png"
   screenshot_matches TOWERS "$work/expected_towers.png"
 
   # The window as it stands, drawn piece by piece as the picture changed
-  # (only the changed parts go to the display), is the headless picture.
-  wait_for 10 shows_headless 1280x960 1280x960+0+0 "$work/headless_TOWERS.png" ||
+  # (only the changed parts go to the display), is the headless picture,
+  # inside its border band.
+  wait_for 10 shows_headless 1280x960 1181x886+49+37 "$work/headless_TOWERS.png" ||
     fail "TOWERS: the live window is not the headless picture (RMSE ${rmse:-none})"
 
-  # A window wider than 4:3 shows the picture in the middle, border at the
-  # sides (black here), the blue title row inside the picture.
+  # A window wider than 4:3 shows the picture in the middle, in its band,
+  # border at the sides (black here), the blue title row inside the picture.
   xdotool windowsize --sync "$window_id" 1600 1000
-  if wait_for 10 between_bars 1600x1000 133 1333; then
-    shows_headless 1600x1000 1333x1000+133+0 "$work/headless_TOWERS.png" ||
+  if wait_for 10 between_bars 1600x1000 185 1230 38; then
+    shows_headless 1600x1000 1230x923+185+38 "$work/headless_TOWERS.png" ||
       fail "TOWERS: the window's picture is not the headless one (RMSE $rmse)"
   else
-    fail "TOWERS: the resized window does not show the picture at 4:3 between bars"
+    fail "TOWERS: the resized window does not show the picture at 4:3 in its band between bars"
   fi
   quit_window TOWERS
+fi
+
+# ---- A scripted run that no one types into ends by itself at the end, as
+# the tools that script the window expect.
+(cd "$work" && exec timeout 30 "$bin/TOWERS" --frontend=window --keys='1{Enter}7{Enter}' 2>"$work/scripted.err")
+code=$?
+[ $code -eq 0 ] || fail "a scripted window run to its end gave exit code $code ($(cat "$work/scripted.err"))"
+
+# ---- The launch guard's "1" ends the run: the window stays on the last
+# screen (yellow on blue, the border blue) and says so in its title, until a
+# key that is not a modifier. The window's keys still work meanwhile.
+if start_in_window ZUDOR; then
+  wait_for 10 title_is "ZUDOR — KAVALUNA" || fail "ZUDOR: the window's title is '$(title)'"
+  xdotool key 1
+  if wait_for 10 title_is "ZUDOR — KAVALUNA (slut, tryck på en tangent för att stänga)"; then
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || fail "ZUDOR: the window closed at the end"
+    expected_picture ZUDOR '1' 2160x1600 0000AA "$work/expected_end.png"
+    screenshot_matches ZUDOR "$work/expected_end.png"
+    window_pixel_is 5 5 0000AA || fail "ZUDOR: the window's corner is $(pixel 5 5), not the blue border"
+    xdotool key shift
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "ZUDOR: Shift closed the last screen"
+    xdotool key space
+    ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+    if wait_for 10 ended; then
+      wait "$program_pid"
+      code=$?
+      program_pid=""
+      [ $code -eq 0 ] || fail "ZUDOR: closing the last screen gave exit code $code"
+    else
+      fail "ZUDOR: a key did not close the last screen"
+      quit_window ZUDOR
+    fi
+  else
+    fail "ZUDOR: after the guard's 1 the title is '$(title)'"
+    quit_window ZUDOR
+  fi
 fi
 
 # ---- Caps Lock on at the X keyboard before the start: KAVALUNA, entry 7,
 # ZUDOR finds the lock on and asks for the opponent on the graphics screen.
 xdotool key Caps_Lock
 if start_in_window KAVALUNA; then
+  wait_for 10 title_is "KAVALUNA" || fail "KAVALUNA: the window's title is '$(title)'"
   xdotool key 7
-  expected_picture KAVALUNA '7' 1600x1200 "$work/expected_zudor.png" --caps
+  # The title follows the hand-over.
+  wait_for 10 title_is "ZUDOR — KAVALUNA" || fail "KAVALUNA, 7: the window's title is '$(title)'"
+  expected_picture KAVALUNA '7' 1600x1200 0000AA "$work/expected_zudor.png" --caps
   screenshot_matches KAVALUNA "$work/expected_zudor.png"
   quit_window KAVALUNA
 fi
@@ -182,15 +244,43 @@ fi
 xdotool key Caps_Lock
 if start_in_window KAVALUNA; then
   xdotool key 7
-  expected_picture KAVALUNA '7' 1600x1200 "$work/expected_request.png"
+  expected_picture KAVALUNA '7' 1600x1200 0000AA "$work/expected_request.png"
   if screenshot_matches KAVALUNA "$work/expected_request.png"; then
     xdotool key Caps_Lock
-    expected_picture KAVALUNA '7{CapsLock}' 1600x1200 "$work/expected_zudor_later.png"
+    expected_picture KAVALUNA '7{CapsLock}' 1600x1200 0000AA "$work/expected_zudor_later.png"
     screenshot_matches KAVALUNA "$work/expected_zudor_later.png"
     xdotool key Caps_Lock
   fi
   quit_window KAVALUNA
 fi
+
+# ---- A held key repeats at the PC's rate (half a second, then 10.9 a
+# second), not the X server's: an arrow held in the menu, whose keys the
+# window's trace counts (taken by the buffer or lost to it when full).
+export KAVALUNA_WINDOW_TRACE="$work/trace"
+# A letter types through the window's text input, and the system's repeats
+# bring text of their own, so it is held too.
+if start_in_window KAVALUNA; then
+  for key in Left x; do
+    before=$(grep -c '^key' "$work/trace")
+    held_from=$EPOCHREALTIME
+    xdotool keydown $key
+    sleep 2
+    xdotool keyup $key
+    held_to=$EPOCHREALTIME
+    sleep 0.3
+    typed=$(($(grep -c '^key' "$work/trace") - before))
+    # The press and its repeats: at least those of the 2 s slept, at most
+    # those of the time between the two clock readings.
+    range=$(awk -v from="$held_from" -v to="$held_to" 'BEGIN {
+      print 1 + int((2 - 0.5) * 10.9) + 1 - 1, 1 + int((to - from - 0.5) * 10.9) + 1 + 1 }')
+    read -r fewest most <<<"$range"
+    [ "$typed" -ge "$fewest" ] && [ "$typed" -le "$most" ] ||
+      fail "a held $key typed $typed keys, not $fewest to $most"
+  done
+  quit_window KAVALUNA
+fi
+unset KAVALUNA_WINDOW_TRACE
 
 # ---- Full screen needs a window manager: F11 fills the screen (the picture
 # at 4:3 between bars), Alt+Enter gives the window back at its size.
@@ -205,14 +295,14 @@ else
   if start_in_window TOWERS; then
     # The manager answers once it has taken the window over.
     if wait_for 10 xdotool windowactivate --sync "$window_id" 2>/dev/null; then
-      expected_picture TOWERS '2{Enter}' 2160x1600 "$work/expected_towers.png"
+      expected_picture TOWERS '2{Enter}' 2160x1600 000000 "$work/expected_towers.png"
       xdotool key 2 Return F11
       rmse=""
-      wait_for 10 between_bars 1920x1200 160 1600 &&
-        wait_for 10 shows_headless 1920x1200 1600x1200+160+0 "$work/headless_TOWERS.png" ||
+      wait_for 10 between_bars 1920x1200 222 1476 46 &&
+        wait_for 10 shows_headless 1920x1200 1476x1107+222+46 "$work/headless_TOWERS.png" ||
         fail "TOWERS: F11 did not show the picture full screen at 4:3 (RMSE ${rmse:-none})"
       xdotool key alt+Return
-      wait_for 10 shows_headless 1280x960 1280x960+0+0 "$work/headless_TOWERS.png" ||
+      wait_for 10 shows_headless 1280x960 1181x886+49+37 "$work/headless_TOWERS.png" ||
         fail "TOWERS: Alt+Enter did not give the window back (RMSE ${rmse:-none})"
     else
       fail "openbox did not take the window over: $(tail -1 "$work/openbox.log")"

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -47,18 +48,36 @@ struct LayoutCase {
 
 TEST(WindowGeometry, PictureIsShownFourThreeWholeNumberWhereItFits) {
   const LayoutCase cases[] = {
-      {"graphics fills 1600x1200 five across, six down", {1600, 1200}, kGraphics, {{0, 0, 1600, 1200}, {1600, 1200}, true}},
-      {"graphics 1600x1200 letterboxed in a wide window", {1920, 1200}, kGraphics, {{160, 0, 1600, 1200}, {1600, 1200}, true}},
-      {"text tripled across, quadrupled down", {2160, 1600}, kText, {{0, 0, 2160, 1600}, {2160, 1600}, true}},
-      {"text fills 1280x960 sharp", {1280, 960}, kText, {{0, 0, 1280, 960}, {1440, 1200}, false}},
-      {"graphics fills 1280x960 sharp", {1280, 960}, kGraphics, {{0, 0, 1280, 960}, {1280, 1000}, false}},
-      {"graphics 640x480 sharp", {640, 480}, kGraphics, {{0, 0, 640, 480}, {640, 600}, false}},
-      // On a 4K screen whole-number text would use only 74% of the height.
-      {"text fills a 4K screen", {3840, 2160}, kText, {{480, 0, 2880, 2160}, {2880, 2400}, false}},
-      {"a tall window puts bars above and below", {800, 1000}, kGraphics, {{0, 200, 800, 600}, {960, 600}, false}},
-      {"a window smaller than the picture", {100, 50}, kGraphics, {{17, 0, 66, 50}, {320, 200}, false}},
+      {"graphics five across, six down, inside its band", {1920, 1440}, kGraphics, {{160, 120, 1600, 1200}, {1600, 1200}, true}},
+      {"graphics in a wide window: band, then bars", {1920, 1200}, kGraphics, {{222, 46, 1476, 1107}, {1600, 1200}, false}},
+      {"text tripled across, quadrupled down", {2400, 1800}, kText, {{120, 100, 2160, 1600}, {2160, 1600}, true}},
+      {"text in 1280x960 sharp", {1280, 960}, kText, {{49, 37, 1181, 886}, {1440, 1200}, false}},
+      {"graphics in 1280x960 sharp", {1280, 960}, kGraphics, {{49, 37, 1181, 886}, {1280, 1000}, false}},
+      {"graphics 640x480 sharp", {640, 480}, kGraphics, {{25, 18, 590, 443}, {640, 600}, false}},
+      // On a 4K screen whole-number text would use only 80% of the height.
+      {"text fills a 4K screen", {3840, 2160}, kText, {{591, 83, 2658, 1993}, {2880, 2000}, false}},
+      {"a tall window puts bars above and below", {800, 1000}, kGraphics, {{31, 223, 738, 553}, {960, 600}, false}},
+      {"a window smaller than the picture", {100, 50}, kGraphics, {{20, 2, 60, 46}, {320, 200}, false}},
   };
   for (const LayoutCase& c : cases) EXPECT_EQ(window::layoutPicture(c.drawable, c.picture), c.expected) << c.what;
+}
+
+TEST(WindowGeometry, TheBorderBandShowsAtEverySize) {
+  // Whatever the window's shape and size, and whether the scaling is whole
+  // or not, the picture leaves its band of border colour on every side.
+  for (int width = 320; width <= 3840; width += 97)
+    for (int height = 240; height <= 2160; height += 89)
+      for (const Size picture : {kText, kGraphics}) {
+        const Layout layout = window::layoutPicture(Size{width, height}, picture);
+        const Size band = window::borderBand(Size{layout.shown.width, layout.shown.height});
+        ASSERT_GT(band.width, 0);
+        ASSERT_GT(band.height, 0);
+        const int left = layout.shown.x, top = layout.shown.y;
+        const int right = width - layout.shown.x - layout.shown.width;
+        const int bottom = height - layout.shown.y - layout.shown.height;
+        EXPECT_GE(std::min(left, right), band.width - 1) << width << "x" << height;
+        EXPECT_GE(std::min(top, bottom), band.height - 1) << width << "x" << height;
+      }
 }
 
 TEST(WindowGeometry, ShownSpaceIsFourThreeWithinAPixel) {
@@ -108,7 +127,7 @@ int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> 
 
 TEST(WindowPictureScaler, WholeNumberScalingRepeatsPixels) {
   const render::Picture picture = noisePicture(kGraphics, 1);
-  const Layout layout = window::layoutPicture(Size{1600, 1200}, kGraphics);
+  const Layout layout = window::layoutPicture(Size{1920, 1440}, kGraphics);
   ASSERT_TRUE(layout.wholeNumber);
   EXPECT_EQ(scaledWhole(picture, layout), render::scale(picture, 5, 6).pixels);
 }
@@ -357,6 +376,13 @@ TEST(WindowKeys, LockFlagsAsTheBiosKeepsThem) {
   EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), pc::kCapsLockBit | pc::kNumLockBit);
 }
 
+TEST(WindowKeys, ModifiersAndLocksAreNoAnswerToTheLastScreen) {
+  for (const SDL_Keycode key : {SDLK_LSHIFT, SDLK_RCTRL, SDLK_LALT, SDLK_RGUI, SDLK_CAPSLOCK, SDLK_NUMLOCKCLEAR})
+    EXPECT_FALSE(window::isAnswerKey(key)) << SDL_GetKeyName(key);
+  for (const SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_a, SDLK_1, SDLK_LEFT, SDLK_F1})
+    EXPECT_TRUE(window::isAnswerKey(key)) << SDL_GetKeyName(key);
+}
+
 // ---- Waiting for events where SDL does the waiting (not X11) --------------------------
 
 TEST(WindowEventWait, SdlsWaitHandsOverTheEventItFound) {
@@ -471,19 +497,30 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
   graphics.columns = 40;
   graphics.palette = 1;
   graphics.pixel(10, 20) = 3;
+  graphics.graphicsBackground = 4;
   const render::Picture shot = window::screenshotPicture(graphics);
-  ASSERT_EQ(shot.width, 1600);
-  ASSERT_EQ(shot.height, 1200);
-  EXPECT_EQ(shot.at(50, 120), graphics.graphicsRgb(3));  // the pixel's top left
-  EXPECT_EQ(shot.at(54, 125), graphics.graphicsRgb(3));  // its bottom right: five across, six down
-  EXPECT_EQ(shot.at(55, 125), graphics.graphicsRgb(0));
+  // 1600x1200 in a band of 67 across and 50 down.
+  ASSERT_EQ(shot.width, 1600 + 2 * 67);
+  ASSERT_EQ(shot.height, 1200 + 2 * 50);
+  EXPECT_EQ(shot.at(67 + 50, 50 + 120), graphics.graphicsRgb(3));  // the pixel's top left
+  EXPECT_EQ(shot.at(67 + 54, 50 + 125), graphics.graphicsRgb(3));  // its bottom right: five across, six down
+  EXPECT_EQ(shot.at(67 + 55, 50 + 125), graphics.graphicsRgb(0));
+  // On the graphics screen the border is the background colour.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{66, 600}, std::pair{1733, 1299}, std::pair{800, 49}})
+    EXPECT_EQ(shot.at(x, y), pc::kPcColours[4]) << x << "," << y;
 
   pc::Screen text;
+  text.border = 3;
   text.cell(1, 1) = pc::Cell{219, pc::makeAttr(30, 1)};  // a blinking full block
   const render::Picture textShot = window::screenshotPicture(text);
-  ASSERT_EQ(textShot.width, 2160);
-  ASSERT_EQ(textShot.height, 1600);
-  EXPECT_EQ(textShot.at(0, 0), pc::kPcColours[14]);
+  // 2160x1600 in a band of 90 across and 67 down.
+  ASSERT_EQ(textShot.width, 2160 + 2 * 90);
+  ASSERT_EQ(textShot.height, 1600 + 2 * 67);
+  EXPECT_EQ(textShot.at(90, 67), pc::kPcColours[14]);
+  EXPECT_EQ(textShot.at(89, 67), pc::kPcColours[3]);   // the band left of the picture
+  EXPECT_EQ(textShot.at(90, 66), pc::kPcColours[3]);   // and above it
+  EXPECT_EQ(textShot.at(2250, 1700), pc::kPcColours[3]);
+  EXPECT_EQ(textShot.at(2249, 1666), pc::kPcColours[0]);  // the picture's bottom right, black
 }
 
 TEST(WindowScreenshot, NamesNeverOverwriteAFile) {

@@ -1,6 +1,6 @@
 // A trace of what the window does, for measurements: with the environment
 // variable KAVALUNA_WINDOW_TRACE naming a file, one line for every frame
-// presented and every key delivered, stamped with the wall clock in
+// presented and every key delivered (or lost to a full keyboard buffer), stamped with the wall clock in
 // microseconds, so that a script can set them against its own clock.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "frontends/window/screenshot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -8,10 +9,22 @@
 
 namespace window {
 
+std::uint32_t borderRgb(const pc::Screen& screen) {
+  const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+  return pc::kPcColours[border & 15];
+}
+
 render::Picture screenshotPicture(const pc::Screen& screen) {
   const render::Picture picture = render::renderScreen(screen);
   const Factors factors = screenshotFactors(Size{picture.width, picture.height});
-  return render::scale(picture, factors.x, factors.y);
+  const render::Picture scaled = render::scale(picture, factors.x, factors.y);
+  const Size band = borderBand(Size{scaled.width, scaled.height});
+  render::Picture shot{scaled.width + 2 * band.width, scaled.height + 2 * band.height, {}};
+  shot.pixels.assign(static_cast<std::size_t>(shot.width) * shot.height, borderRgb(screen));
+  for (int y = 0; y < scaled.height; ++y)
+    std::copy_n(scaled.pixels.begin() + static_cast<std::ptrdiff_t>(y) * scaled.width, scaled.width,
+                shot.pixels.begin() + static_cast<std::ptrdiff_t>(y + band.height) * shot.width + band.width);
+  return shot;
 }
 
 std::string freeScreenshotName(const std::string& stem) {

@@ -1,14 +1,20 @@
-// Screenshots: the screen as a person sees it (blinking parts showing) at
-// the 4:3 shape of the monitor in whole-number scaling, so every pixel stays
-// sharp: graphics 1600x1200, text 2160x1600.
+// Screenshots: the screen as the window shows it (blinking parts showing,
+// the border band around it) at the 4:3 shape of the monitor in
+// whole-number scaling, so every pixel stays sharp: graphics 1600x1200 and
+// text 2160x1600 inside their bands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/screen.h"
 #include "render/renderer.h"
 
 namespace window {
+
+// The border colour as 0xRRGGBB: the text screen's border, or on the
+// graphics screen its background colour, which a monitor shows around it.
+std::uint32_t borderRgb(const pc::Screen& screen);
 
 render::Picture screenshotPicture(const pc::Screen& screen);
 

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "frontends/window/event_wait.h"
@@ -19,6 +21,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
 #include "frontends/common/speaker_audio.h"
+#include "frontends/common/typematic.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_view.h"
 
@@ -29,10 +32,13 @@ using common::FrameDecision;
 using common::FramePacer;
 using common::RunClock;
 using common::SpeakerAudio;
+using common::Typematic;
 
 constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr Size kSmallestWindow{320, 240};
+// The package's name in the window's title, after the running program's.
+constexpr const char* kPackageName = "KAVALUNA";
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
 // wait never spins.
 int waitMilliseconds(double seconds) {
@@ -45,6 +51,7 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   WindowFrontEnd();
   pc::Device& device() override { return *this; }
   void attach(pc::Console& console) override;
+  void programsEnded() override;
   void detach() override;
   double now() override { return clock_.now(); }
   void waitUntil(double until, bool wakeOnInput) override;
@@ -53,6 +60,8 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
  private:
   void handle(const SDL_Event& event);
   void handleKeyDown(const SDL_KeyboardEvent& event);
+  void handleText(const char* text);
+  void typeRepeats(double t);
   void run(WindowCommand command);
   void press(const std::string& key);
   void syncLocks();
@@ -71,7 +80,15 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   std::unique_ptr<SpeakerAudio> audio_;
   pc::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
+  std::string titledProgram_;   // the program the title names
   std::uint8_t windowLocks_ = 0;
+  Typematic typematic_;
+  bool textIsRepeat_ = false;   // the text input that follows is the system's repeat
+  SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
+  // The programs have ended and the last screen stays until a key pressed
+  // after this SDL tick count.
+  bool ended_ = false;
+  Uint32 endedAtTicks_ = 0;
 
   FramePacer pacer_;
   double nextPruneAt_ = 0.0;
@@ -93,6 +110,7 @@ WindowFrontEnd::WindowFrontEnd() {
   view_->presentBlank();
   eventWait_ = std::make_unique<EventWait>(window_.get());
   SDL_StartTextInput();
+  updateTitle();
   trace_.note("view " + view_->name());
 }
 
@@ -115,6 +133,22 @@ void WindowFrontEnd::attach(pc::Console& console) {
   }
 }
 
+void WindowFrontEnd::programsEnded() {
+  // A scripted run that no one typed into ends by itself, as the tools that
+  // script it expect; a person gets to see the last screen.
+  if (!console_ || (!console_->options().script.empty() && counters_.keysDelivered == 0)) return;
+  ended_ = true;
+  endedAtTicks_ = SDL_GetTicks();
+  typematic_.releaseAll();
+  updateTitle();
+  trace_.note("ended");
+  try {
+    waitUntil(pc::Device::kForever, false);
+  } catch (const pc::RunEnd&) {
+    // A key or the close button: the run is over.
+  }
+}
+
 void WindowFrontEnd::detach() {
   audio_.reset();  // the audio thread reads the console's speaker
   console_ = nullptr;
@@ -129,7 +163,9 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
       queueEmpty_ = true;
     }
     syncLocks();
+    typeRepeats(now());
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
+    if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
     const double frameAt = presentIfDue(now());
     const double t = now();
     prune(t);
@@ -139,7 +175,8 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (!queueEmpty_) continue;
     SDL_Event event;
     bool gotEvent = false;
-    queueEmpty_ = !eventWait_->wait(waitMilliseconds(std::min(until, frameAt) - t), event, gotEvent);
+    const double wakeAt = std::min({until, frameAt, typematic_.nextAt()});
+    queueEmpty_ = !eventWait_->wait(waitMilliseconds(wakeAt - t), event, gotEvent);
     if (gotEvent) handle(event);
   }
 }
@@ -150,6 +187,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: throw pc::RunEnd{0};
+        case SDL_WINDOWEVENT_FOCUS_LOST: typematic_.releaseAll(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -162,9 +200,11 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: handleKeyDown(event.key); break;
-    case SDL_TEXTINPUT:
-      for (const std::string& key : consoleKeysForText(event.text.text)) press(key);
+    case SDL_KEYUP:
+      typeRepeats(now());
+      typematic_.keyUp(event.key.keysym.scancode);
       break;
+    case SDL_TEXTINPUT: handleText(event.text.text); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       view_->invalidate();
@@ -175,13 +215,39 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
 }
 
 void WindowFrontEnd::handleKeyDown(const SDL_KeyboardEvent& event) {
-  // Printable keys come as text input; held keys come again as repeats.
+  // Held keys repeat from the typematic on the console's clock; the
+  // system's repeats, and the text they bring, are dropped.
+  textIsRepeat_ = event.repeat != 0;
+  if (event.repeat) return;
   const KeyDownAction action = actionForKeyDown(event.keysym.sym, event.keysym.mod);
+  if (ended_) {
+    // A key typed ahead of the end is no answer to the last screen.
+    if (action.command != WindowCommand::None) run(action.command);
+    else if (SDL_TICKS_PASSED(event.timestamp, endedAtTicks_) && isAnswerKey(event.keysym.sym)) throw pc::RunEnd{0};
+    return;
+  }
+  typeRepeats(now());  // the repeats of a key held until now come first
+  lastDown_ = event.keysym.scancode;
+  // Printable keys type through the text input that follows.
+  const bool types = action.command == WindowCommand::None && !action.key.empty();
+  typematic_.keyDown(lastDown_, types ? std::vector{action.key} : std::vector<std::string>{}, now());
   if (action.command != WindowCommand::None) {
-    if (!event.repeat) run(action.command);
-  } else if (!action.key.empty()) {
+    run(action.command);
+  } else if (types) {
     press(action.key);
   }
+}
+
+void WindowFrontEnd::handleText(const char* text) {
+  if (textIsRepeat_ || ended_) return;
+  const std::vector<std::string> keys = consoleKeysForText(text);
+  for (const std::string& key : keys) press(key);
+  typematic_.setKeys(lastDown_, keys);
+}
+
+void WindowFrontEnd::typeRepeats(double t) {
+  for (const Typematic::Repeat& repeat : typematic_.takeDue(t))
+    for (const std::string& key : repeat.keys) press(key);
 }
 
 void WindowFrontEnd::run(WindowCommand command) {
@@ -212,7 +278,11 @@ void WindowFrontEnd::run(WindowCommand command) {
 }
 
 void WindowFrontEnd::press(const std::string& key) {
-  if (!console_ || !console_->keyboard().press(key)) return;
+  if (!console_) return;
+  if (!console_->keyboard().press(key)) {
+    trace_.stamp("key-lost");  // the keyboard buffer is full, as a PC's fills
+    return;
+  }
   ++counters_.keysDelivered;
   trace_.stamp("key");
 }
@@ -233,8 +303,7 @@ double WindowFrontEnd::presentIfDue(double t) {
   const pc::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
-    view_->present(render::renderScreen(screen, decision.phase), pc::kPcColours[border & 15]);
+    view_->present(render::renderScreen(screen, decision.phase), borderRgb(screen));
     pacer_.presented(screen, decision, t);
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
@@ -250,8 +319,21 @@ void WindowFrontEnd::prune(double t) {
 }
 
 void WindowFrontEnd::updateTitle() {
-  const std::string title = audio_ && audio_->muted() ? name_ + " (ljud av)" : name_;
+  titledProgram_ = console_ ? console_->runningProgram() : std::string();
+  const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
+  std::string title = program == kPackageName ? program : program + " — " + kPackageName;
+  std::vector<std::string> notes;
+  if (audio_ && audio_->muted()) notes.emplace_back("ljud av");
+  if (ended_) notes.emplace_back("slut, tryck på en tangent för att stänga");
+  for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
+  if (!notes.empty()) title += ")";
+  // On X11 the title passes through the C library's character locale, which
+  // is plain "C" in a program that never chose one: the title would go out
+  // mangled, without its UTF-8 form. Only the title's conversion sees UTF-8.
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window_.get(), title.c_str());
+  if (utf8) std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 }  // namespace

@@ -42,6 +42,19 @@ Rect fitFourThree(Size area) {
   return centred(area, inner);
 }
 
+Size borderBand(Size shown) {
+  return Size{static_cast<int>(std::lround(shown.width * kBorderBandShare)),
+              static_cast<int>(std::lround(shown.height * kBorderBandShare))};
+}
+
+Rect pictureSpace(Size area) {
+  const Rect space = fitFourThree(area);
+  // The band is a share of the picture, so the picture is this part of the space.
+  constexpr double kPictureShare = 1.0 / (1.0 + 2.0 * kBorderBandShare);
+  const Size inner{static_cast<int>(space.width * kPictureShare), static_cast<int>(space.height * kPictureShare)};
+  return centred(area, inner);
+}
+
 Factors largestFourThreeFactors(Size area, Size picture) {
   if (picture.width <= 0 || picture.height <= 0) return Factors{0, 0};
   for (int x = area.width / picture.width; x >= 1; --x) {
@@ -52,8 +65,8 @@ Factors largestFourThreeFactors(Size area, Size picture) {
 }
 
 Layout layoutPicture(Size drawable, Size picture) {
-  const Rect space = fitFourThree(drawable);
-  const Factors whole = largestFourThreeFactors(drawable, picture);
+  const Rect space = pictureSpace(drawable);
+  const Factors whole = largestFourThreeFactors(Size{space.width, space.height}, picture);
   if (whole.x > 0 && picture.height * whole.y >= kWholeNumberMinimumShare * space.height) {
     const Size size{picture.width * whole.x, picture.height * whole.y};
     return Layout{centred(drawable, size), size, true};

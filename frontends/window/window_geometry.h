@@ -1,6 +1,7 @@
 // Where the console's picture goes in the window: the 4:3 shape of a PC
-// monitor whatever the screen mode, whole-number scaling where it fits, and
-// the rest of the window in the border colour.
+// monitor whatever the screen mode, a band of the border colour around it as
+// a monitor's overscan shows, whole-number scaling where it fits, and the
+// rest of the window in the border colour too.
 #pragma once
 
 namespace window {
@@ -29,6 +30,11 @@ struct Factors {
 // (720x400 text tripled across and quadrupled down is 1.35:1, 1.25% off).
 inline constexpr double kShapeTolerance = 0.015;
 
+// The border band on each side of the picture, as a share of the picture's
+// width (left and right) and height (top and bottom): wide enough to see
+// the border colour at any window size, as on a monitor.
+inline constexpr double kBorderBandShare = 1.0 / 24.0;
+
 // How a picture is shown: scaled by whole numbers to `prescaled` (pixels
 // repeated), then, unless `wholeNumber`, smoothly to the size of `shown`, so
 // that only the seams between source pixels are blended.
@@ -42,13 +48,21 @@ struct Layout {
 // The largest 4:3 rectangle centred in `area`.
 Rect fitFourThree(Size area);
 
+// The band around a picture shown at `shown`: its width left and right, its
+// height above and below.
+Size borderBand(Size shown);
+
+// The largest 4:3 space in `area` with a border band around it: where the
+// picture may go.
+Rect pictureSpace(Size area);
+
 // The largest whole-number scaling of `picture` that is 4:3 within the
 // tolerance and fits in `area`; {0, 0} when none does.
 Factors largestFourThreeFactors(Size area, Size picture);
 
-// How to show `picture` in a drawable area of `drawable` pixels: whole-number
-// scaling when it fills nearly all the 4:3 space, otherwise the whole 4:3
-// space, sharp.
+// How to show `picture` in a drawable area of `drawable` pixels, inside its
+// border band: whole-number scaling when it fills nearly all the picture
+// space, otherwise the whole picture space, sharp.
 Layout layoutPicture(Size drawable, Size picture);
 
 // The smallest whole-number scaling of `picture` that is 4:3 within the

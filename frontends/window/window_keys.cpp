@@ -86,6 +86,16 @@ KeyDownAction actionForKeyDown(SDL_Keycode key, Uint16 modifiers) {
   return KeyDownAction{WindowCommand::None, consoleKeyFor(key, modifiers)};
 }
 
+bool isAnswerKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: case SDLK_UNKNOWN:
+      return false;
+    default: return true;
+  }
+}
+
 std::vector<std::string> consoleKeysForText(std::string_view utf8) {
   std::vector<std::string> keys;
   std::size_t start = 0;

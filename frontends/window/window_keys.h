@@ -29,6 +29,11 @@ struct KeyDownAction {
 
 KeyDownAction actionForKeyDown(SDL_Keycode key, Uint16 modifiers);
 
+// Whether a key press is a person's answer to a question (the last screen
+// of an ended run waiting to be closed): any key but a modifier or a lock,
+// which a person holds or toggles on the way to something else.
+bool isAnswerKey(SDL_Keycode key);
+
 // One console key per character typed; characters code page 437 lacks are
 // dropped.
 std::vector<std::string> consoleKeysForText(std::string_view utf8);
