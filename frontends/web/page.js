@@ -18,7 +18,9 @@ var KavalunaPage = (function () {
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
-  var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [], ended: false,
+  var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [],
+                   // The program looks for a key and finds none (it waits for one).
+                   lookingForKey: false, looks: 0, ended: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -77,12 +79,15 @@ var KavalunaPage = (function () {
 
   // A wait of the program: the browser runs until `ms` have passed or, when
   // input may end it, until a key or a click comes.
-  function sleep(ms, wakeOnInput) {
+  function sleep(ms, wakeOnInput, lookingForKey) {
+    if (lookingForKey) counters.looks++;
+    counters.lookingForKey = lookingForKey;
     return new Promise(function (resolve) {
       var timer = null;
       function done() {
         if (timer !== null) clearTimeout(timer);
         if (waker === done) waker = null;
+        counters.lookingForKey = false;
         resolve();
       }
       if (isFinite(ms)) timer = setTimeout(done, ms);
@@ -94,16 +99,44 @@ var KavalunaPage = (function () {
 
   // ---- Input --------------------------------------------------------------
 
+  // A lock's state as the browser reports it with each event. Where a press
+  // of the lock key changes nothing the browser reports (some platforms and
+  // the DevTools protocol's key events), the page counts the presses itself.
+  function LockTracker(name) {
+    var own = false, on = false, before = null;
+    this.read = function (event) {
+      var reported = event.getModifierState(name);
+      if (event.key === name && !event.repeat) {
+        if (event.type === "keydown") {
+          if (own) on = !on;
+          else before = reported === on ? on : null;
+        } else if (event.type === "keyup" && !own && before !== null) {
+          if (reported === before) {
+            own = true;
+            on = !before;
+          }
+          before = null;
+        }
+      } else if (event.type === "keydown") {
+        before = null;
+      }
+      if (!own) on = reported;
+      return on;
+    };
+  }
+  var capsLock = new LockTracker("CapsLock"), numLock = new LockTracker("NumLock");
+
   var CTRL = 1, ALT = 2, META = 4, CAPS = 8, NUM = 16, LOCKS_KNOWN = 32;
   function flagsOf(event) {
     var flags = 0;
     if (event.ctrlKey) flags |= CTRL;
     if (event.altKey) flags |= ALT;
     if (event.metaKey) flags |= META;
+    // An event the page made itself (an on-screen key) knows no locks.
     if (event.isTrusted && event.getModifierState) {
       flags |= LOCKS_KNOWN;
-      if (event.getModifierState("CapsLock")) flags |= CAPS;
-      if (event.getModifierState("NumLock")) flags |= NUM;
+      if (capsLock.read(event)) flags |= CAPS;
+      if (numLock.read(event)) flags |= NUM;
     }
     return flags;
   }

@@ -27,8 +27,8 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, voi
 
 EM_JS(double, kavaluna_page_now_ms, (), { return performance.now(); });
 
-EM_ASYNC_JS(void, kavaluna_page_wait, (double ms, int wakeOnInput), {
-  await KavalunaPage.sleep(ms, wakeOnInput != 0);
+EM_ASYNC_JS(void, kavaluna_page_wait, (double ms, int wakeOnInput, int lookingForKey), {
+  await KavalunaPage.sleep(ms, wakeOnInput != 0, lookingForKey != 0);
 });
 
 EM_JS(void, kavaluna_page_present, (const void* rgba, int width, int height, int border), {
@@ -73,7 +73,9 @@ void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
 
 double nowMs() { return kavaluna_page_now_ms(); }
 
-void wait(double ms, bool wakeOnInput) { kavaluna_page_wait(ms, wakeOnInput ? 1 : 0); }
+void wait(double ms, bool wakeOnInput, bool lookingForKey) {
+  kavaluna_page_wait(ms, wakeOnInput ? 1 : 0, lookingForKey ? 1 : 0);
+}
 
 void present(const std::uint8_t* rgba, int width, int height, std::uint32_t borderRgb) {
   kavaluna_page_present(rgba, width, height, static_cast<int>(borderRgb));

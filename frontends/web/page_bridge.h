@@ -25,8 +25,9 @@ namespace page {
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize);
 double nowMs();
 // Lets the browser run until `ms` from now (infinite: until input) or, with
-// `wakeOnInput`, until a key or a click comes first.
-void wait(double ms, bool wakeOnInput);
+// `wakeOnInput`, until a key or a click comes first. `lookingForKey`: the
+// program looked for a key and found none (tests type the next key then).
+void wait(double ms, bool wakeOnInput, bool lookingForKey);
 void present(const std::uint8_t* rgba, int width, int height, std::uint32_t borderRgb);
 void screenshot(const std::uint8_t* rgba, int width, int height);
 void ended(bool ended);

@@ -57,7 +57,8 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
     prune(t);
     if (t >= until) return;
     const double next = std::min(until, frameAt);
-    page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput);
+    const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
+    page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput, lookingForKey);
   }
 }
 
@@ -69,7 +70,7 @@ void WebFrontEnd::waitForRestart() {
   while (!restart_) {
     const double t = now();
     const double frameAt = presentIfDue(t);
-    page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true);
+    page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true, false);
   }
   ended_ = false;
   page::ended(false);

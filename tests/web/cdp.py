@@ -34,8 +34,11 @@ class Browser:
         self._from_browser, from_browser_w = os.pipe()
 
         def child_fds():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # Through fresh numbers, so that neither end lands on the other's
+            # place and 3 and 4 stay open across exec.
+            read_end, write_end = os.dup(to_browser_r), os.dup(from_browser_w)
+            os.dup2(read_end, 3)
+            os.dup2(write_end, 4)
 
         self.process = subprocess.Popen(
             [CHROMIUM, *FLAGS, *extra_flags, "--user-data-dir=" + self.profile, "--remote-debugging-pipe",

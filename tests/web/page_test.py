@@ -1,0 +1,125 @@
+"""The page end to end in headless Chromium: keys typed as real key events,
+the canvas compared pixel for pixel with the headless --png of the same key
+script, the lock state, and a package that ends and starts again.
+
+usage: page_test.py BIN_DIR SITE_DIR WORK_DIR"""
+
+import base64
+import os
+import subprocess
+import sys
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import png  # noqa: E402
+import typing_keys  # noqa: E402
+
+bin_dir, site_dir, work_dir = sys.argv[1:4]
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def headless_picture(name, program, keys, options):
+    path = os.path.join(work_dir, "headless_%s.png" % name)
+    subprocess.run([os.path.join(bin_dir, program), "--frontend=headless", "--keys=" + keys, "--png=" + path,
+                    *options], check=True, stdout=subprocess.DEVNULL, cwd=bin_dir)
+    return png.read(path)
+
+
+# The canvas as RGB bytes, with its size.
+CANVAS = """(function () {
+  var c = KavalunaPage.canvas, d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  var rgb = new Uint8Array(c.width * c.height * 3), s = "";
+  for (var i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
+  for (var k = 0; k < rgb.length; k += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(k, k + 0x8000));
+  return [c.width, c.height, KavalunaPage.counters.frames, btoa(s)];
+})()"""
+
+
+def differing_pixels(browser, expected):
+    width, height, frames, data = browser.evaluate(CANVAS)
+    canvas = base64.b64decode(data)
+    # A PNG shows the 320x200 graphics screen doubled both ways.
+    sx, sy = expected.width // width, expected.height // height
+    if sx < 1 or sy < 1 or expected.width != width * sx or expected.height != height * sy:
+        return frames, "a canvas of %dx%d for a picture of %dx%d" % (width, height, expected.width, expected.height)
+    count = 0
+    for y in range(height):
+        row = expected.row(y * sy)
+        for x in range(width):
+            i = (y * width + x) * 3
+            if canvas[i:i + 3] != row[x * sx * 3:x * sx * 3 + 3]:
+                count += 1
+    return frames, count
+
+
+def canvas_shows(browser, name, expected, seconds=20):
+    """The canvas comes to show `expected` exactly (blinking parts in their
+    visible half, as a PNG has them) within `seconds`."""
+    frames, difference = differing_pixels(browser, expected)
+    deadline_looks = int(seconds * 1000 / 30)
+    for _ in range(deadline_looks):
+        if difference == 0:
+            return True
+        try:
+            browser.wait_for("KavalunaPage.counters.frames > %d" % frames, timeout=2)
+        except cdp.CdpError:
+            pass
+        frames, difference = differing_pixels(browser, expected)
+    fail("%s: the canvas differs from the headless picture in %s pixels" % (name, difference))
+    return False
+
+
+def open_page(browser, server, **params):
+    browser.navigate(server.url + ("?" + urllib.parse.urlencode(params) if params else ""))
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0", what="the first frame")
+
+
+# Each case: the page's address, the keys typed, the same run on the headless
+# console (program, options) and what the canvas shows in the end.
+CASES = [
+    ("menu", {}, "", "KAVALUNA", []),
+    ("towers", {"program": "TOWERS"}, "5{Enter}", "TOWERS", []),
+    ("eight", {"time": "12:00:00", "caps": "1", "seed": "3"}, "5J", "KAVALUNA",
+     ["--time=12:00:00", "--caps", "--seed=3"]),
+    ("zudor", {"caps": "1", "seed": "2"}, "71" + "4" * 3 + "3", "KAVALUNA", ["--caps", "--seed=2"]),
+    ("skorvate", {"seed": "5"}, "3 ", "KAVALUNA", ["--seed=5"]),
+]
+
+with cdp.Server(site_dir) as server, cdp.Browser() as browser:
+    for name, params, keys, program, options in CASES:
+        expected = headless_picture(name, program, keys, options)
+        open_page(browser, server, **params)
+        typing_keys.type_script(browser, keys)
+        canvas_shows(browser, name, expected)
+
+    # Caps Lock off: ZUDOR asks for it and waits; the Caps Lock key goes on.
+    open_page(browser, server)
+    typing_keys.type_script(browser, "7")
+    if canvas_shows(browser, "zudor without caps", headless_picture("nocaps", "KAVALUNA", "7", [])):
+        typing_keys.type_script(browser, "{CapsLock}")
+        canvas_shows(browser, "zudor after caps", headless_picture("caps", "KAVALUNA", "7{CapsLock}", []))
+        typing_keys.type_script(browser, "{CapsLock}")
+
+    # The package ends: the last screen stays; a key starts the menu again,
+    # which takes keys as before (its VELMORI page).
+    open_page(browser, server)
+    typing_keys.type_script(browser, "9")
+    browser.wait_for("KavalunaPage.counters.ended", what="the end of the package")
+    canvas_shows(browser, "the end", headless_picture("end", "KAVALUNA", "9", []))
+    typing_keys.press(browser, "{Space}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="a new start")
+    typing_keys.type_script(browser, "2")
+    canvas_shows(browser, "started again", headless_picture("again", "KAVALUNA", "2", []))
+    errors = browser.evaluate("KavalunaPage.counters.errors")
+    if errors:
+        fail("the page reported: %s" % errors)
+
+if failures:
+    sys.exit(1)
+print("the page: %d cases as the headless console shows them" % (len(CASES) + 3))
