@@ -20,7 +20,7 @@ var KavalunaPage = (function () {
   // What tests and measurements read.
   var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [],
                    // The program looks for a key and finds none (it waits for one).
-                   lookingForKey: false, looks: 0, ended: false,
+                   lookingForKey: false, looks: 0, waits: 0, ended: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -80,6 +80,7 @@ var KavalunaPage = (function () {
   // A wait of the program: the browser runs until `ms` have passed or, when
   // input may end it, until a key or a click comes.
   function sleep(ms, wakeOnInput, lookingForKey) {
+    counters.waits++;
     if (lookingForKey) counters.looks++;
     counters.lookingForKey = lookingForKey;
     return new Promise(function (resolve) {

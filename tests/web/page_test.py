@@ -87,7 +87,8 @@ CASES = [
     ("towers", {"program": "TOWERS"}, "5{Enter}", "TOWERS", []),
     ("eight", {"time": "12:00:00", "caps": "1", "seed": "3"}, "5J", "KAVALUNA",
      ["--time=12:00:00", "--caps", "--seed=3"]),
-    ("zudor", {"caps": "1", "seed": "2"}, "71" + "4" * 3 + "3", "KAVALUNA", ["--caps", "--seed=2"]),
+    ("zudor", {"caps": "1", "seed": "2"}, "71J{Enter}{Right}{Right}{Enter}{Left}{Enter}", "KAVALUNA",
+     ["--caps", "--seed=2"]),
     ("skorvate", {"seed": "5"}, "3 ", "KAVALUNA", ["--seed=5"]),
 ]
 
@@ -97,6 +98,11 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         open_page(browser, server, **params)
         typing_keys.type_script(browser, keys)
         canvas_shows(browser, name, expected)
+        if name == "menu":
+            # The comparison tells pictures apart.
+            _, difference = differing_pixels(browser, headless_picture("other", "KAVALUNA", "9", []))
+            if difference == 0:
+                fail("the menu's canvas passes for another picture")
 
     # Caps Lock off: ZUDOR asks for it and waits; the Caps Lock key goes on.
     open_page(browser, server)
