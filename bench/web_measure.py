@@ -64,10 +64,16 @@ with cdp.Server(site) as server, cdp.Browser() as browser:
     print("== Renderer CPU over %.0f s, TOWERS waiting at its question: %.2f%% of a core (goal at most 1%%)"
           % (seconds, towers * 100))
 
+    # From sending a key (the DevTools protocol's round trip to the renderer
+    # included) to the key in the console's buffer, while TOWERS waits.
     browser.navigate(server.url + "?program=TOWERS")
     browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0")
-    for _ in range(20):
-        typing_keys.type_script(browser, "{Backspace}")
-    latencies = browser.evaluate("KavalunaPage.counters.keyToBufferMs")
-    print("== Key event to the keyboard buffer over %d keys: median %.2f ms, worst %.2f ms (goal under one frame,"
+    typing_keys.press(browser, "x")  # the first key starts the page's sound
+    latencies = []
+    for n in range(20):
+        time.sleep(0.05)
+        sent = time.time() * 1000
+        typing_keys.press(browser, "{Backspace}")
+        latencies.append(browser.evaluate("KavalunaPage.counters.keyInBufferAt[%d]" % (n + 1)) - sent)
+    print("== Key sent to the keyboard buffer over %d keys: median %.2f ms, worst %.2f ms (goal under one frame,"
           " 16.7 ms)" % (len(latencies), statistics.median(latencies), max(latencies)))

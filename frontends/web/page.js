@@ -18,9 +18,10 @@ var KavalunaPage = (function () {
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
-  var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [],
+  var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [], keyInBufferAt: [],
                    // The program looks for a key and finds none (it waits for one).
-                   lookingForKey: false, looks: 0, waits: 0, ended: false,
+                   lookingForKey: false, looks: 0, waits: 0,
+                   audioBuffers: 0, audibleBuffers: 0, ended: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -150,15 +151,17 @@ var KavalunaPage = (function () {
   }
 
   function onKeyDown(event) {
-    startSound();
     var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event));
+    startSound();
     var what = answer & 15;
     if (what === 0) return;
     event.preventDefault();
     if (what === KEPT) {
       counters.keysKept++;
-      // From the key's event to the key in the console's buffer.
+      // From the key's event to the key in the console's buffer, and when
+      // it got there on the wall clock (for a sender that knows when it sent).
       counters.keyToBufferMs.push(performance.now() - event.timeStamp);
+      counters.keyInBufferAt.push(performance.timeOrigin + performance.now());
     } else if (what === FULLSCREEN) {
       toggleFullscreen();
     } else if (what === MUTE) {
@@ -169,9 +172,8 @@ var KavalunaPage = (function () {
   function onKeyUp(event) { input(INPUT_KEY_UP, event.key, flagsOf(event)); }
 
   function onClick(event) {
+    if (!(event.target.closest && event.target.closest("button"))) input(INPUT_CLICK, "", flagsOf(event));
     startSound();
-    if (event.target.closest && event.target.closest("button")) return;
-    input(INPUT_CLICK, "", flagsOf(event));
   }
 
   // An on-screen key: what a key of the keyboard with that value does.
@@ -198,6 +200,13 @@ var KavalunaPage = (function () {
         var out = event.outputBuffer.getChannelData(0);
         if (module) module.audio(out, audio.sampleRate, muted);
         else out.fill(0);
+        counters.audioBuffers++;
+        for (var i = 0; i < out.length; i++) {
+          if (out[i] !== 0) {
+            counters.audibleBuffers++;
+            break;
+          }
+        }
       };
       node.connect(audio.destination);
     }

@@ -122,9 +122,17 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     browser.wait_for("!KavalunaPage.counters.ended", what="a new start")
     typing_keys.type_script(browser, "2")
     canvas_shows(browser, "started again", headless_picture("again", "KAVALUNA", "2", []))
+    # The keys allowed sound: the speaker's timeline reached Web Audio.
+    try:
+        browser.wait_for("KavalunaPage.counters.audibleBuffers > 0", timeout=10, what="sound")
+    except cdp.CdpError:
+        fail("the menu's tune was never heard after a key")
     errors = browser.evaluate("KavalunaPage.counters.errors")
     if errors:
         fail("the page reported: %s" % errors)
+    thrown = [e["params"]["exceptionDetails"] for e in browser.events if e["method"] == "Runtime.exceptionThrown"]
+    if thrown:
+        fail("the page threw: %s" % thrown[:3])
 
 if failures:
     sys.exit(1)

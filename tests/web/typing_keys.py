@@ -62,14 +62,18 @@ def parse(script):
     return events
 
 
-def press(browser, name_or_char):
-    (event,) = parse(name_or_char)
-    key, code, vk, text = event
+def _dispatch(browser, key, code, vk, text):
     down = dict(type="keyDown" if text else "rawKeyDown", key=key, code=code, windowsVirtualKeyCode=vk)
     if text:
         down.update(text=text, unmodifiedText=text)
     browser.call("Input.dispatchKeyEvent", **down)
     browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+
+
+def press(browser, name_or_char):
+    """Types one key at once, whatever the program does."""
+    (event,) = parse(name_or_char)
+    _dispatch(browser, *event)
 
 
 def type_script(browser, script):
@@ -79,7 +83,4 @@ def type_script(browser, script):
         after = browser.wait_for(
             "KavalunaPage.counters.lookingForKey && KavalunaPage.counters.looks > %d && KavalunaPage.counters.looks"
             % after, what="the program to look for a key before " + key)
-        browser.call("Input.dispatchKeyEvent", **dict(
-            type="keyDown" if text else "rawKeyDown", key=key, code=code, windowsVirtualKeyCode=vk,
-            **(dict(text=text, unmodifiedText=text) if text else {})))
-        browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk)
+        _dispatch(browser, key, code, vk, text)
