@@ -127,6 +127,22 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         browser.wait_for("KavalunaPage.counters.audibleBuffers > 0", timeout=10, what="sound")
     except cdp.CdpError:
         fail("the menu's tune was never heard after a key")
+
+    # A program the system lacks: said on the page, and a key starts the menu.
+    browser.navigate(server.url + "?program=NOPE")
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.ended", what="the end of an unknown program")
+    said = browser.evaluate("KavalunaPage.counters.errors.join()")
+    if "NOPE" not in said:
+        fail("an unknown program was reported as %r" % said)
+    typing_keys.press(browser, "{Enter}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="the menu after an unknown program")
+    canvas_shows(browser, "the menu after an unknown program", headless_picture("menu2", "KAVALUNA", "", []))
+    # A malformed parameter: named, and the page starts as if it were absent.
+    browser.navigate(server.url + "?seed=x&program=TOWERS")
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the seed's error")
+    canvas_shows(browser, "the menu after a bad seed", headless_picture("menu3", "KAVALUNA", "", []))
+    browser.call("Runtime.evaluate", expression="KavalunaPage.counters.errors.length = 0")
+
     errors = browser.evaluate("KavalunaPage.counters.errors")
     if errors:
         fail("the page reported: %s" % errors)
@@ -136,4 +152,4 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
 
 if failures:
     sys.exit(1)
-print("the page: %d cases as the headless console shows them" % (len(CASES) + 3))
+print("the page: %d cases as the headless console shows them" % (len(CASES) + 5))
