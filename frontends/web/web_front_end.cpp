@@ -73,6 +73,7 @@ void WebFrontEnd::waitForRestart() {
     page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true, false);
   }
   ended_ = false;
+  restart_ = false;
   page::ended(false);
 }
 
@@ -91,28 +92,27 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 }
 
 int WebFrontEnd::input(int kind, int flags) {
-  WebFrontEnd* self = this;
-  if (flags & kFlagLocksKnown) self->syncLocks(lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
+  if (flags & kFlagLocksKnown) syncLocks(lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
   if (kind == kInputClick) {
-    if (self->ended_) self->restart_ = true;
+    if (ended_) restart_ = true;
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
   const KeyAction action = actionForKey(
-      KeyEvent{self->keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
+      KeyEvent{keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
   switch (action.command) {
     case PageCommand::ToggleFullscreen: return kKeyFullscreen;
     case PageCommand::ToggleMute: return kKeyMute;
     case PageCommand::None: break;
   }
-  if (self->ended_) {
+  if (ended_) {
     // Any key a program could take starts the package again, and goes no further.
     if (!action.keptFromBrowser()) return kKeyToBrowser;
-    self->restart_ = true;
+    restart_ = true;
     return kKeyKept;
   }
   if (!action.keptFromBrowser()) return kKeyToBrowser;
-  self->press(action.key);
+  press(action.key);
   return kKeyKept;
 }
 
