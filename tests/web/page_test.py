@@ -8,6 +8,7 @@ import base64
 import os
 import subprocess
 import sys
+import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -58,20 +59,28 @@ def differing_pixels(browser, expected):
     return frames, count
 
 
-def canvas_shows(browser, name, expected, seconds=20):
+def canvas_shows(browser, name, expected, seconds=30):
     """The canvas comes to show `expected` exactly (blinking parts in their
-    visible half, as a PNG has them) within `seconds`."""
-    frames, difference = differing_pixels(browser, expected)
-    deadline_looks = int(seconds * 1000 / 30)
-    for _ in range(deadline_looks):
-        if difference == 0:
-            return True
+    visible half, as a PNG has them) within `seconds`; `expected` may be a
+    list of pictures, any of which will do."""
+    pictures = expected if isinstance(expected, list) else [expected]
+    deadline = time.monotonic() + seconds
+    while True:
+        differences = []
+        for picture in pictures:
+            frames, difference = differing_pixels(browser, picture)
+            if difference == 0:
+                print("ok: " + name)
+                return True
+            differences.append(difference)
+        if time.monotonic() > deadline:
+            break
         try:
+            # The next frame, whenever the page draws one.
             browser.wait_for("KavalunaPage.counters.frames > %d" % frames, timeout=2)
         except cdp.CdpError:
             pass
-        frames, difference = differing_pixels(browser, expected)
-    fail("%s: the canvas differs from the headless picture in %s pixels" % (name, difference))
+    fail("%s: the canvas differs from the headless picture in %s pixels" % (name, " or ".join(map(str, differences))))
     return False
 
 
@@ -81,12 +90,16 @@ def open_page(browser, server, **params):
 
 
 # Each case: the page's address, the keys typed, the same run on the headless
-# console (program, options) and what the canvas shows in the end.
+# console (program, options) and what the canvas shows in the end. EIGHT
+# shuffles by the second of the clock: the page's clock runs on while the
+# browser works and the keys go in, so the deal may be that of a second or
+# two later (each is a headless run of its own start time).
+EIGHT_STARTS = ["12:00:0%d" % n for n in range(4)]
 CASES = [
     ("menu", {}, "", "KAVALUNA", []),
     ("towers", {"program": "TOWERS"}, "5{Enter}", "TOWERS", []),
     ("eight", {"time": "12:00:00", "caps": "1", "seed": "3"}, "5J", "KAVALUNA",
-     ["--time=12:00:00", "--caps", "--seed=3"]),
+     [["--time=" + start, "--caps", "--seed=3"] for start in EIGHT_STARTS]),
     ("zudor", {"caps": "1", "seed": "2"}, "71J{Enter}{Right}{Right}{Enter}{Left}{Enter}", "KAVALUNA",
      ["--caps", "--seed=2"]),
     ("skorvate", {"seed": "5"}, "3 ", "KAVALUNA", ["--seed=5"]),
@@ -94,7 +107,10 @@ CASES = [
 
 with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     for name, params, keys, program, options in CASES:
-        expected = headless_picture(name, program, keys, options)
+        if options and isinstance(options[0], list):
+            expected = [headless_picture(name + str(n), program, keys, o) for n, o in enumerate(options)]
+        else:
+            expected = headless_picture(name, program, keys, options)
         open_page(browser, server, **params)
         typing_keys.type_script(browser, keys)
         canvas_shows(browser, name, expected)
