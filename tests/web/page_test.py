@@ -42,7 +42,7 @@ CANVAS = """(function () {
 })()"""
 
 
-def differing_pixels(browser, expected):
+def differing_pixels(browser, expected, ignore=None):
     width, height, frames, data = browser.evaluate(CANVAS)
     canvas = base64.b64decode(data)
     # A PNG shows the 320x200 graphics screen doubled both ways.
@@ -54,12 +54,13 @@ def differing_pixels(browser, expected):
         row = expected.row(y * sy)
         for x in range(width):
             i = (y * width + x) * 3
-            if canvas[i:i + 3] != row[x * sx * 3:x * sx * 3 + 3]:
+            if canvas[i:i + 3] != row[x * sx * 3:x * sx * 3 + 3] and not (
+                    ignore and ignore[0] <= x < ignore[2] and ignore[1] <= y < ignore[3]):
                 count += 1
     return frames, count
 
 
-def canvas_shows(browser, name, expected, seconds=30):
+def canvas_shows(browser, name, expected, seconds=30, ignore=None):
     """The canvas comes to show `expected` exactly (blinking parts in their
     visible half, as a PNG has them) within `seconds`; `expected` may be a
     list of pictures, any of which will do."""
@@ -68,7 +69,7 @@ def canvas_shows(browser, name, expected, seconds=30):
     while True:
         differences = []
         for picture in pictures:
-            frames, difference = differing_pixels(browser, picture)
+            frames, difference = differing_pixels(browser, picture, ignore)
             if difference == 0:
                 print("ok: " + name)
                 return True
@@ -95,6 +96,10 @@ def open_page(browser, server, **params):
 # browser works and the keys go in, so the deal may be that of a second or
 # two later (each is a headless run of its own start time).
 EIGHT_STARTS = ["12:00:0%d" % n for n in range(4)]
+# TOWERS shows the seconds its solution took on the clock: the headless
+# console moves at once, the page as fast as this machine draws. The four
+# cells of that number (row 2, columns 13-16 of 9x16 pixels) are not compared.
+IGNORED = {"towers": (12 * 9, 16, 16 * 9, 32)}
 CASES = [
     ("menu", {}, "", "KAVALUNA", []),
     ("towers", {"program": "TOWERS"}, "5{Enter}", "TOWERS", []),
@@ -113,7 +118,7 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
             expected = headless_picture(name, program, keys, options)
         open_page(browser, server, **params)
         typing_keys.type_script(browser, keys)
-        canvas_shows(browser, name, expected)
+        canvas_shows(browser, name, expected, ignore=IGNORED.get(name))
         if name == "menu":
             # The comparison tells pictures apart.
             _, difference = differing_pixels(browser, headless_picture("other", "KAVALUNA", "9", []))
