@@ -31,10 +31,13 @@ def first_frame_ms(browser, url):
                             "KavalunaPage.counters.firstFrameAt")
 
 
-def cpu_share(browser, url, keys=""):
+def cpu_share(browser, url, keys="", script=None):
     browser.navigate(url)
-    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0")
-    typing_keys.type_script(browser, keys)
+    if script:
+        browser.evaluate(script)
+    else:
+        browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0")
+        typing_keys.type_script(browser, keys)
     time.sleep(1.0)  # the page settles
     before, start = renderer_cpu_seconds(browser), time.monotonic()
     time.sleep(seconds)
@@ -60,6 +63,10 @@ with cdp.Server(site) as server, cdp.Browser() as browser:
     menu = cpu_share(browser, server.url)
     print("== Renderer CPU over %.0f s, the menu playing its tune: %.2f%% of a core (goal at most 1%%)"
           % (seconds, menu * 100))
+    # For comparison: what this browser spends on an empty page that wakes
+    # ten times a second (as the menu must, for the notes of its tune).
+    timer = cpu_share(browser, "about:blank", script="(function t() { setTimeout(t, 100); })(), 1")
+    print("   (an empty page with a timer ten times a second: %.2f%% of a core)" % (timer * 100))
     towers = cpu_share(browser, server.url + "?program=TOWERS")
     print("== Renderer CPU over %.0f s, TOWERS waiting at its question: %.2f%% of a core (goal at most 1%%)"
           % (seconds, towers * 100))
