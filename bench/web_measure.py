@@ -63,13 +63,14 @@ with cdp.Server(site) as server, cdp.Browser() as browser:
     menu = cpu_share(browser, server.url)
     print("== Renderer CPU over %.0f s, the menu playing its tune: %.2f%% of a core (goal at most 1%%)"
           % (seconds, menu * 100))
+    towers = cpu_share(browser, server.url + "?program=TOWERS")
+    print("== Renderer CPU over %.0f s, TOWERS waiting at its question: %.2f%% of a core (goal at most 1%%)"
+          % (seconds, towers * 100))
+
     # For comparison: what this browser spends on an empty page that wakes
     # ten times a second (as the menu must, for the notes of its tune).
     timer = cpu_share(browser, "about:blank", script="(function t() { setTimeout(t, 100); })(), 1")
     print("   (an empty page with a timer ten times a second: %.2f%% of a core)" % (timer * 100))
-    towers = cpu_share(browser, server.url + "?program=TOWERS")
-    print("== Renderer CPU over %.0f s, TOWERS waiting at its question: %.2f%% of a core (goal at most 1%%)"
-          % (seconds, towers * 100))
 
     # From sending a key (the DevTools protocol's round trip to the renderer
     # included) to the key in the console's buffer, while TOWERS waits.
