@@ -11,6 +11,8 @@
 #              SOAK_HOURS hours of console time in each; SOAK_SEED (1) and
 #              SOAK_PROGRAM (all, or one name) choose the run. make test plays
 #              a short soak of each program in both builds.
+# make web  - build the page into build-web/site/ (WebAssembly, Debian's emscripten)
+# make web-serve - build it and serve it on http://127.0.0.1:WEB_PORT/ (8000)
 # On a fresh Debian 12 machine both install the packages they need (as root;
 # otherwise they print the apt-get line to run and stop).
 
@@ -22,10 +24,16 @@ SOAK_KEYS ?= 100000
 SOAK_HOURS ?=
 SOAK_SEED ?= 1
 SOAK_PROGRAM ?= all
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Debian keeps its Node modules here (emscripten's optimiser needs acorn);
+# node does not look there by itself.
+WEB_NODE_PATH ?= /usr/share/nodejs
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev x11-utils
+	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev x11-utils \
+	emscripten node-acorn chromium python3
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
 # whichever test it came from: a report from a program that a script expects
@@ -36,7 +44,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update
+.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve
 
 all: build
 
@@ -69,7 +77,7 @@ $(SAN_BUILD)/CMakeCache.txt:
 sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
-test: build sanitize-build
+test: build sanitize-build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
@@ -89,6 +97,18 @@ soak: build sanitize-build
 	@echo "== The same soak under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
 	$(SAN_OPTIONS) $(SAN_BUILD)/bin/soak $(SOAK_ARGS)
 
+# The glyph tables come from the native build: their generator runs here.
+web: configure
+	cmake --build $(BUILD) --target fonts -j$(JOBS)
+	@test -f $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_FONT_SOURCE=$(abspath $(BUILD))/generated/vga_fonts.cpp
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j$(JOBS)
+	@echo "The page is in $(WEB_BUILD)/site/ (make web-serve serves it)"
+
+web-serve: web
+	@echo "Serving the page on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 run: build
 	$(BUILD)/bin/$(START)
 
@@ -99,4 +119,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

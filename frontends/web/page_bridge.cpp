@@ -1,0 +1,97 @@
+#include "frontends/web/page_bridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "frontends/web/web_front_end.h"
+
+// The page's script is the global KavalunaPage (page.js); these run inside
+// the module, where the memory and the table of functions are at hand.
+
+EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, char* keyBuffer,
+                                   int keyBufferSize), {
+  KavalunaPage.attach({
+    input: function(kind, key, flags) {
+      stringToUTF8(key, keyBuffer, keyBufferSize);
+      return wasmTable.get(inputFn)(self, kind, flags);
+    },
+    audio: function(out, sampleRate, muted) {
+      var p = wasmTable.get(audioFn)(self, out.length, sampleRate, muted ? 1 : 0);
+      out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
+    },
+    screenshot: function() { wasmTable.get(shotFn)(self); }
+  });
+});
+
+EM_JS(double, kavaluna_page_now_ms, (), { return performance.now(); });
+
+EM_ASYNC_JS(void, kavaluna_page_wait, (double ms, int wakeOnInput, int lookingForKey), {
+  await KavalunaPage.sleep(ms, wakeOnInput != 0, lookingForKey != 0);
+});
+
+EM_JS(void, kavaluna_page_present, (const void* rgba, int width, int height, int border), {
+  KavalunaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, border);
+});
+
+EM_JS(void, kavaluna_page_screenshot, (const void* rgba, int width, int height), {
+  KavalunaPage.savePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); });
+
+EM_JS(void, kavaluna_page_error, (const char* text), { KavalunaPage.error(UTF8ToString(text)); });
+
+EM_JS(char*, kavaluna_page_query, (), {
+  var text = location.search || "";
+  var size = lengthBytesUTF8(text) + 1;
+  var p = _malloc(size);
+  stringToUTF8(text, p, size);
+  return p;
+});
+
+EM_JS(double, kavaluna_page_time_of_day, (), {
+  var d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+
+namespace web::page {
+
+namespace {
+int inputEntry(WebFrontEnd* self, int kind, int flags) { return WebFrontEnd::onInput(self, kind, flags); }
+float* audioEntry(WebFrontEnd* self, int frames, int sampleRate, int muted) {
+  return WebFrontEnd::onAudio(self, frames, sampleRate, muted);
+}
+void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
+}  // namespace
+
+void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
+  kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&audioEntry),
+                       reinterpret_cast<void*>(&shotEntry), keyBuffer, keyBufferSize);
+}
+
+double nowMs() { return kavaluna_page_now_ms(); }
+
+void wait(double ms, bool wakeOnInput, bool lookingForKey) {
+  kavaluna_page_wait(ms, wakeOnInput ? 1 : 0, lookingForKey ? 1 : 0);
+}
+
+void present(const std::uint8_t* rgba, int width, int height, std::uint32_t borderRgb) {
+  kavaluna_page_present(rgba, width, height, static_cast<int>(borderRgb));
+}
+
+void screenshot(const std::uint8_t* rgba, int width, int height) { kavaluna_page_screenshot(rgba, width, height); }
+
+void ended(bool isEnded) { kavaluna_page_ended(isEnded ? 1 : 0); }
+
+void error(const std::string& text) { kavaluna_page_error(text.c_str()); }
+
+std::string query() {
+  const std::unique_ptr<char, decltype(&std::free)> text(kavaluna_page_query(), &std::free);
+  return text ? std::string(text.get()) : std::string();
+}
+
+double localTimeOfDay() { return kavaluna_page_time_of_day(); }
+
+}  // namespace web::page

@@ -1,0 +1,39 @@
+// The calls between the web front end and its page (page.js): small
+// functions of the page's script, compiled in beside the front end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace web {
+
+class WebFrontEnd;
+
+// What the page reports: a key going down or up, or a click; `flags` hold
+// the modifiers and the locks as kFlag... below.
+inline constexpr int kInputKeyDown = 0, kInputKeyUp = 1, kInputClick = 2;
+inline constexpr int kFlagCtrl = 1, kFlagAlt = 2, kFlagMeta = 4, kFlagCapsLock = 8, kFlagNumLock = 16,
+                     kFlagLocksKnown = 32;
+// What the page does with a key down (the value onInput returns).
+inline constexpr int kKeyToBrowser = 0, kKeyKept = 1, kKeyFullscreen = 2, kKeyMute = 3;
+inline constexpr int kWake = 16;  // or'd in: input a waiting program should see has come
+
+namespace page {
+
+// Hands the page the front end, the functions it calls back and the buffer
+// it writes KeyboardEvent.key into.
+void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize);
+double nowMs();
+// Lets the browser run until `ms` from now (infinite: until input) or, with
+// `wakeOnInput`, until a key or a click comes first. `lookingForKey`: the
+// program looked for a key and found none (tests type the next key then).
+void wait(double ms, bool wakeOnInput, bool lookingForKey);
+void present(const std::uint8_t* rgba, int width, int height, std::uint32_t borderRgb);
+void screenshot(const std::uint8_t* rgba, int width, int height);
+void ended(bool ended);
+void error(const std::string& text);
+std::string query();
+double localTimeOfDay();
+
+}  // namespace page
+}  // namespace web

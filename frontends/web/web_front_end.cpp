@@ -1,0 +1,183 @@
+#include "frontends/web/web_front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "console/console.h"
+#include "frontends/web/page_bridge.h"
+#include "frontends/web/web_keys.h"
+#include "render/renderer.h"
+
+namespace web {
+namespace {
+
+constexpr double kKeepSoundSeconds = 2.0;  // the page's sound runs well within this behind the clock
+constexpr double kPruneEverySeconds = 1.0;
+constexpr int kKeyTextBytes = 64;
+constexpr int kAudioBufferFrames = 2048;   // the page asks for buffers of this size
+
+void toRgba(const render::Picture& picture, std::vector<std::uint8_t>& rgba) {
+  rgba.resize(picture.pixels.size() * 4);
+  std::size_t i = 0;
+  for (const std::uint32_t rgb : picture.pixels) {
+    rgba[i++] = static_cast<std::uint8_t>(rgb >> 16);
+    rgba[i++] = static_cast<std::uint8_t>(rgb >> 8);
+    rgba[i++] = static_cast<std::uint8_t>(rgb);
+    rgba[i++] = 0xFF;
+  }
+}
+
+}  // namespace
+
+WebFrontEnd::WebFrontEnd() : startMs_(page::nowMs()), keyText_(kKeyTextBytes, '\0') {
+  page::attach(this, keyText_.data(), kKeyTextBytes);
+}
+
+WebFrontEnd::~WebFrontEnd() = default;
+
+void WebFrontEnd::attach(pc::Console& console) {
+  console_ = &console;
+  // A lock state the page already knows holds for the new run too (a caps
+  // from the address stays on until the lock itself changes).
+  if (locksKnown_) console.keyboard().setLockFlags(console.keyboard().lockFlags() | pageLocks_);
+  pacer_.redraw();
+}
+
+void WebFrontEnd::detach() { console_ = nullptr; }
+
+double WebFrontEnd::now() { return (page::nowMs() - startMs_) / 1000.0; }
+
+void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
+  const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
+  for (;;) {
+    if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
+    const double t = now();
+    const double frameAt = presentIfDue(t);
+    prune(t);
+    if (t >= until) return;
+    const double next = std::min(until, frameAt);
+    const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
+    page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput, lookingForKey);
+  }
+}
+
+void WebFrontEnd::waitForRestart() {
+  // The last screen, blinking as before, until a key or a click.
+  ended_ = true;
+  restart_ = false;
+  page::ended(true);
+  while (!restart_) {
+    const double t = now();
+    const double frameAt = presentIfDue(t);
+    page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true, false);
+  }
+  ended_ = false;
+  restart_ = false;
+  page::ended(false);
+}
+
+std::string WebFrontEnd::query() const { return page::query(); }
+
+double WebFrontEnd::localTimeOfDay() const { return page::localTimeOfDay(); }
+
+void WebFrontEnd::showError(const std::string& text) { page::error(text); }
+
+int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
+  const std::uint64_t inputBefore = self->console_ ? self->console_->keyboard().inputCount() : 0;
+  const int answer = self->input(kind, flags);
+  // A key or a lock change wakes a program waiting for input.
+  const bool arrived = self->console_ && self->console_->keyboard().inputCount() != inputBefore;
+  return answer | (arrived || self->restart_ ? kWake : 0);
+}
+
+int WebFrontEnd::input(int kind, int flags) {
+  if (flags & kFlagLocksKnown) syncLocks(lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
+  if (kind == kInputClick) {
+    if (ended_) restart_ = true;
+    return kKeyToBrowser;
+  }
+  if (kind != kInputKeyDown) return kKeyToBrowser;
+  const KeyAction action = actionForKey(
+      KeyEvent{keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
+  switch (action.command) {
+    case PageCommand::ToggleFullscreen: return kKeyFullscreen;
+    case PageCommand::ToggleMute: return kKeyMute;
+    case PageCommand::None: break;
+  }
+  if (ended_) {
+    // Any key a program could take starts the package again, and goes no further.
+    if (!action.keptFromBrowser()) return kKeyToBrowser;
+    restart_ = true;
+    return kKeyKept;
+  }
+  if (!action.keptFromBrowser()) return kKeyToBrowser;
+  press(action.key);
+  return kKeyKept;
+}
+
+float* WebFrontEnd::onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted) {
+  self->samples_.assign(static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
+  if (!self->console_ || frames <= 0 || sampleRate <= 0) return self->samples_.data();
+  if (sampleRate != self->synthRate_) {
+    self->synthRate_ = sampleRate;
+    self->synth_ = common::SpeakerSynth(sampleRate);
+    self->audioClock_ = common::AudioClock(sampleRate, std::max(frames, kAudioBufferFrames));
+  }
+  const common::AudioClock::Block block = self->audioClock_.next(self->now(), frames);
+  const std::vector<pc::SoundEvent> events =
+      self->console_->speaker().eventsBetween(block.start, block.start + block.step * frames);
+  self->synth_.render(std::span<float>(self->samples_), block.start, block.step, events, muted != 0);
+  return self->samples_.data();
+}
+
+void WebFrontEnd::onScreenshot(WebFrontEnd* self) {
+  if (!self->console_) return;
+  // The picture a --png of this screen holds.
+  std::vector<std::uint8_t> rgba;
+  const render::Picture picture = render::pictureForPng(self->console_->screen());
+  toRgba(picture, rgba);
+  page::screenshot(rgba.data(), picture.width, picture.height);
+}
+
+void WebFrontEnd::press(const std::string& key) {
+  if (!console_) return;
+  console_->keyboard().press(key);
+}
+
+void WebFrontEnd::syncLocks(std::uint8_t locks) {
+  // Like the window: the first lock state the page learns adds to a caps
+  // from the address; every change after it is the keyboard's own.
+  if (locksKnown_ && locks == pageLocks_) return;
+  const bool first = !locksKnown_;
+  locksKnown_ = true;
+  pageLocks_ = locks;
+  if (!console_) return;
+  pc::Keyboard& keyboard = console_->keyboard();
+  const std::uint8_t flags = first ? static_cast<std::uint8_t>(keyboard.lockFlags() | locks) : locks;
+  if (flags == keyboard.lockFlags()) return;
+  keyboard.setLockFlags(flags);
+  keyboard.noteLockChange();
+}
+
+double WebFrontEnd::presentIfDue(double t) {
+  if (!console_) return INFINITY;
+  const pc::Screen& screen = console_->screen();
+  const common::FrameDecision decision = pacer_.decide(screen, t);
+  if (decision.present) {
+    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+    const render::Picture picture = render::renderScreen(screen, decision.phase);
+    toRgba(picture, rgba_);
+    page::present(rgba_.data(), picture.width, picture.height, pc::kPcColours[border & 15]);
+    pacer_.presented(screen, decision, t);
+  }
+  return decision.lookAgainAt;
+}
+
+void WebFrontEnd::prune(double t) {
+  if (!console_ || t < nextPruneAt_) return;
+  console_->speaker().prune(t - kKeepSoundSeconds);
+  nextPruneAt_ = t + kPruneEverySeconds;
+}
+
+}  // namespace web

@@ -1,0 +1,74 @@
+// The web front end: the console's screen, speaker and keyboard in a browser
+// page (compiled to WebAssembly). Console time is the page's clock; every
+// wait hands the browser back its thread (the build unwinds the program's
+// stack and rewinds it when the wait is over), so keys arrive at once and a
+// waiting program costs nothing. The page (page.js) draws, sounds and lays
+// out what this decides.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/front_end.h"
+#include "frontends/common/frame_pacer.h"
+#include "frontends/common/speaker_synth.h"
+
+namespace web {
+
+class WebFrontEnd final : public pc::FrontEnd, public pc::Device {
+ public:
+  WebFrontEnd();
+  ~WebFrontEnd() override;
+  WebFrontEnd(const WebFrontEnd&) = delete;
+  WebFrontEnd& operator=(const WebFrontEnd&) = delete;
+
+  pc::Device& device() override { return *this; }
+  void attach(pc::Console& console) override;
+  void detach() override;
+  double now() override;
+  void waitUntil(double until, bool wakeOnInput) override;
+  double lookSeconds() const override { return kLookSeconds; }
+
+  // The page's query string (location.search).
+  std::string query() const;
+  // Local time of day on the person's machine, seconds since midnight.
+  double localTimeOfDay() const;
+  // A line the page shows under the picture (a console error).
+  void showError(const std::string& text);
+  // The package has ended: the last screen stays until a key or a click.
+  void waitForRestart();
+
+  // Called by the page (through the table of functions) while the program
+  // waits; they never wait themselves.
+  static int onInput(WebFrontEnd* self, int kind, int flags);
+  static float* onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted);
+  static void onScreenshot(WebFrontEnd* self);
+
+  // A program polling for keys wakes at most this often; a key wakes it at once.
+  static constexpr double kLookSeconds = 0.025;
+
+ private:
+  int input(int kind, int flags);
+  void press(const std::string& key);
+  void syncLocks(std::uint8_t locks);
+  double presentIfDue(double t);
+  void prune(double t);
+
+  pc::Console* console_ = nullptr;
+  double startMs_ = 0.0;
+  common::FramePacer pacer_;
+  double nextPruneAt_ = 0.0;
+  bool locksKnown_ = false;
+  std::uint8_t pageLocks_ = 0;
+  bool ended_ = false;
+  bool restart_ = false;
+  std::vector<std::uint8_t> rgba_;   // the frame handed to the page
+  std::vector<char> keyText_;        // the page writes KeyboardEvent.key here
+  std::vector<float> samples_;       // one audio buffer for the page
+  int synthRate_ = 0;
+  common::SpeakerSynth synth_{48000};
+  common::AudioClock audioClock_{48000, 2048};
+};
+
+}  // namespace web

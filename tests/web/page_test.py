@@ -1,0 +1,176 @@
+"""The page end to end in headless Chromium: keys typed as real key events,
+the canvas compared pixel for pixel with the headless --png of the same key
+script, the lock state, and a package that ends and starts again.
+
+usage: page_test.py BIN_DIR SITE_DIR WORK_DIR"""
+
+import base64
+import os
+import subprocess
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import png  # noqa: E402
+import typing_keys  # noqa: E402
+
+bin_dir, site_dir, work_dir = sys.argv[1:4]
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def headless_picture(name, program, keys, options):
+    path = os.path.join(work_dir, "headless_%s.png" % name)
+    subprocess.run([os.path.join(bin_dir, program), "--frontend=headless", "--keys=" + keys, "--png=" + path,
+                    *options], check=True, stdout=subprocess.DEVNULL, cwd=bin_dir)
+    return png.read(path)
+
+
+# The canvas as RGB bytes, with its size.
+CANVAS = """(function () {
+  var c = KavalunaPage.canvas, d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  var rgb = new Uint8Array(c.width * c.height * 3), s = "";
+  for (var i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
+  for (var k = 0; k < rgb.length; k += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(k, k + 0x8000));
+  return [c.width, c.height, KavalunaPage.counters.frames, btoa(s)];
+})()"""
+
+
+def differing_pixels(browser, expected, ignore=None):
+    width, height, frames, data = browser.evaluate(CANVAS)
+    canvas = base64.b64decode(data)
+    # A PNG shows the 320x200 graphics screen doubled both ways.
+    sx, sy = expected.width // width, expected.height // height
+    if sx < 1 or sy < 1 or expected.width != width * sx or expected.height != height * sy:
+        return frames, "a canvas of %dx%d for a picture of %dx%d" % (width, height, expected.width, expected.height)
+    count = 0
+    for y in range(height):
+        row = expected.row(y * sy)
+        for x in range(width):
+            i = (y * width + x) * 3
+            if canvas[i:i + 3] != row[x * sx * 3:x * sx * 3 + 3] and not (
+                    ignore and ignore[0] <= x < ignore[2] and ignore[1] <= y < ignore[3]):
+                count += 1
+    return frames, count
+
+
+def canvas_shows(browser, name, expected, seconds=30, ignore=None):
+    """The canvas comes to show `expected` exactly (blinking parts in their
+    visible half, as a PNG has them) within `seconds`; `expected` may be a
+    list of pictures, any of which will do."""
+    pictures = expected if isinstance(expected, list) else [expected]
+    deadline = time.monotonic() + seconds
+    while True:
+        differences = []
+        for picture in pictures:
+            frames, difference = differing_pixels(browser, picture, ignore)
+            if difference == 0:
+                print("ok: " + name)
+                return True
+            differences.append(difference)
+        if time.monotonic() > deadline:
+            break
+        try:
+            # The next frame, whenever the page draws one.
+            browser.wait_for("KavalunaPage.counters.frames > %d" % frames, timeout=2)
+        except cdp.CdpError:
+            pass
+    fail("%s: the canvas differs from the headless picture in %s pixels" % (name, " or ".join(map(str, differences))))
+    return False
+
+
+def open_page(browser, server, **params):
+    browser.navigate(server.url + ("?" + urllib.parse.urlencode(params) if params else ""))
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0", what="the first frame")
+
+
+# Each case: the page's address, the keys typed, the same run on the headless
+# console (program, options) and what the canvas shows in the end. EIGHT
+# shuffles by the second of the clock: the page's clock runs on while the
+# browser works and the keys go in, so the deal may be that of a second or
+# two later (each is a headless run of its own start time).
+EIGHT_STARTS = ["12:00:0%d" % n for n in range(4)]
+# TOWERS shows the seconds its solution took on the clock: the headless
+# console moves at once, the page as fast as this machine draws. The four
+# cells of that number (row 2, columns 13-16 of 9x16 pixels) are not compared.
+IGNORED = {"towers": (12 * 9, 16, 16 * 9, 32)}
+CASES = [
+    ("menu", {}, "", "KAVALUNA", []),
+    ("towers", {"program": "TOWERS"}, "5{Enter}", "TOWERS", []),
+    ("eight", {"time": "12:00:00", "caps": "1", "seed": "3"}, "5J", "KAVALUNA",
+     [["--time=" + start, "--caps", "--seed=3"] for start in EIGHT_STARTS]),
+    ("zudor", {"caps": "1", "seed": "2"}, "71J{Enter}{Right}{Right}{Enter}{Left}{Enter}", "KAVALUNA",
+     ["--caps", "--seed=2"]),
+    ("skorvate", {"seed": "5"}, "3 ", "KAVALUNA", ["--seed=5"]),
+]
+
+with cdp.Server(site_dir) as server, cdp.Browser() as browser:
+    for name, params, keys, program, options in CASES:
+        if options and isinstance(options[0], list):
+            expected = [headless_picture(name + str(n), program, keys, o) for n, o in enumerate(options)]
+        else:
+            expected = headless_picture(name, program, keys, options)
+        open_page(browser, server, **params)
+        typing_keys.type_script(browser, keys)
+        canvas_shows(browser, name, expected, ignore=IGNORED.get(name))
+        if name == "menu":
+            # The comparison tells pictures apart.
+            _, difference = differing_pixels(browser, headless_picture("other", "KAVALUNA", "9", []))
+            if difference == 0:
+                fail("the menu's canvas passes for another picture")
+
+    # Caps Lock off: ZUDOR asks for it and waits; the Caps Lock key goes on.
+    open_page(browser, server)
+    typing_keys.type_script(browser, "7")
+    if canvas_shows(browser, "zudor without caps", headless_picture("nocaps", "KAVALUNA", "7", [])):
+        typing_keys.type_script(browser, "{CapsLock}")
+        canvas_shows(browser, "zudor after caps", headless_picture("caps", "KAVALUNA", "7{CapsLock}", []))
+        typing_keys.type_script(browser, "{CapsLock}")
+
+    # The package ends: the last screen stays; a key starts the menu again,
+    # which takes keys as before (its VELMORI page).
+    open_page(browser, server)
+    typing_keys.type_script(browser, "9")
+    browser.wait_for("KavalunaPage.counters.ended", what="the end of the package")
+    canvas_shows(browser, "the end", headless_picture("end", "KAVALUNA", "9", []))
+    typing_keys.press(browser, "{Space}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="a new start")
+    typing_keys.type_script(browser, "2")
+    canvas_shows(browser, "started again", headless_picture("again", "KAVALUNA", "2", []))
+    # The keys allowed sound: the speaker's timeline reached Web Audio.
+    try:
+        browser.wait_for("KavalunaPage.counters.audibleBuffers > 0", timeout=10, what="sound")
+    except cdp.CdpError:
+        fail("the menu's tune was never heard after a key")
+
+    # A program the system lacks: said on the page, and a key starts the menu.
+    browser.navigate(server.url + "?program=NOPE")
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.ended", what="the end of an unknown program")
+    said = browser.evaluate("KavalunaPage.counters.errors.join()")
+    if "NOPE" not in said:
+        fail("an unknown program was reported as %r" % said)
+    typing_keys.press(browser, "{Enter}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="the menu after an unknown program")
+    canvas_shows(browser, "the menu after an unknown program", headless_picture("menu2", "KAVALUNA", "", []))
+    # A malformed parameter: named, and the page starts as if it were absent.
+    browser.navigate(server.url + "?seed=x&program=TOWERS")
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the seed's error")
+    canvas_shows(browser, "the menu after a bad seed", headless_picture("menu3", "KAVALUNA", "", []))
+    browser.call("Runtime.evaluate", expression="KavalunaPage.counters.errors.length = 0")
+
+    errors = browser.evaluate("KavalunaPage.counters.errors")
+    if errors:
+        fail("the page reported: %s" % errors)
+    thrown = [e["params"]["exceptionDetails"] for e in browser.events if e["method"] == "Runtime.exceptionThrown"]
+    if thrown:
+        fail("the page threw: %s" % thrown[:3])
+
+if failures:
+    sys.exit(1)
+print("the page: %d cases as the headless console shows them" % (len(CASES) + 5))

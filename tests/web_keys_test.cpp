@@ -1,0 +1,132 @@
+// The web page's keys and address: KeyboardEvent values to console keys,
+// the page's own commands, and the query string to the run's options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_options.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
+#include "frontends/web/web_keys.h"
+#include "frontends/web/web_query.h"
+
+namespace {
+
+using web::KeyAction;
+using web::KeyEvent;
+using web::PageCommand;
+
+struct KeyCase {
+  KeyEvent event;
+  KeyAction action;
+};
+
+std::string ext(int code) { return pc::extendedKey(code); }
+KeyAction typed(std::string key) { return KeyAction{PageCommand::None, std::move(key)}; }
+const KeyAction kBrowser{};
+
+TEST(WebKeys, KeyboardEventsToConsoleKeys) {
+  const std::vector<KeyCase> cases = {
+      // printable characters as the layout typed them, in code page 437
+      {{"a"}, typed("a")},
+      {{"A"}, typed("A")},
+      {{"7"}, typed("7")},
+      {{" "}, typed(" ")},
+      {{"?"}, typed("?")},
+      {{"å"}, typed("\x86")},
+      {{"ä"}, typed("\x84")},
+      {{"ö"}, typed("\x94")},
+      {{"Å"}, typed("\x8F")},
+      {{"Ä"}, typed("\x8E")},
+      {{"Ö"}, typed("\x99")},
+      {{"@", true, true}, typed("@")},  // AltGr as Ctrl+Alt on Windows
+      {{"€"}, kBrowser},                // code page 437 lacks it
+      {{"ø"}, kBrowser},
+      // control keys
+      {{"Enter"}, typed("\r")},
+      {{"Escape"}, typed("\x1B")},
+      {{"Backspace"}, typed("\b")},
+      {{"Tab"}, typed("\t")},
+      // extended keys: code 0 and the key code
+      {{"ArrowUp"}, typed(ext(72))},
+      {{"ArrowDown"}, typed(ext(80))},
+      {{"ArrowLeft"}, typed(ext(75))},
+      {{"ArrowRight"}, typed(ext(77))},
+      {{"Home"}, typed(ext(71))},
+      {{"End"}, typed(ext(79))},
+      {{"Insert"}, typed(ext(82))},
+      {{"Delete"}, typed(ext(83))},
+      {{"PageUp"}, typed(ext(73))},
+      {{"PageDown"}, typed(ext(81))},
+      {{"F1"}, typed(ext(59))},
+      {{"F10"}, typed(ext(68))},
+      // the page's own
+      {{"F11"}, KeyAction{PageCommand::ToggleFullscreen, {}}},
+      {{"m", true}, KeyAction{PageCommand::ToggleMute, {}}},
+      {{"M", true}, KeyAction{PageCommand::ToggleMute, {}}},
+      // the browser's
+      {{"F12"}, kBrowser},
+      {{"r", true}, kBrowser},
+      {{"c", true}, kBrowser},
+      {{"q", false, false, true}, kBrowser},
+      {{"ArrowLeft", false, true}, kBrowser},  // Alt+Left: back
+      {{"F4", false, true}, kBrowser},
+      {{"Shift"}, kBrowser},
+      {{"CapsLock"}, kBrowser},
+      {{"Dead"}, kBrowser},
+      {{"Unidentified"}, kBrowser},
+      {{""}, kBrowser},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE("key \"" + std::string(c.event.key) + "\"" + (c.event.ctrl ? " ctrl" : "") +
+                 (c.event.alt ? " alt" : "") + (c.event.meta ? " meta" : ""));
+    const KeyAction action = web::actionForKey(c.event);
+    EXPECT_EQ(action, c.action);
+    EXPECT_EQ(action.keptFromBrowser(), c.action != kBrowser);
+  }
+}
+
+TEST(WebKeys, LockFlags) {
+  EXPECT_EQ(web::lockFlagsFor(false, false), 0);
+  EXPECT_EQ(web::lockFlagsFor(true, false), pc::kCapsLockBit);
+  EXPECT_EQ(web::lockFlagsFor(false, true), pc::kNumLockBit);
+  EXPECT_EQ(web::lockFlagsFor(true, true), pc::kCapsLockBit | pc::kNumLockBit);
+}
+
+TEST(WebQuery, AddressToOptions) {
+  const web::PageStart start =
+      web::pageStartFromQuery("?program=TOWERS&keys=5%7BEnter%7D&seed=42&time=12%3A30%3A00&caps&utm_source=x");
+  EXPECT_EQ(start.program, "TOWERS");
+  const app::RunOptions options = app::parseRunOptions(start.options);
+  EXPECT_EQ(options.keys, "5{Enter}");
+  EXPECT_EQ(options.seed, 42);
+  EXPECT_EQ(options.timeOfDay, 12 * 3600.0 + 30 * 60.0);
+  EXPECT_TRUE(options.capsLock);
+}
+
+TEST(WebQuery, DecodesAsAFormDoes) {
+  struct Case {
+    const char* query;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"keys=J+N", "J N"}, Case{"keys=%2B", "+"}, Case{"keys=%C3%A5", "å"},
+                        Case{"keys=100%", "100%"}, Case{"keys=%zz", "%zz"}, Case{"keys=a=b", "a=b"}}) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(app::parseRunOptions(web::pageStartFromQuery(c.query).options).keys, c.keys);
+  }
+}
+
+TEST(WebQuery, DefaultsAndFaults) {
+  const web::PageStart empty = web::pageStartFromQuery("");
+  EXPECT_EQ(empty.program, "KAVALUNA");
+  EXPECT_TRUE(empty.options.empty());
+  EXPECT_TRUE(web::pageStartFromQuery("caps=off").options.empty());
+  EXPECT_THROW(web::pageStartFromQuery("caps=maybe"), pc::ConsoleError);
+  EXPECT_THROW(web::pageStartFromQuery("program="), pc::ConsoleError);
+  // Malformed values fail as the command line's do.
+  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), pc::ConsoleError);
+  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("time=25:00:00").options), pc::ConsoleError);
+}
+
+}  // namespace

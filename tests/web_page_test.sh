@@ -1,0 +1,15 @@
+#!/bin/bash
+# The web page end to end in headless Chromium (make web builds it; make test
+# does so first): keys typed as real key events, the canvas compared pixel
+# for pixel with the headless --png of the same keys.
+bin=$1
+src=$2
+site=${KAVALUNA_WEB_SITE:-$src/build-web/site}
+if [ ! -f "$site/kavaluna.wasm" ]; then
+  echo "SKIP: no page in $site (make web builds it)"
+  exit 77
+fi
+command -v "${KAVALUNA_CHROMIUM:-/usr/bin/chromium}" >/dev/null || { echo "FAIL: chromium is missing (make test installs it)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work"
