@@ -49,7 +49,7 @@ games="--games-file=$src/data/GAMES.FIL"
 program_pid=$!
 window_id=""
 find_window() {
-  window_id=$(xdotool search --onlyvisible --name '^KAVALUNA$' 2>/dev/null | head -1)
+  window_id=$(xdotool search --onlyvisible --class '^KAVALUNA$' 2>/dev/null | head -1)
   [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
 }
 wait_for 20 find_window
