@@ -50,6 +50,7 @@ std::string paintFrame(const TermFrame* previous, const TermFrame& next, ColourM
   for (int row = 0; row < next.height; ++row) {
     for (int column = 0; column < next.width; ++column) {
       const TermCell& cell = next.at(row, column);
+      if (cell.glyph.empty()) continue;  // a picture shows there
       if (!whole && previous->at(row, column) == cell) continue;
       if (row != cursorRow || column != cursorColumn) moveTo(out, row, column);
       if (cell.fg != lastFg || cell.bg != lastBg) {

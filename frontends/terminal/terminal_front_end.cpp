@@ -8,8 +8,9 @@
 #include "console/console.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/kitty_image.h"
+#include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/painter.h"
+#include "frontends/terminal/picture_layer.h"
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
 #include "frontends/common/run_clock.h"
@@ -24,15 +25,15 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLookSeconds = 0.025;
 constexpr double kTextBlinkSeconds = 0.5;    // a whole blink cycle of text
 constexpr int kInterruptExitCode = 130;      // Ctrl+C, as a shell reports it
+constexpr double kAnswerSeconds = 0.5;       // how long a terminal may take to say what it can show
 
 class TerminalDevice final : public pc::Device {
  public:
   TerminalDevice()
       : start_(std::chrono::steady_clock::now()),
-        colourMode_(colourModeFromEnvironment()),
-        kitty_(kittyGraphicsWanted()) {}
+        colourMode_(colourModeFromEnvironment()) {}
   ~TerminalDevice() override {
-    if (imageShown_) tty_.write(kittyDeleteImage());
+    if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
 
   void attach(pc::Console& console) {
@@ -43,6 +44,7 @@ class TerminalDevice final : public pc::Device {
     if (locksKnown_) setLocks(caps, num);
     // Terminals that speak the kitty keyboard protocol tell the locks with every key.
     if (!locksKnown_) tty_.write(kAskKeyboardProtocol);
+    chooseGraphics();
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
@@ -56,6 +58,16 @@ class TerminalDevice final : public pc::Device {
     audio_.reset();
 #endif
     console_ = nullptr;
+  }
+
+  void chooseGraphics() {
+    std::optional<GraphicsMode> mode = graphicsModeFromEnvironment();
+    TerminalAnswers answers;
+    std::string otherInput;
+    if (!mode || *mode == GraphicsMode::Sixel) answers = askTerminal(tty_, otherInput, kAnswerSeconds);
+    pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
+                             answers.cell.width > 0 ? answers.cell : kernelCellPixels());
+    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));
   }
 
   double lookSeconds() const override { return kLookSeconds; }
@@ -100,6 +112,7 @@ class TerminalDevice final : public pc::Device {
     if (tty_.resized()) {
       force = true;
       havePrevious_ = false;
+      pictures_.setCellPixels(kernelCellPixels());
     }
     const pc::Screen& screen = console_->screen();
     const render::BlinkPhase phase{std::fmod(t, kTextBlinkSeconds) < kTextBlinkSeconds / 2, true};
@@ -113,40 +126,14 @@ class TerminalDevice final : public pc::Device {
     int rows = 25;
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
-    const bool picture = kitty_ && screen.mode == pc::ScreenMode::Graphics && !tooSmall_;
-    TermFrame frame = composeFrame(screen, columns, rows, phase, picture);
-    std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
-    const std::string pictureUpdate = pictureBytes(screen, columns, rows, picture, !havePrevious_);
-    bytes += pictureUpdate;
-    if (!pictureUpdate.empty() && frame.cursorRow >= 0)  // back to where the cursor stands
-      bytes += "\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) + "H";
-    tty_.write(bytes);
+    TermFrame frame = composeFrame(screen, columns, rows, phase, pictures_.look(screen, columns, rows));
+    tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
     shownVersion_ = screen.version;
     shownPhase_ = phase;
     lastPresent_ = t;
     dirtySince_.reset();
-  }
-
-  // The kitty picture of the graphics screen, sent again only when its
-  // pixels or colours changed (or the whole terminal was drawn anew).
-  std::string pictureBytes(const pc::Screen& screen, int columns, int rows, bool picture, bool redrawn) {
-    if (!picture) {
-      if (!imageShown_) return {};
-      imageShown_ = false;
-      return kittyDeleteImage();
-    }
-    const bool same = imageShown_ && !redrawn && shownPixels_ == screen.pixels &&
-                      shownBackground_ == screen.graphicsBackground && shownPalette_ == screen.palette;
-    if (same) return {};
-    shownPixels_ = screen.pixels;
-    shownBackground_ = screen.graphicsBackground;
-    shownPalette_ = screen.palette;
-    imageShown_ = true;
-    const ScreenArea area = screenArea(screen, columns, rows);
-    return "\x1b[" + std::to_string(area.top + 1) + ";" + std::to_string(area.left + 1) + "H" +
-           kittyShowImage(screen, area.columns, area.rows);
   }
 
   void take(const DecodedInput& input) {
@@ -198,16 +185,12 @@ class TerminalDevice final : public pc::Device {
   std::optional<double> dirtySince_;
   bool tooSmall_ = false;
   bool locksKnown_ = false;
-  bool kitty_ = false;
   bool keysTellLocks_ = false;  // the kitty keyboard protocol reports the locks
-  bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
   common::RunClock clock_;
   std::unique_ptr<common::SpeakerAudio> audio_;
 #endif
-  decltype(pc::Screen::pixels) shownPixels_{};
-  int shownBackground_ = -1;
-  int shownPalette_ = -1;
+  PictureLayer pictures_{GraphicsMode::Blocks, {}};
 };
 
 class TerminalFrontEnd final : public pc::FrontEnd {

@@ -1,0 +1,31 @@
+// The graphics screen in character blocks for terminals that show no
+// pixels: each terminal cell is split into quadrants (2x2) or sextants (2x3)
+// and shown in two colours, chosen so that thin lines and small marks stay
+// visible rather than being outvoted by the field they are drawn on.
+#pragma once
+
+#include <array>
+
+#include "console/screen.h"
+#include "frontends/terminal/frame_composer.h"
+
+namespace terminal {
+
+enum class BlockShape { Quadrants, Sextants };
+
+// How many pixels of each graphics colour the whole screen holds. Ties in a
+// cell are settled by it the same way in every cell, so a line does not
+// flip between colours from one cell to the next.
+using ScreenColourCounts = std::array<int, 4>;
+ScreenColourCounts countScreenColours(const pc::Screen& screen);
+
+// The terminal cell for the `width` x `height` pixels at (x0, y0).
+TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
+                   const ScreenColourCounts& screenCounts);
+
+// The glyph of a block pattern: bit i set lights sub-block i, counted
+// left to right, top to bottom.
+const char* quadrantGlyph(int mask);
+std::string sextantGlyph(int mask);
+
+}  // namespace terminal
