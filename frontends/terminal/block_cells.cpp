@@ -39,14 +39,15 @@ std::string sextantGlyph(int mask) {
   return out;
 }
 
-ScreenColourCounts countScreenColours(const pc::Screen& screen) {
-  ScreenColourCounts counts{};
-  for (const std::uint8_t p : screen.pixels) ++counts[p & 3];
+ColourCounts countColours(const pc::Screen& screen, int x0, int y0, int width, int height) {
+  ColourCounts counts{};
+  for (int y = std::max(y0, 0); y < std::min(y0 + height, pc::kGraphicsHeight); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x0 + width, pc::kGraphicsWidth); ++x) ++counts[screen.pixel(x, y) & 3];
   return counts;
 }
 
 TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
-                   const ScreenColourCounts& screenCounts) {
+                   const ColourCounts& around) {
   const int rowsOfParts = shape == BlockShape::Sextants ? 3 : 2;
   const int parts = 2 * rowsOfParts;
   std::array<std::array<int, 4>, kMaxParts> partCounts{};
@@ -62,26 +63,27 @@ TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int heig
     }
   }
   // The cell's background: its most common colour; on a tie the one more
-  // common on the screen, the field that lines are drawn on.
+  // common around it, the field that lines are drawn on.
   const auto moreCommon = [&](int a, int b) {
     if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
-    if (screenCounts[a] != screenCounts[b]) return screenCounts[a] > screenCounts[b];
+    if (around[a] != around[b]) return around[a] > around[b];
     return a < b;
   };
   int background = 0;
   for (int c = 1; c < 4; ++c)
     if (moreCommon(c, background)) background = c;
 
-  // A sub-block holding any pixel not of the background shows that colour
-  // (the most of it there; on a tie the one rarer on the screen, the mark).
+  // A sub-block holding any pixel not of the background shows that colour;
+  // of two such colours the one rarer around the cell, the mark rather than
+  // the lines it is drawn between, then the one with more pixels there.
   std::array<int, kMaxParts> winner{};
   std::array<int, 4> partsWon{};
   for (int part = 0; part < parts; ++part) {
     int best = background;
     for (int c = 0; c < 4; ++c) {
       if (c == background || partCounts[part][c] == 0) continue;
-      if (best == background || partCounts[part][c] > partCounts[part][best] ||
-          (partCounts[part][c] == partCounts[part][best] && screenCounts[c] < screenCounts[best]))
+      if (best == background || around[c] < around[best] ||
+          (around[c] == around[best] && partCounts[part][c] > partCounts[part][best]))
         best = c;
     }
     winner[part] = best;
@@ -96,7 +98,7 @@ TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int heig
   const auto mattersMore = [&](int a, int b) {
     if (partsWon[a] != partsWon[b]) return partsWon[a] > partsWon[b];
     if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
-    return screenCounts[a] < screenCounts[b];
+    return around[a] < around[b];
   };
   for (int i = 1; i < markCount; ++i)
     for (int j = i; j > 0 && mattersMore(marks[j], marks[j - 1]); --j) std::swap(marks[j], marks[j - 1]);
@@ -108,7 +110,7 @@ TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int heig
     // background sub-blocks give way to the one more common on the screen.
     const int a = marks[0];
     const int b = marks[1];
-    glyphBackground = screenCounts[a] >= screenCounts[b] ? a : b;
+    glyphBackground = around[a] >= around[b] ? a : b;
     glyphForeground = glyphBackground == a ? b : a;
   }
   int mask = 0;

@@ -76,9 +76,8 @@ void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, 
 
 void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, GraphicsLook look) {
   const int cellWidth = 8 / scale;
-  const bool blocks = look == GraphicsLook::Quadrants || look == GraphicsLook::Sextants;
   const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
-  const ScreenColourCounts screenCounts = blocks ? countScreenColours(screen) : ScreenColourCounts{};
+
   for (int row = 1; row <= pc::kRows; ++row) {
     for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
@@ -96,8 +95,11 @@ void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int t
         } else if (look == GraphicsLook::PictureInBlanks) {
           frame.at(y, x) = TermCell{"", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
         } else {
-          frame.at(y, x) =
-              blockCell(screen, (column - 1) * 8 + part * cellWidth, (row - 1) * 8, cellWidth, 8, shape, screenCounts);
+          const int x0 = (column - 1) * 8 + part * cellWidth;
+          const int y0 = (row - 1) * 8;
+          // The cell and one cell on each side.
+          const ColourCounts around = countColours(screen, x0 - cellWidth, y0 - 8, 3 * cellWidth, 24);
+          frame.at(y, x) = blockCell(screen, x0, y0, cellWidth, 8, shape, around);
         }
       }
     }
