@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -107,6 +108,12 @@ ReplayTerminal::ReplayTerminal(int columns, int rows, int cellWidth, int cellHei
   picture_.width = columns * cellWidth;
   picture_.height = rows * cellHeight;
   picture_.pixels.assign(static_cast<std::size_t>(picture_.width) * picture_.height, kDefaultBg);
+  cells_.assign(static_cast<std::size_t>(columns) * rows, "U+0020 AAAAAA 000000");
+}
+
+std::string ReplayTerminal::cellText(int row, int column) const {
+  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return "outside";
+  return cells_[static_cast<std::size_t>(row) * columns_ + column];
 }
 
 void ReplayTerminal::setPixel(int x, int y, std::uint32_t rgb) {
@@ -118,6 +125,9 @@ void ReplayTerminal::putGlyph(char32_t cp) {
   if (column_ >= columns_) return;  // no wrapping: our output never needs it
   const int x0 = column_ * cellWidth_;
   const int y0 = row_ * cellHeight_;
+  char text[40];
+  std::snprintf(text, sizeof text, "U+%04X %06X %06X", static_cast<unsigned>(cp), fg_ & 0xFFFFFF, bg_ & 0xFFFFFF);
+  cells_[static_cast<std::size_t>(row_) * columns_ + column_] = text;
   int mask = 0;
   int partRows = 0;
   const bool block = blockMask(cp, mask, partRows);

@@ -25,6 +25,8 @@ class ReplayTerminal {
   const render::Picture& picture() const { return picture_; }
   // The last sixel image alone, as wide and high as its raster attributes say.
   const render::Picture& lastSixel() const { return lastSixel_; }
+  // What was last written into a cell: "U+XXXX fg bg" (colours as RRGGBB).
+  std::string cellText(int row, int column) const;
   int sixelImages() const { return sixelImages_; }
   int otherImages() const { return otherImages_; }
   // Sixel pixels that fell outside the size their image declared.
@@ -43,6 +45,7 @@ class ReplayTerminal {
   int columns_, rows_, cellWidth_, cellHeight_;
   render::Picture picture_;
   render::Picture lastSixel_;
+  std::vector<std::string> cells_;
   int row_ = 0, column_ = 0;
   std::uint32_t fg_, bg_;
   int sixelImages_ = 0, otherImages_ = 0, sixelStray_ = 0;
