@@ -48,7 +48,7 @@ start() {  # mode log
   stop
   cat >"$work/run.sh" <<SCRIPT
 #!/usr/bin/env bash
-cd "$bin" && exec env -u TMUX KAVALUNA_TERMINAL_GRAPHICS=$1 COLORTERM=truecolor \
+cd "$bin" && exec env -u TMUX TERM=xterm-256color KAVALUNA_TERMINAL_GRAPHICS=$1 COLORTERM=truecolor \
   script -q -f -c "./KAVALUNA --frontend=terminal --seed=1" "$log"
 SCRIPT
   chmod +x "$work/run.sh"

@@ -42,6 +42,19 @@ GraphicsLook PictureLayer::look(const pc::Screen& screen, int columns, int rows)
   return mode_ == GraphicsMode::Kitty ? GraphicsLook::PictureUnderText : GraphicsLook::PictureInBlanks;
 }
 
+TermFrame PictureLayer::compose(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
+  const bool same = screen.version == composedVersion_ && columns == composedColumns_ && rows == composedRows_ &&
+                    (screen.mode == pc::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
+  if (!same) {
+    composed_ = composeFrame(screen, columns, rows, phase, look(screen, columns, rows));
+    composedVersion_ = screen.version;
+    composedColumns_ = columns;
+    composedRows_ = rows;
+    composedBlinkVisible_ = phase.blinkingTextVisible;
+  }
+  return composed_;
+}
+
 bool PictureLayer::changed(const pc::Screen& screen, int row) const {
   const auto first = screen.pixels.begin() + static_cast<std::ptrdiff_t>(row) * 8 * pc::kGraphicsWidth;
   return !std::equal(first, first + 8 * pc::kGraphicsWidth,
@@ -69,13 +82,14 @@ std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* prev
   const bool all = whole || !shown_ || shownBackground_ != screen.graphicsBackground || shownPalette_ != screen.palette;
   TermFrame stale = whole ? frame : *previous;
   std::string out;
-  if (whole) out += "\x1b[0m\x1b[2J";
+  // A picture sent whole starts from a clear terminal, so nothing of an
+  // earlier screen stays where a picture cannot be shown.
+  if (all) out += "\x1b[0m\x1b[2J";
   if (mode_ == GraphicsMode::Sixel && !modesSet_) {
     out += kSixelCursorBeside;
     modesSet_ = true;
   }
-  if (whole) {
-    // Around the screen's area nothing is known either.
+  if (all) {
     for (TermCell& cell : stale.cells) cell.glyph = kStale;
   }
   std::vector<bool> rowsToSend(pc::kRows, false);

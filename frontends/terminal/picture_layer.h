@@ -25,6 +25,11 @@ class PictureLayer {
   // How the frame for `screen` is composed in a terminal of `columns` x `rows`.
   GraphicsLook look(const pc::Screen& screen, int columns, int rows) const;
 
+  // The frame for `screen`: composed afresh only when the screen, the
+  // terminal's size or (on the text screen) the blink phase changed, so a
+  // program waiting on the graphics screen costs no block composing.
+  TermFrame compose(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase);
+
   // The bytes that turn what the terminal shows (`previous`, or nothing
   // known) into `frame` with the picture of `screen`.
   std::string update(const pc::Screen& screen, const TermFrame* previous, const TermFrame& frame, ColourMode colours);
@@ -40,6 +45,11 @@ class PictureLayer {
 
   GraphicsMode mode_;
   CellPixels cell_;
+  TermFrame composed_;
+  std::uint64_t composedVersion_ = ~std::uint64_t{0};
+  int composedColumns_ = -1;
+  int composedRows_ = -1;
+  bool composedBlinkVisible_ = true;
   bool shown_ = false;          // a picture of the graphics screen is on the terminal
   bool modesSet_ = false;       // sixel: the cursor stays beside a picture drawn
   decltype(pc::Screen::pixels) shownPixels_{};

@@ -126,7 +126,7 @@ class TerminalDevice final : public pc::Device {
     int rows = 25;
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
-    TermFrame frame = composeFrame(screen, columns, rows, phase, pictures_.look(screen, columns, rows));
+    TermFrame frame = pictures_.compose(screen, columns, rows, phase);
     tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
