@@ -269,6 +269,21 @@ TEST(TerminalAnswers, DeviceAttributesAndCellSizeAreTakenOutOfTheInput) {
   }
 }
 
+TEST(TerminalAnswers, AnswersToEarlierQuestionsAreCounted) {
+  // The keyboard protocol's question ends with device attributes too; the
+  // cell size comes between the two answers.
+  terminal::TerminalAnswers answers;
+  std::string input = "\x1b[?1;2c\x1b[6;19;9t";
+  terminal::takeTerminalAnswers(input, answers);
+  EXPECT_EQ(answers.attributesAnswers, 1);
+  input = "x\x1b[?1;2c";
+  terminal::takeTerminalAnswers(input, answers);
+  EXPECT_EQ(answers.attributesAnswers, 2);
+  EXPECT_EQ(answers.cell.width, 9);
+  EXPECT_EQ(answers.cell.height, 19);
+  EXPECT_EQ(input, "x");
+}
+
 TEST(TerminalAnswers, TheEnvironmentChoosesOrLeavesItToTheTerminal) {
   struct Case {
     std::map<std::string, std::string> env;

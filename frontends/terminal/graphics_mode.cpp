@@ -83,6 +83,7 @@ void takeTerminalAnswers(std::string& input, TerminalAnswers& answers) {
         const std::string params = input.substr(i + 2, end - i - 2);
         if (input[end] == 'c' && !params.empty() && params[0] == '?') {
           answers.attributesAnswered = true;
+          ++answers.attributesAnswers;
           const std::vector<int> list = numbers(params.substr(1));
           for (std::size_t k = 1; k < list.size(); ++k)  // the first number is the terminal's class
             if (list[k] == 4) answers.sixel = true;
@@ -103,7 +104,7 @@ void takeTerminalAnswers(std::string& input, TerminalAnswers& answers) {
   input = std::move(rest);
 }
 
-TerminalAnswers askTerminal(const Tty& tty, std::string& otherInput, double timeoutSeconds) {
+TerminalAnswers askTerminal(const Tty& tty, std::string& otherInput, double timeoutSeconds, int earlierQuestions) {
   TerminalAnswers answers;
   tty.write(kAskTerminal);
   const auto start = std::chrono::steady_clock::now();
@@ -113,7 +114,7 @@ TerminalAnswers askTerminal(const Tty& tty, std::string& otherInput, double time
     if (waited >= timeoutSeconds || !tty.waitForInput(timeoutSeconds - waited)) break;
     pending += tty.read();
     takeTerminalAnswers(pending, answers);
-    if (answers.attributesAnswered) break;
+    if (answers.attributesAnswers > earlierQuestions) break;
   }
   otherInput += pending;
   return answers;

@@ -24,7 +24,8 @@ const char* graphicsModeName(GraphicsMode mode);
 std::optional<GraphicsMode> graphicsModeFromEnvironment();
 
 struct TerminalAnswers {
-  bool attributesAnswered = false;  // the primary device attributes came
+  int attributesAnswers = 0;        // how many answers of primary device attributes came
+  bool attributesAnswered = false;  // ... at least one
   bool sixel = false;               // ... and list sixel graphics (4)
   CellPixels cell;                  // 0 x 0 when not told
 };
@@ -37,8 +38,9 @@ void takeTerminalAnswers(std::string& input, TerminalAnswers& answers);
 inline constexpr const char* kAskTerminal = "\x1b[16t\x1b[c";
 
 // Asks and waits at most `timeoutSeconds` for the answer; what else arrives
-// meanwhile is left in `otherInput`.
-TerminalAnswers askTerminal(const Tty& tty, std::string& otherInput, double timeoutSeconds);
+// meanwhile is left in `otherInput`. `earlierQuestions` counts device
+// attributes asked for just before (their answers come first).
+TerminalAnswers askTerminal(const Tty& tty, std::string& otherInput, double timeoutSeconds, int earlierQuestions);
 
 // The cell size the kernel knows for this terminal (not every terminal fills it in).
 CellPixels kernelCellPixels();

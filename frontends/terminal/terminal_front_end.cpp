@@ -64,7 +64,8 @@ class TerminalDevice final : public pc::Device {
     std::optional<GraphicsMode> mode = graphicsModeFromEnvironment();
     TerminalAnswers answers;
     std::string otherInput;
-    if (!mode || *mode == GraphicsMode::Sixel) answers = askTerminal(tty_, otherInput, kAnswerSeconds);
+    if (!mode || *mode == GraphicsMode::Sixel)
+      answers = askTerminal(tty_, otherInput, kAnswerSeconds, locksKnown_ ? 0 : 1);
     pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
                              answers.cell.width > 0 ? answers.cell : kernelCellPixels());
     if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));
