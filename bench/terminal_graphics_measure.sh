@@ -3,7 +3,9 @@
 # terminal graphics mode: ZUDOR's title and one move, VOVEZU's board and one
 # move, one second of SKORVATE's flight, and the CPU while VOVEZU waits for a
 # move. The programs run in tmux (which shows the text; the picture bytes are
-# counted from what the program writes, whether tmux shows them or not).
+# counted from what the program writes, whether tmux shows them or not; in
+# the picture modes text that tmux would have seen covered by a picture can
+# stay behind, so some waits there end by their time limit).
 # With PICTURES=DIR, a PNG of VOVEZU's board after the move in each mode,
 # made from the captured output, is left in DIR.
 # Usage: bench/terminal_graphics_measure.sh BIN_DIR [MODE...]
@@ -67,9 +69,9 @@ for mode in "${modes[@]}"; do
   wait_for "a n t a g o n i s t" 30; sleep 0.5
   b=$(size); tm send-keys 1
   wait_for "m a t c h e n" 10; tm send-keys J
-  wait_for "D i n   t u r" 10; sleep 0.5
+  wait_for "t u r" 10; sleep 0.5
   c=$(size); tm send-keys Enter
-  wait_gone "D i n   t u r" 5; wait_for "D i n   t u r" 20; sleep 0.5
+  wait_gone "t u r" 5; wait_for "t u r" 20; sleep 0.5
   d=$(size)
   zudor_title=$((b - a)); zudor_move=$((d - c))
 

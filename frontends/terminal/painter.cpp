@@ -67,6 +67,9 @@ std::string paintFrame(const TermFrame* previous, const TermFrame& next, ColourM
       cursorColumn = column + 1;
     }
   }
+  // Nothing changed: nothing to say (a program waiting for a key costs no bytes).
+  if (!whole && cursorRow < 0 && previous->cursorRow == next.cursorRow && previous->cursorColumn == next.cursorColumn)
+    return {};
   if (next.cursorRow >= 0 && next.cursorColumn >= 0) {
     moveTo(out, next.cursorRow, next.cursorColumn);
     out += "\x1b[?25h";
