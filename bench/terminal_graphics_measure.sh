@@ -95,7 +95,11 @@ for mode in "${modes[@]}"; do
       blocks|sextants)
         tm capture-pane -e -p >"$work/pane-$mode"
         "$bin/term_picture" "$work/pane-$mode" "$PICTURES/vovezu_$mode.png" 100 30 --lines >/dev/null ;;
-      *)  # tmux reports no cell size: the program draws for 10 x 20 pixel cells
+      sixel)  # at the cell size the program drew for: its first picture is the whole screen
+        raster=$(grep -ao '"1;1;[0-9]*;[0-9]*' "$log" | head -1)
+        width=${raster#\"1;1;}; height=${width#*;}; width=${width%;*}
+        "$bin/term_picture" "$log" "$PICTURES/vovezu_$mode.png" 100 30 $((width / 80)) $((height / 25)) >/dev/null ;;
+      *)  # the terminal scales these pictures to the cells they cover
         "$bin/term_picture" "$log" "$PICTURES/vovezu_$mode.png" 100 30 10 20 >/dev/null ;;
     esac
   fi
