@@ -65,6 +65,7 @@ void PictureLayer::remember(const pc::Screen& screen) {
   shownPixels_ = screen.pixels;
   shownBackground_ = screen.graphicsBackground;
   shownPalette_ = screen.palette;
+  shownVersion_ = screen.version;
   shown_ = true;
 }
 
@@ -77,6 +78,9 @@ std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* prev
     shown_ = false;  // the text painted over it has taken the picture away
     return paintFrame(whole ? nullptr : previous, frame, colours);
   }
+
+  if (!whole && shown_ && screen.version == shownVersion_)
+    return paintFrame(previous, frame, colours);  // the picture is as shown: only the text may differ
 
   const ScreenArea area = screenArea(screen, frame.width, frame.height);
   const bool all = whole || !shown_ || shownBackground_ != screen.graphicsBackground || shownPalette_ != screen.palette;

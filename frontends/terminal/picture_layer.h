@@ -50,6 +50,7 @@ class PictureLayer {
   int composedColumns_ = -1;
   int composedRows_ = -1;
   bool composedBlinkVisible_ = true;
+  std::uint64_t shownVersion_ = ~std::uint64_t{0};  // the screen's version the picture shows
   bool shown_ = false;          // a picture of the graphics screen is on the terminal
   bool modesSet_ = false;       // sixel: the cursor stays beside a picture drawn
   decltype(pc::Screen::pixels) shownPixels_{};
