@@ -78,6 +78,8 @@ struct FileCloser {
 
 }  // namespace
 
+std::vector<std::uint8_t> pngBytes(const Picture& picture) { return encodePng(picture, "in memory"); }
+
 void writePng(const Picture& picture, const std::string& path) {
   const auto fail = [&](const std::string& reason) {
     return pc::ConsoleError("cannot write PNG file " + path + ": " + reason);

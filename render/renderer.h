@@ -36,6 +36,9 @@ Picture scale(const Picture& picture, int factorX, int factorY);
 // of the blink cycles.
 Picture pictureForPng(const pc::Screen& screen);
 
+// The bytes of a PNG file of the picture.
+std::vector<std::uint8_t> pngBytes(const Picture& picture);
+
 // Writes a PNG file; throws pc::ConsoleError when it cannot be written.
 void writePng(const Picture& picture, const std::string& path);
 

@@ -4,13 +4,10 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "frontends/terminal/block_cells.h"
 
 namespace terminal {
 namespace {
-
-// Quadrant blocks by mask: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
-const std::array<const char*, 16> kQuadrants = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛",
-                                                "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
 
 std::string glyphOf(std::uint8_t code) {
   std::string out;
@@ -77,40 +74,10 @@ void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, 
   }
 }
 
-// One terminal cell of the graphics picture: the block of pixels it covers
-// in two colours, every quadrant that holds the second colour drawn in it.
-TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height) {
-  std::array<int, 4> counts{};
-  for (int y = y0; y < y0 + height; ++y)
-    for (int x = x0; x < x0 + width; ++x) ++counts[screen.pixel(x, y) & 3];
-  const int bgColour = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  int fgColour = -1;
-  for (int c = 0; c < 4; ++c)
-    if (c != bgColour && counts[c] > 0 && (fgColour < 0 || counts[c] > counts[fgColour])) fgColour = c;
-  TermCell out;
-  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, bgColour));
-  if (fgColour < 0) {
-    out.fg = out.bg;
-    return out;
-  }
-  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, fgColour));
-  int mask = 0;
-  const int halfW = width / 2;
-  const int halfH = height / 2;
-  for (int q = 0; q < 4; ++q) {
-    const int qx = x0 + (q & 1) * halfW;
-    const int qy = y0 + (q >> 1) * halfH;
-    bool lit = false;
-    for (int y = qy; y < qy + halfH && !lit; ++y)
-      for (int x = qx; x < qx + halfW && !lit; ++x) lit = screen.pixel(x, y) == fgColour;
-    if (lit) mask |= 1 << q;
-  }
-  out.glyph = kQuadrants[mask];
-  return out;
-}
-
-void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, bool pictureUnder) {
+void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, GraphicsLook look) {
   const int cellWidth = 8 / scale;
+  const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
+
   for (int row = 1; row <= pc::kRows; ++row) {
     for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
@@ -123,10 +90,16 @@ void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int t
           out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
           out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
           frame.at(y, x) = out;
-        } else if (pictureUnder) {
+        } else if (look == GraphicsLook::PictureUnderText) {
           frame.at(y, x) = TermCell{" ", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
+        } else if (look == GraphicsLook::PictureInBlanks) {
+          frame.at(y, x) = TermCell{"", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
         } else {
-          frame.at(y, x) = blockCell(screen, (column - 1) * 8 + part * cellWidth, (row - 1) * 8, cellWidth, 8);
+          const int x0 = (column - 1) * 8 + part * cellWidth;
+          const int y0 = (row - 1) * 8;
+          // The cell and one cell on each side.
+          const ColourCounts around = countColours(screen, x0 - cellWidth, y0 - 8, 3 * cellWidth, 24);
+          frame.at(y, x) = blockCell(screen, x0, y0, cellWidth, 8, shape, around);
         }
       }
     }
@@ -155,7 +128,7 @@ ScreenArea screenArea(const pc::Screen& screen, int columns, int rows) {
 }
 
 TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       bool pictureUnder) {
+                       GraphicsLook look) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
@@ -180,7 +153,7 @@ TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::
   const int left = area.left;
   const int top = area.top;
   if (graphics) {
-    composeGraphics(screen, frame, left, top, scale, pictureUnder);
+    composeGraphics(screen, frame, left, top, scale, look);
   } else {
     composeText(screen, frame, left, top, scale, phase);
   }

@@ -1,7 +1,8 @@
 // What the terminal should show: the console's screen laid out on a grid of
 // terminal cells, centred, with 40 columns two terminal columns wide where
-// there is room, and the graphics screen drawn in quadrant blocks with its
-// text kept as text. Pure: no terminal is touched here.
+// there is room, and the graphics screen drawn in character blocks with its
+// text kept as text, or left to a picture shown beneath. Pure: no terminal is
+// touched here.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@
 namespace terminal {
 
 struct TermCell {
-  std::string glyph = " ";   // UTF-8 of one printable character
+  std::string glyph = " ";   // UTF-8 of one printable character; empty: leave the cell as it is
+                             // (a picture shows there)
   std::uint8_t fg = 7;       // colours as PC colour numbers 0-15
   std::uint8_t bg = 0;
   bool operator==(const TermCell&) const = default;
@@ -43,10 +45,15 @@ struct ScreenArea {
 };
 ScreenArea screenArea(const pc::Screen& screen, int columns, int rows);
 
+// How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
+// cell, or as a picture shown beneath the text, either under the cells'
+// colours (kitty) or in place of the blank cells, which are then left alone
+// (sixel, iTerm2: text written over such a picture replaces it).
+enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks };
+
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
-// a note asking for more room instead. With `pictureUnder` the graphics
-// screen's cells hold only its text: a picture is shown beneath them.
+// a note asking for more room instead.
 TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       bool pictureUnder = false);
+                       GraphicsLook look = GraphicsLook::Quadrants);
 
 }  // namespace terminal

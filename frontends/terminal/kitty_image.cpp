@@ -2,10 +2,9 @@
 
 #include <zlib.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "frontends/terminal/base64.h"
 #include "render/renderer.h"
 
 namespace terminal {
@@ -13,34 +12,7 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 4096;  // the protocol's largest payload a sequence
 
-std::string base64(const std::vector<unsigned char>& data) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    const unsigned v = (data[i] << 16) | ((i + 1 < data.size() ? data[i + 1] : 0) << 8) |
-                       (i + 2 < data.size() ? data[i + 2] : 0);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += i + 1 < data.size() ? kDigits[(v >> 6) & 63] : '=';
-    out += i + 2 < data.size() ? kDigits[v & 63] : '=';
-  }
-  return out;
-}
-
-bool envIs(const char* name, const char* value) {
-  const char* v = std::getenv(name);
-  return v && std::strcmp(v, value) == 0;
-}
-
 }  // namespace
-
-bool kittyGraphicsWanted() {
-  if (std::getenv("TMUX") || envIs("TERM", "screen")) return false;
-  if (envIs("KAVALUNA_TERMINAL_GRAPHICS", "kitty")) return true;
-  if (envIs("KAVALUNA_TERMINAL_GRAPHICS", "blocks")) return false;
-  return envIs("TERM", "xterm-kitty") || std::getenv("KITTY_WINDOW_ID") != nullptr;
-}
 
 std::string kittyShowImage(const pc::Screen& screen, int columns, int rows) {
   const render::Picture picture = render::renderScreen(screen);

@@ -9,12 +9,6 @@
 
 namespace terminal {
 
-// Whether this terminal shows kitty images: kitty itself (TERM=xterm-kitty
-// or KITTY_WINDOW_ID), or KAVALUNA_TERMINAL_GRAPHICS=kitty for terminals
-// that speak the protocol under another name; never inside tmux or screen,
-// which do not pass it on.
-bool kittyGraphicsWanted();
-
 // The escape sequences that show the graphics screen as image 1, `columns`
 // x `rows` cells from the cursor, without moving the cursor.
 std::string kittyShowImage(const pc::Screen& screen, int columns, int rows);

@@ -50,6 +50,7 @@ std::string paintFrame(const TermFrame* previous, const TermFrame& next, ColourM
   for (int row = 0; row < next.height; ++row) {
     for (int column = 0; column < next.width; ++column) {
       const TermCell& cell = next.at(row, column);
+      if (cell.glyph.empty()) continue;  // a picture shows there
       if (!whole && previous->at(row, column) == cell) continue;
       if (row != cursorRow || column != cursorColumn) moveTo(out, row, column);
       if (cell.fg != lastFg || cell.bg != lastBg) {
@@ -66,6 +67,9 @@ std::string paintFrame(const TermFrame* previous, const TermFrame& next, ColourM
       cursorColumn = column + 1;
     }
   }
+  // Nothing changed: nothing to say (a program waiting for a key costs no bytes).
+  if (!whole && cursorRow < 0 && previous->cursorRow == next.cursorRow && previous->cursorColumn == next.cursorColumn)
+    return {};
   if (next.cursorRow >= 0 && next.cursorColumn >= 0) {
     moveTo(out, next.cursorRow, next.cursorColumn);
     out += "\x1b[?25h";

@@ -16,7 +16,8 @@ enum class ColourMode { TrueColour, Ansi16 };
 ColourMode colourModeFromEnvironment();
 
 // The bytes that turn `previous` into `next` on the terminal; with no
-// previous frame (or another size) the whole screen is drawn.
+// previous frame (or another size) the whole screen is drawn. Cells without
+// a glyph are left as the terminal has them.
 std::string paintFrame(const TermFrame* previous, const TermFrame& next, ColourMode mode);
 
 }  // namespace terminal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <cerrno>
 
 #include "console/console.h"
@@ -10,11 +11,12 @@
 #include "frontends/common/run_clock.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/key_decoder.h"
-#include "frontends/terminal/kitty_image.h"
+#include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/last_screen.h"
 #include "frontends/terminal/margins.h"
 #include "frontends/terminal/own_caps_lock.h"
 #include "frontends/terminal/painter.h"
+#include "frontends/terminal/picture_layer.h"
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
 #include "frontends/common/speaker_audio.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr double kLookSeconds = 0.025;
 constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
 constexpr double kNever = std::numeric_limits<double>::infinity();
+constexpr double kAnswerSeconds = 0.5;  // how long a terminal may take to say what it can show
 
 // Where the console's lock flags come from.
 enum class LockSource {
@@ -37,9 +40,9 @@ enum class LockSource {
 
 class TerminalDevice final : public pc::Device {
  public:
-  TerminalDevice() : colourMode_(colourModeFromEnvironment()), kitty_(kittyGraphicsWanted()) {}
+  TerminalDevice() : colourMode_(colourModeFromEnvironment()) {}
   ~TerminalDevice() override {
-    if (imageShown_) tty_.write(kittyDeleteImage());
+    if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
 
   void attach(pc::Console& console) {
@@ -55,6 +58,7 @@ class TerminalDevice final : public pc::Device {
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
       tty_.write(kAskKeyboardProtocol);
     }
+    chooseGraphics();
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
@@ -74,6 +78,17 @@ class TerminalDevice final : public pc::Device {
   }
 
   const std::string& lastScreen() const { return lastScreen_; }
+
+  void chooseGraphics() {
+    std::optional<GraphicsMode> mode = graphicsModeFromEnvironment();
+    TerminalAnswers answers;
+    std::string otherInput;
+    const int earlierQuestions = lockSource_ == LockSource::LinuxConsole ? 0 : 1;
+    if (!mode || *mode == GraphicsMode::Sixel) answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
+    pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
+                             answers.cell.width > 0 ? answers.cell : kernelCellPixels());
+    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));
+  }
 
   double lookSeconds() const override { return kLookSeconds; }
 
@@ -108,6 +123,7 @@ class TerminalDevice final : public pc::Device {
     if (tty_.resized()) {
       force = true;
       havePrevious_ = false;
+      pictures_.setCellPixels(kernelCellPixels());
     }
     const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
@@ -119,15 +135,9 @@ class TerminalDevice final : public pc::Device {
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
     if (tooSmall_) askForRoom(screen, columns, rows);
-    const bool picture = kitty_ && screen.mode == pc::ScreenMode::Graphics && !tooSmall_;
-    TermFrame frame = composeFrame(screen, columns, rows, decision.phase, picture);
+    TermFrame frame = pictures_.compose(screen, columns, rows, decision.phase);
     if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
-    std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
-    const std::string pictureUpdate = pictureBytes(screen, columns, rows, picture, !havePrevious_);
-    bytes += pictureUpdate;
-    if (!pictureUpdate.empty() && frame.cursorRow >= 0)  // back to where the cursor stands
-      bytes += "\x1b[" + std::to_string(frame.cursorRow + 1) + ";" + std::to_string(frame.cursorColumn + 1) + "H";
-    tty_.write(bytes);
+    tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
     shownHint_ = hint;
@@ -143,26 +153,6 @@ class TerminalDevice final : public pc::Device {
     if (askedForRoom_) return;
     askedForRoom_ = true;
     tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
-  }
-
-  // The kitty picture of the graphics screen, sent again only when its
-  // pixels or colours changed (or the whole terminal was drawn anew).
-  std::string pictureBytes(const pc::Screen& screen, int columns, int rows, bool picture, bool redrawn) {
-    if (!picture) {
-      if (!imageShown_) return {};
-      imageShown_ = false;
-      return kittyDeleteImage();
-    }
-    const bool same = imageShown_ && !redrawn && shownPixels_ == screen.pixels &&
-                      shownBackground_ == screen.graphicsBackground && shownPalette_ == screen.palette;
-    if (same) return {};
-    shownPixels_ = screen.pixels;
-    shownBackground_ = screen.graphicsBackground;
-    shownPalette_ = screen.palette;
-    imageShown_ = true;
-    const ScreenArea area = screenArea(screen, columns, rows);
-    return "\x1b[" + std::to_string(area.top + 1) + ";" + std::to_string(area.left + 1) + "H" +
-           kittyShowImage(screen, area.columns, area.rows);
   }
 
   void take(DecodedInput input) {
@@ -235,14 +225,10 @@ class TerminalDevice final : public pc::Device {
   OwnCapsLock ownCaps_;
   bool interrupted_ = false;
   std::string lastScreen_;
-  bool kitty_ = false;
-  bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
   std::unique_ptr<common::SpeakerAudio> audio_;
 #endif
-  decltype(pc::Screen::pixels) shownPixels_{};
-  int shownBackground_ = -1;
-  int shownPalette_ = -1;
+  PictureLayer pictures_{GraphicsMode::Blocks, {}};
 };
 
 class TerminalFrontEnd final : public pc::FrontEnd {

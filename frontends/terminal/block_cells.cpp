@@ -1,0 +1,133 @@
+#include "frontends/terminal/block_cells.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace terminal {
+namespace {
+
+constexpr int kMaxParts = 6;
+
+// Bit order of the quadrant masks: 1 upper left, 2 upper right, 4 lower left, 8 lower right.
+const std::array<const char*, 16> kQuadrants = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛",
+                                                "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
+
+int graphicsPcColour(const pc::Screen& screen, int colour) {
+  if (colour == 0) return screen.graphicsBackground & 15;
+  return pc::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
+}
+
+// Pixel rows of sub-block row `part` of `parts` in a cell `height` high.
+int partEdge(int height, int part, int parts) { return (height * part + parts / 2) / parts; }
+
+}  // namespace
+
+const char* quadrantGlyph(int mask) { return kQuadrants[mask & 15]; }
+
+std::string sextantGlyph(int mask) {
+  mask &= 63;
+  // Four patterns already exist as older block characters; the sextant range
+  // holds the other sixty in mask order.
+  if (mask == 0) return " ";
+  if (mask == 63) return "█";
+  if (mask == 21) return "▌";
+  if (mask == 42) return "▐";
+  std::string out;
+  pc::appendUtf8(out, static_cast<char32_t>(0x1FB00 + mask - 1 - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0)));
+  return out;
+}
+
+ColourCounts countColours(const pc::Screen& screen, int x0, int y0, int width, int height) {
+  ColourCounts counts{};
+  for (int y = std::max(y0, 0); y < std::min(y0 + height, pc::kGraphicsHeight); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x0 + width, pc::kGraphicsWidth); ++x) ++counts[screen.pixel(x, y) & 3];
+  return counts;
+}
+
+TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
+                   const ColourCounts& around) {
+  const int rowsOfParts = shape == BlockShape::Sextants ? 3 : 2;
+  const int parts = 2 * rowsOfParts;
+  std::array<std::array<int, 4>, kMaxParts> partCounts{};
+  std::array<int, 4> cellCounts{};
+  const int halfWidth = width / 2;
+  for (int partRow = 0; partRow < rowsOfParts; ++partRow) {
+    for (int y = partEdge(height, partRow, rowsOfParts); y < partEdge(height, partRow + 1, rowsOfParts); ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int colour = screen.pixel(x0 + x, y0 + y) & 3;
+        ++partCounts[static_cast<std::size_t>(partRow * 2 + (x >= halfWidth ? 1 : 0))][colour];
+        ++cellCounts[colour];
+      }
+    }
+  }
+  // The cell's background: its most common colour; on a tie the one more
+  // common around it, the field that lines are drawn on.
+  const auto moreCommon = [&](int a, int b) {
+    if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
+    if (around[a] != around[b]) return around[a] > around[b];
+    return a < b;
+  };
+  int background = 0;
+  for (int c = 1; c < 4; ++c)
+    if (moreCommon(c, background)) background = c;
+
+  // A sub-block holding any pixel not of the background shows that colour;
+  // of two such colours the one rarer around the cell, the mark rather than
+  // the lines it is drawn between, then the one with more pixels there.
+  std::array<int, kMaxParts> winner{};
+  std::array<int, 4> partsWon{};
+  for (int part = 0; part < parts; ++part) {
+    int best = background;
+    for (int c = 0; c < 4; ++c) {
+      if (c == background || partCounts[part][c] == 0) continue;
+      if (best == background || around[c] < around[best] ||
+          (around[c] == around[best] && partCounts[part][c] > partCounts[part][best]))
+        best = c;
+    }
+    winner[part] = best;
+    ++partsWon[best];
+  }
+
+  // Marks in the order they matter: the most sub-blocks, then the most pixels.
+  std::array<int, 3> marks{};
+  int markCount = 0;
+  for (int c = 0; c < 4; ++c)
+    if (c != background && partsWon[c] > 0) marks[markCount++] = c;
+  const auto mattersMore = [&](int a, int b) {
+    if (partsWon[a] != partsWon[b]) return partsWon[a] > partsWon[b];
+    if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
+    return around[a] < around[b];
+  };
+  for (int i = 1; i < markCount; ++i)
+    for (int j = i; j > 0 && mattersMore(marks[j], marks[j - 1]); --j) std::swap(marks[j], marks[j - 1]);
+
+  int glyphBackground = background;
+  int glyphForeground = markCount > 0 ? marks[0] : background;
+  if (markCount >= 2 && partsWon[background] * 2 < parts) {
+    // Mostly marks of two colours: both keep their colour and the few
+    // background sub-blocks give way to the one more common on the screen.
+    const int a = marks[0];
+    const int b = marks[1];
+    glyphBackground = around[a] >= around[b] ? a : b;
+    glyphForeground = glyphBackground == a ? b : a;
+  }
+  int mask = 0;
+  for (int part = 0; part < parts; ++part)
+    if (winner[part] != glyphBackground && (winner[part] != background || glyphBackground == background))
+      mask |= 1 << part;
+
+  TermCell out;
+  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, glyphBackground));
+  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, glyphForeground));
+  if (mask == 0) out.fg = out.bg;
+  if (mask == (1 << parts) - 1) {  // one colour all over: a blank in it
+    out.bg = out.fg;
+    mask = 0;
+  }
+  out.glyph = shape == BlockShape::Sextants ? sextantGlyph(mask) : quadrantGlyph(mask);
+  return out;
+}
+
+}  // namespace terminal
