@@ -51,8 +51,11 @@ SCRIPT
   head -n "$(wc -l <"$work/run.notes")" "$work/headless.tsv" | awk '{ print $2, $3 }' >"$work/headless.notes"
   cmp -s "$work/run.notes" "$work/headless.notes" || fail "delay $delay: the run's notes are not the headless run's"
   [ "$(wc -l <"$work/run.notes")" -ge 20 ] || fail "delay $delay: only $(wc -l <"$work/run.notes") notes in the run"
-  # Every one of them in the samples written.
-  if "$check" "$work/disk.raw" 48000 "$work/run.tsv" "$until" >"$work/check"; then
+  # Every one of them in the samples written. A real device's pace wanders a
+  # little from buffer to buffer even on a quiet machine, so a note may be off
+  # by half a percent of its length (a 3% drift would be six times that); the
+  # console-time test holds the strict millisecond.
+  if "$check" "$work/disk.raw" 48000 "$work/run.tsv" "$until" 0.005 0.005 >"$work/check"; then
     echo "delay $delay: $(head -1 "$work/check")"
   elif [ "$busy" = 1 ]; then
     echo "delay $delay: not judged, the machine is busy (load $(cut -d' ' -f1 /proc/loadavg) on $(nproc) CPUs):"
