@@ -141,6 +141,7 @@ std::string usageText(const std::string& programName) {
          "  --caps              Caps Lock is on at the start\n"
          "  --games-file=PATH   the menu's label file\n"
          "  --help              this text\n"
+         "  --version           the program's name and version\n"
          "\n"
          "Keys of the window (they never reach the program):\n"
          "  F11, Alt+Enter      full screen on and off\n"

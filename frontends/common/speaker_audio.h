@@ -11,17 +11,18 @@
 
 #include "console/speaker.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/sound_output.h"
 #include "frontends/common/speaker_synth.h"
 
 namespace common {
 
-class SpeakerAudio {
+class SpeakerAudio final : public SoundOutput {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 512;  // about 11 ms
 
   SpeakerAudio(pc::Speaker& speaker, const RunClock& clock);
-  ~SpeakerAudio();
+  ~SpeakerAudio() override;
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 

@@ -13,7 +13,7 @@
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
 #include "frontends/common/run_clock.h"
-#include "frontends/common/speaker_audio.h"
+#include "frontends/common/sound_output.h"
 #endif
 
 namespace terminal {
@@ -46,7 +46,7 @@ class TerminalDevice final : public pc::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
-    audio_ = std::make_unique<common::SpeakerAudio>(console.speaker(), clock_);
+    audio_ = common::openSpeakerSound(console.speaker(), clock_);
 #endif
     present(now(), true);
   }
@@ -203,7 +203,7 @@ class TerminalDevice final : public pc::Device {
   bool imageShown_ = false;
 #ifdef KAVALUNA_TERMINAL_SOUND
   common::RunClock clock_;
-  std::unique_ptr<common::SpeakerAudio> audio_;
+  std::unique_ptr<common::SoundOutput> audio_;
 #endif
   decltype(pc::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;
