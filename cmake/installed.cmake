@@ -50,7 +50,24 @@ install(FILES data/GAMES.FIL DESTINATION "${CMAKE_INSTALL_DATADIR}/kavaluna")
 
 # ---- The manual page, the desktop entry, the AppStream metainfo and the icon
 # (drawn by our own renderer from the console's glyphs at build time).
-install(FILES dist/kavaluna.6 DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+# The manual page and the changelog go in compressed, as Debian keeps them;
+# each program name has the manual page too.
+configure_file(dist/changelog.in "${CMAKE_BINARY_DIR}/dist/changelog" @ONLY)
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/dist/kavaluna.6.gz" "${CMAKE_BINARY_DIR}/dist/changelog.gz"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/dist/kavaluna.6" > "${CMAKE_BINARY_DIR}/dist/kavaluna.6.gz"
+  COMMAND gzip -9nc "${CMAKE_BINARY_DIR}/dist/changelog" > "${CMAKE_BINARY_DIR}/dist/changelog.gz"
+  DEPENDS dist/kavaluna.6 "${CMAKE_BINARY_DIR}/dist/changelog"
+  COMMENT "Compressing the manual page and the changelog")
+add_custom_target(compressed_docs ALL DEPENDS "${CMAKE_BINARY_DIR}/dist/kavaluna.6.gz" "${CMAKE_BINARY_DIR}/dist/changelog.gz")
+install(FILES "${CMAKE_BINARY_DIR}/dist/kavaluna.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(CODE "
+  foreach(name ${PROGRAM_NAMES})
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E create_symlink kavaluna.6.gz
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/\${name}.6.gz\")
+  endforeach()
+")
+install(FILES dist/copyright "${CMAKE_BINARY_DIR}/dist/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(FILES dist/kavaluna.desktop DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/applications")
 configure_file(dist/kavaluna.metainfo.xml.in "${CMAKE_BINARY_DIR}/dist/se.kavaluna.kavaluna.metainfo.xml" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/dist/se.kavaluna.kavaluna.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
@@ -77,7 +94,7 @@ add_custom_target(icons ALL DEPENDS ${icon_files})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavaluna)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "KAVALUNA developers <kavaluna@localhost>")
+set(CPACK_PACKAGE_CONTACT "KAVALUNA developers <kavaluna@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven small Swedish games and their menu on an emulated PC console")
 set(CPACK_PACKAGE_DESCRIPTION
   "KAVALUNA spelpaket: a menu, a rules viewer and five games for one person at\n"
@@ -89,6 +106,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 if(KAVALUNA_SDL_MODULE)
   # The module's SDL is only a recommendation: without it the games play in

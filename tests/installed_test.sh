@@ -83,7 +83,7 @@ if cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   for program in "${programs[@]}"; do
     [ "$(readlink "$prefix/bin/$program")" = kavaluna ] || fail "$program is not installed as a link"
   done
-  for file in share/kavaluna/GAMES.FIL share/man/man6/kavaluna.6 share/applications/kavaluna.desktop \
+  for file in share/kavaluna/GAMES.FIL share/man/man6/kavaluna.6.gz share/man/man6/TOWERS.6.gz share/doc/kavaluna/copyright share/applications/kavaluna.desktop \
     share/metainfo/se.kavaluna.kavaluna.metainfo.xml share/icons/hicolor/48x48/apps/kavaluna.png \
     share/icons/hicolor/128x128/apps/kavaluna.png share/icons/hicolor/256x256/apps/kavaluna.png; do
     [ -f "$prefix/$file" ] || fail "$file is not installed"

@@ -3,6 +3,7 @@
 // of EIGHT's cards, in the console's own glyphs, resampled to each size.
 // Usage: icongen DIR SIZE... writes DIR/kavaluna-SIZE.png.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,44 +16,63 @@
 
 namespace {
 
-// 16 cells of 9 pixels by 9 rows of 16: a square of 144 pixels at 80 columns.
-constexpr int kCellsWide = 16;
-constexpr int kRowsHigh = 9;
-constexpr const char* kLines[kRowsHigh] = {
-    "┌──────────────┐",
-    "│              │",
-    "│   KAVALUNA   │",
-    "│              │",
-    "├──────────────┤",
-    "│              │",
-    "│   ♠  ♥  ♦  ♣ │",
-    "│              │",
-    "└──────────────┘",
+// Both tiles are 144 pixels square: 16 cells of 9 pixels by 9 rows of 16 at
+// 80 columns, for the larger sizes, with the name; 8 cells of 18 pixels at 40
+// columns, for the small size, where only the suits stay clear.
+struct Tile {
+  int columns;
+  int cellsWide;
+  std::array<const char*, 9> lines;
 };
 
-render::Picture drawTile() {
+constexpr Tile kNamedTile = {80, 16,
+                             {
+                                 "┌──────────────┐",
+                                 "│              │",
+                                 "│   KAVALUNA   │",
+                                 "│              │",
+                                 "├──────────────┤",
+                                 "│              │",
+                                 "│  ♠  ♥  ♦  ♣  │",
+                                 "│              │",
+                                 "└──────────────┘",
+                             }};
+constexpr Tile kSuitsTile = {40, 8,
+                             {
+                                 "┌──────┐",
+                                 "│      │",
+                                 "│ ♠  ♥ │",
+                                 "│      │",
+                                 "│      │",
+                                 "│      │",
+                                 "│ ♦  ♣ │",
+                                 "│      │",
+                                 "└──────┘",
+                             }};
+constexpr int kTilePixels = 144;
+
+render::Picture drawTile(const Tile& design) {
   pc::Screen screen;
   screen.mode = pc::ScreenMode::Text;
-  screen.columns = 80;
+  screen.columns = design.columns;
   const std::uint8_t box = pc::makeAttr(10, 4);
-  for (int row = 1; row <= kRowsHigh; ++row) {
-    const std::string line = pc::toCp437(kLines[row - 1]);
-    for (int column = 1; column <= kCellsWide; ++column) {
+  for (int row = 1; row <= static_cast<int>(design.lines.size()); ++row) {
+    const std::string line = pc::toCp437(design.lines[row - 1]);
+    for (int column = 1; column <= design.cellsWide; ++column) {
       pc::Cell& cell = screen.cell(row, column);
       cell.code = static_cast<std::uint8_t>(line[column - 1]);
       cell.attr = box;
-      if (row == 3 && cell.code != 0xB3) cell.attr = pc::makeAttr(14, 4);
-      if (row == 7 && (cell.code == 3 || cell.code == 4)) cell.attr = pc::makeAttr(15, 4);  // ♥ ♦
-      if (row == 7 && (cell.code == 5 || cell.code == 6)) cell.attr = pc::makeAttr(0, 4);   // ♣ ♠
+      if (cell.code >= 'A' && cell.code <= 'Z') cell.attr = pc::makeAttr(14, 4);
+      if (cell.code == 3 || cell.code == 4) cell.attr = pc::makeAttr(15, 4);  // ♥ ♦
+      if (cell.code == 5 || cell.code == 6) cell.attr = pc::makeAttr(0, 4);   // ♣ ♠
     }
   }
   const render::Picture whole = render::renderScreen(screen);
   render::Picture tile;
-  tile.width = kCellsWide * 9;
-  tile.height = kRowsHigh * 16;
-  tile.pixels.resize(static_cast<std::size_t>(tile.width) * tile.height);
-  for (int y = 0; y < tile.height; ++y)
-    for (int x = 0; x < tile.width; ++x) tile.pixels[static_cast<std::size_t>(y) * tile.width + x] = whole.at(x, y);
+  tile.width = tile.height = kTilePixels;
+  tile.pixels.resize(static_cast<std::size_t>(kTilePixels) * kTilePixels);
+  for (int y = 0; y < kTilePixels; ++y)
+    for (int x = 0; x < kTilePixels; ++x) tile.pixels[static_cast<std::size_t>(y) * kTilePixels + x] = whole.at(x, y);
   return tile;
 }
 
@@ -97,11 +117,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const render::Picture tile = drawTile();
+    const render::Picture named = drawTile(kNamedTile);
+    const render::Picture suits = drawTile(kSuitsTile);
     for (int i = 2; i < argc; ++i) {
       const int size = std::atoi(argv[i]);
       if (size < 16 || size > 1024) throw pc::ConsoleError(std::string("not an icon size: ") + argv[i]);
-      render::writePng(resample(tile, size), std::string(argv[1]) + "/kavaluna-" + argv[i] + ".png");
+      render::writePng(resample(size < 100 ? suits : named, size), std::string(argv[1]) + "/kavaluna-" + argv[i] + ".png");
     }
   } catch (const pc::ConsoleError& error) {
     std::fprintf(stderr, "icongen: %s\n", error.what());
