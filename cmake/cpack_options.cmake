@@ -3,7 +3,7 @@
 if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_DEBIAN_PACKAGE_DEPENDS)
   set(work "${CPACK_KAVALUNA_EXECUTABLE}.shlibdeps")
   file(MAKE_DIRECTORY "${work}/debian")
-  file(WRITE "${work}/debian/control" "Source: kavaluna\n\nPackage: kavaluna\n")
+  file(WRITE "${work}/debian/control" "Source: kavaluna\n\nPackage: kavaluna\nArchitecture: any\n")
   execute_process(
     COMMAND dpkg-shlibdeps -O "${CPACK_KAVALUNA_EXECUTABLE}"
     WORKING_DIRECTORY "${work}"

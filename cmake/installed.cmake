@@ -96,7 +96,7 @@ set(CPACK_PACKAGE_NAME kavaluna)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "KAVALUNA developers <kavaluna@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven small Swedish games and their menu on an emulated PC console")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "KAVALUNA spelpaket: a menu, a rules viewer and five games for one person at\n"
   "a PC-style console, all texts in Swedish: crazy eights (EIGHT), noughts and\n"
   "crosses on a 4x4x4 cube (VOVEZU), drop-four (ZUDOR), a moon landing\n"

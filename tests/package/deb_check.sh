@@ -43,9 +43,10 @@ grep -q 'libc6' <<<"$depends" || fail "Depends is not worked out: '$depends'"
 grep -qi 'sdl' <<<"$depends" && fail "SDL is a dependency: '$depends'"
 grep -q 'libsdl2' <<<"$recommends" || fail "SDL is not recommended: '$recommends'"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the section is not games"
+dpkg-deb -f "$deb" Description | grep -q '^ ;' && fail "the description's lines begin with a list separator"
 
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
   cat "$work/lintian"
   grep -q '^E:' "$work/lintian" && fail "lintian reports errors"
 else
