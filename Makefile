@@ -13,6 +13,8 @@
 #              a short soak of each program in both builds.
 # make web  - build the page into build-web/site/ (WebAssembly, Debian's emscripten)
 # make web-serve - build it and serve it on http://127.0.0.1:WEB_PORT/ (8000)
+# make package - a .deb of the system in build-package/, in the Debian games
+#              layout, checked by unpacking it (make test makes and checks it too)
 # On a fresh Debian 12 machine both install the packages they need (as root;
 # otherwise they print the apt-get line to run and stop).
 
@@ -33,7 +35,7 @@ START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
 	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev x11-utils \
-	emscripten node-acorn chromium python3
+	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
 # whichever test it came from: a report from a program that a script expects
@@ -44,7 +46,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve
+.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve package
 
 all: build
 
@@ -77,7 +79,7 @@ $(SAN_BUILD)/CMakeCache.txt:
 sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
-test: build sanitize-build web
+test: build sanitize-build web package
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
@@ -86,6 +88,18 @@ test: build sanitize-build web
 	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
 	done; \
 	exit $$status
+
+# ---- The .deb: installed under /usr/games, data in /usr/share/games/kavaluna.
+PKG_BUILD ?= build-package
+
+$(PKG_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games -DKAVALUNA_TESTS=OFF -DKAVALUNA_BENCH=OFF
+
+package: setup $(PKG_BUILD)/CMakeCache.txt
+	cmake --build $(PKG_BUILD) -j$(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+	bash tests/package/deb_check.sh $(PKG_BUILD)
 
 fuzz: sanitize-build
 	$(SAN_OPTIONS) FUZZ_JOBS=$(JOBS) bash fuzz/run.sh $(SAN_BUILD) $(FUZZ_SECONDS)
@@ -119,4 +133,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(PKG_BUILD)

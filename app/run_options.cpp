@@ -169,6 +169,7 @@ std::string usageText(const std::string& programName) {
          "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
          "  --replay-speed=N    window and terminal: replay N times as fast (headless takes no time)\n"
          "  --help              this text\n"
+         "  --version           the program's name and version\n"
          "\n"
          "Keys of the window (they never reach the program):\n"
          "  F11, Alt+Enter      full screen on and off\n"

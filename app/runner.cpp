@@ -26,6 +26,9 @@
 #ifndef KAVALUNA_DATA_DIR
 #define KAVALUNA_DATA_DIR "/usr/local/share/kavaluna"
 #endif
+#ifndef KAVALUNA_DATA_FROM_BIN
+#define KAVALUNA_DATA_FROM_BIN "../share/kavaluna"
+#endif
 
 namespace app {
 namespace {
@@ -44,11 +47,11 @@ std::string executableDirectory() {
 }
 
 // The installed data directory: beside the installed executables
-// (PREFIX/bin -> PREFIX/share/kavaluna) wherever the prefix was moved, else the
-// one the build was configured for.
+// (PREFIX/bin -> PREFIX/share/kavaluna, /usr/games -> /usr/share/games/kavaluna)
+// wherever the prefix was moved, else the one the build was configured for.
 std::string dataDirectory(const std::string& executableDir) {
   std::error_code error;
-  const auto relative = std::filesystem::path(executableDir) / ".." / "share" / "kavaluna";
+  const auto relative = std::filesystem::path(executableDir) / KAVALUNA_DATA_FROM_BIN;
   if (!executableDir.empty() && std::filesystem::is_directory(relative, error))
     return std::filesystem::weakly_canonical(relative, error).string();
   return KAVALUNA_DATA_DIR;

@@ -16,18 +16,19 @@
 #include "frontends/common/audio_clock.h"
 #include "frontends/common/audio_timeline.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/sound_output.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/common/spsc_queue.h"
 
 namespace common {
 
-class SpeakerAudio final : private pc::SpeakerListener {
+class SpeakerAudio final : public SoundOutput, private pc::SpeakerListener {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 512;  // about 11 ms
 
   SpeakerAudio(pc::Speaker& speaker, const RunClock& clock);
-  ~SpeakerAudio();
+  ~SpeakerAudio() override;
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
 

@@ -19,7 +19,7 @@
 #include "frontends/terminal/picture_layer.h"
 #include "frontends/terminal/tty.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
-#include "frontends/common/speaker_audio.h"
+#include "frontends/common/sound_output.h"
 #endif
 
 namespace terminal {
@@ -62,7 +62,7 @@ class TerminalDevice final : public pc::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
-    audio_ = std::make_unique<common::SpeakerAudio>(console.speaker(), clock_);
+    audio_ = common::openSpeakerSound(console.speaker(), clock_);
 #endif
     present(now(), true);
   }
@@ -226,7 +226,7 @@ class TerminalDevice final : public pc::Device {
   bool interrupted_ = false;
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
-  std::unique_ptr<common::SpeakerAudio> audio_;
+  std::unique_ptr<common::SoundOutput> audio_;
 #endif
   PictureLayer pictures_{GraphicsMode::Blocks, {}};
 };

@@ -1,0 +1,20 @@
+// The one executable of the system; the seven program names are links to it.
+#include <iostream>
+
+#include "app/program_choice.h"
+#include "app/runner.h"
+
+int main(int argc, char** argv) {
+  const app::ProgramChoice choice = app::chooseProgram(argc, argv);
+  if (!choice.error.empty()) {
+    std::cerr << "kavaluna: " << choice.error << "\n";
+    return 2;
+  }
+  if (choice.version) {
+    std::cout << choice.program << " " << KAVALUNA_VERSION << "\n";
+    return 0;
+  }
+  // runSystem reads the options after its argv[0].
+  const int skipped = choice.firstOption - 1;
+  return app::runSystem(choice.program.c_str(), argc - skipped, argv + skipped);
+}

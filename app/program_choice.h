@@ -1,0 +1,19 @@
+// Which program a start of the one executable runs: the name it was started
+// by (one of the seven links), else `kavaluna PROGRAM [options]`, else the
+// menu.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct ProgramChoice {
+  std::string program;  // one of the seven names, in capitals
+  int firstOption = 1;  // where the program's own options begin in argv
+  bool version = false; // --version among them
+  std::string error;    // a word that names no program; exit 2
+};
+
+ProgramChoice chooseProgram(int argc, const char* const* argv);
+
+}  // namespace app

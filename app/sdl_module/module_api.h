@@ -1,0 +1,18 @@
+// What the SDL module (the window and the speaker's audio, with SDL behind
+// them) offers the executable that opens it. Both sides are built together;
+// the version check refuses a module left over from another build.
+#pragma once
+
+#include "console/front_end.h"
+#include "console/speaker.h"
+#include "frontends/common/run_clock.h"
+#include "frontends/common/sound_output.h"
+
+#define KAVALUNA_SDL_MODULE_FILE "kavaluna-sdl.so"
+
+extern "C" {
+using KavalunaSdlVersion = const char* (*)();
+// Throws pc::ConsoleError when SDL cannot open a window.
+using KavalunaSdlMakeWindow = pc::FrontEnd* (*)();
+using KavalunaSdlOpenSound = common::SoundOutput* (*)(pc::Speaker* speaker, const common::RunClock* clock);
+}

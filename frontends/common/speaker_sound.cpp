@@ -1,0 +1,10 @@
+#include "frontends/common/speaker_audio.h"
+#include "frontends/common/sound_output.h"
+
+namespace common {
+
+std::unique_ptr<SoundOutput> openSpeakerSound(pc::Speaker& speaker, const RunClock& clock) {
+  return std::make_unique<SpeakerAudio>(speaker, clock);
+}
+
+}  // namespace common
