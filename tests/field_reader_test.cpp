@@ -4,15 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/field_reader.h"
+#include "tests/harness.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The message of the ConsoleError that `action` throws ("" when none).
 template <typename Action>
@@ -24,21 +22,6 @@ std::string errorOf(Action action) {
   }
   return "";
 }
-
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes)
-      : path_(fs::temp_directory_path() / ("field_reader_" + std::to_string(::getpid()) + "_" +
-                                           std::to_string(counter_++) + ".FIL")) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { fs::remove(path_); }
-  std::string path() const { return path_.string(); }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 TEST(FieldReader, ReadsACountAndItsLabels) {
   pc::FieldReader reader("3\r\nFyra i rad\r\n\"Luffarschack, 3D\"\r\n  Åttan  \r\n", "GAMES.FIL");
@@ -145,9 +128,10 @@ TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
 }
 
 TEST(FieldReader, FromFileReadsTheFilesBytes) {
-  TempFile file("2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
-  pc::FieldReader reader = pc::FieldReader::fromFile(file.path());
-  EXPECT_EQ(reader.name(), file.path());
+  testing_harness::TempDir dir;
+  const std::string file = dir.write("GAMES.FIL", "2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
+  pc::FieldReader reader = pc::FieldReader::fromFile(file);
+  EXPECT_EQ(reader.name(), file);
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Sfinx, fyra i rad");
   EXPECT_EQ(reader.readText(), "Måne"_cp);
@@ -155,11 +139,11 @@ TEST(FieldReader, FromFileReadsTheFilesBytes) {
 }
 
 TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
-  const std::string missing = (fs::temp_directory_path() / "no_such_dir_kv" / "GAMES.FIL").string();
+  const testing_harness::TempDir dir;
+  const std::string missing = dir / "no_such_dir/GAMES.FIL";
   EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(missing); }),
             "cannot read " + missing + ": No such file or directory");
-  const std::string dir = fs::temp_directory_path().string();
-  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir); }), "cannot read " + dir + ": Is a directory");
+  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir.path()); }), "cannot read " + dir.path() + ": Is a directory");
 }
 
 }  // namespace

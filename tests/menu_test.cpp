@@ -1,7 +1,6 @@
 // KAVALUNA: the box menu and its labels, the tune it plays while it waits,
 // the keys it takes and ignores, where each entry leads, and GAMES.FIL.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -19,47 +18,10 @@ namespace {
 using testing_harness::Arrival;
 using testing_harness::RunSetup;
 using testing_harness::ScriptedRun;
+using testing_harness::setup;
+using testing_harness::TempDir;
+using testing_harness::textAt;
 using testing_harness::Viewer;
-
-// A run's setup: keys, how long it may idle, and the label file.
-RunSetup setup(std::string keys = {}, double idleSeconds = 10.0, std::string gamesFile = {}) {
-  RunSetup s;
-  s.keys = std::move(keys);
-  s.idleSeconds = idleSeconds;
-  s.gamesFile = std::move(gamesFile);
-  return s;
-}
-
-// The screen's cells from (row, column) on, as UTF-8.
-std::string textAt(const pc::Screen& screen, int row, int column, int length) {
-  std::string cp;
-  for (int c = column; c < column + length; ++c) cp.push_back(static_cast<char>(screen.cell(row, c).code));
-  return pc::toUtf8(cp);
-}
-
-// A fresh directory for a test's own files, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("kavaluna-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  // Writes `bytes` to `name` here and returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string labelsFile(int count, int labels) {
   std::string text = std::to_string(count) + "\r\n";
