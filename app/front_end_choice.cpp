@@ -9,18 +9,18 @@
 #ifdef KAVALUNA_HAVE_WINDOW
 #include "frontends/window/window_front_end.h"
 #endif
-#ifdef KAVALUNA_HAVE_TERMINAL
 #include "frontends/terminal/terminal_front_end.h"
-#endif
 
 namespace app {
 namespace {
 
+#ifdef KAVALUNA_HAVE_WINDOW
 bool displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
+#endif
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
@@ -34,13 +34,7 @@ std::unique_ptr<pc::FrontEnd> makeWindow(const RunOptions& options) {
 #endif
 }
 
-std::unique_ptr<pc::FrontEnd> makeTerminal() {
-#ifdef KAVALUNA_HAVE_TERMINAL
-  return terminal::makeTerminalFrontEnd();
-#else
-  throw pc::ConsoleError("this build has no terminal front end; use --frontend=headless");
-#endif
-}
+std::unique_ptr<pc::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
 
 }  // namespace
 
@@ -54,11 +48,7 @@ std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options) {
 #ifdef KAVALUNA_HAVE_WINDOW
   if (displayAvailable()) return makeWindow(options);
 #endif
-#ifdef KAVALUNA_HAVE_TERMINAL
   if (terminalAvailable()) return makeTerminal();
-#endif
-  (void)displayAvailable;
-  (void)terminalAvailable;
   throw pc::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

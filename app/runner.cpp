@@ -5,13 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "app/front_end_choice.h"
 #include "app/run_options.h"
 #include "console/console.h"
@@ -19,10 +19,6 @@
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "render/renderer.h"
-
-#ifndef KAVALUNA_DATA_DIR
-#define KAVALUNA_DATA_DIR "/usr/local/share/kavaluna"
-#endif
 
 namespace app {
 namespace {
@@ -32,23 +28,6 @@ double localTimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-std::string executableDirectory() {
-  std::error_code error;
-  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.parent_path().string();
-}
-
-// The installed data directory: beside the installed executables
-// (PREFIX/bin -> PREFIX/share/kavaluna) wherever the prefix was moved, else the
-// one the build was configured for.
-std::string dataDirectory(const std::string& executableDir) {
-  std::error_code error;
-  const auto relative = std::filesystem::path(executableDir) / ".." / "share" / "kavaluna";
-  if (!executableDir.empty() && std::filesystem::is_directory(relative, error))
-    return std::filesystem::weakly_canonical(relative, error).string();
-  return KAVALUNA_DATA_DIR;
 }
 
 // What a run leaves behind once it is over, whichever way it ended.
@@ -82,9 +61,7 @@ int runSystem(const char* programName, int argc, char** argv) {
   consoleOptions.startTimeOfDay = options.timeOfDay ? *options.timeOfDay : localTimeOfDay();
   consoleOptions.seed = options.seed;
   consoleOptions.capsLock = options.capsLock;
-  consoleOptions.gamesFile = options.gamesFile;
-  consoleOptions.executableDirectory = executableDirectory();
-  consoleOptions.dataDirectory = dataDirectory(consoleOptions.executableDirectory);
+  consoleOptions.locateFile = dataFileLocator(hostDataPlaces(options.gamesFile));
 
   std::unique_ptr<pc::FrontEnd> frontEnd;
   try {

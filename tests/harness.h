@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/screen_text.h"
@@ -146,10 +147,9 @@ class ScriptedRun {
     options.startTimeOfDay = setup.timeOfDay;
     options.seed = setup.seed;
     options.capsLock = setup.capsLock;
-    options.gamesFile = setup.gamesFile;
-    options.dataDirectory = setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data"
-                                                        : setup.dataDirectory;
-    options.executableDirectory = setup.executableDirectory;
+    options.locateFile = app::dataFileLocator(
+        {setup.gamesFile, setup.executableDirectory,
+         setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data" : setup.dataDirectory});
     return options;
   }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/data_files.h"
 #include "menu/games_file.h"
 #include "menu/kavaluna.h"
 #include "tests/harness.h"
@@ -103,7 +104,7 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
 }
 
 TEST(MenuScreen, TheShippedLabelsFitTheirSlots) {
-  const auto labels = kavaluna::readMenuLabels(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL");
+  const auto labels = kavaluna::readMenuLabels(pc::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
   ASSERT_GE(labels.size(), 9u);
   for (const std::string& label : labels) {
     EXPECT_FALSE(label.empty());
@@ -306,25 +307,23 @@ TEST(GamesFile, FoundInTheCurrentDirectoryThenBesideTheExecutableThenInTheDataDi
   const std::string here = dir.write("here/GAMES.FIL", "0\n");
   const std::string exe = dir.write("exe/GAMES.FIL", "0\n");
   const std::string data = dir.write("data/GAMES.FIL", "0\n");
-  pc::ConsoleOptions options;
-  options.executableDirectory = dir.path() + "/exe";
-  options.dataDirectory = dir.path() + "/data";
+  app::DataPlaces places{{}, dir.path() + "/exe", dir.path() + "/data"};
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path() + "/here");
-  const std::string first = kavaluna::findGamesFile(options);
+  const std::string first = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(here);
-  const std::string second = kavaluna::findGamesFile(options);
+  const std::string second = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(exe);
-  const std::string third = kavaluna::findGamesFile(options);
+  const std::string third = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(data);
   std::string none;
   try {
-    kavaluna::findGamesFile(options);
+    app::locateDataFile(places, "GAMES.FIL");
   } catch (const pc::ConsoleError& e) {
     none = e.what();
   }
-  options.gamesFile = "named/elsewhere.fil";
-  const std::string named = kavaluna::findGamesFile(options);
+  places.gamesFile = "named/elsewhere.fil";
+  const std::string named = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::current_path(cwd);
 
   EXPECT_EQ(first, "GAMES.FIL");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/data_files.h"
 #include "console/screen_text.h"
 #include "frame/program_host.h"
 #include "frame/shared_block.h"
@@ -57,7 +58,7 @@ SoakResult runSoak(const SoakSetup& setup) {
   result.startTimeOfDay = std::floor(typist.uniform(0.0, kSecondsPerDay));
   options.startTimeOfDay = result.startTimeOfDay;
   options.capsLock = true;
-  options.dataDirectory = setup.dataDirectory;
+  options.locateFile = app::dataFileLocator({{}, {}, setup.dataDirectory});
   std::optional<pc::Console> console;
   std::optional<frame::ProgramHost> host;
 
