@@ -92,6 +92,9 @@ class Console {
   // and scrolls at the bottom. With endRow the cursor goes to the start of
   // the next row afterwards.
   void print(std::string_view text, bool endRow = true);
+  // The same with every code showing its glyph, none acting as a control:
+  // for text from a file, which is shown, never obeyed.
+  void printGlyphs(std::string_view text, bool endRow = true);
   // Formatted write (see using_format.h): "#", "+", ".", "&", "!".
   void printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow = true);
 
@@ -163,6 +166,7 @@ class Console {
   bool feedScript(bool blocking);   // types the next scripted item when due
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
+  void writeText(std::string_view text, bool endRow, bool controlsAct);
   void newRow();
   void scrollUp();
   void clearCells(int fromRow, int toRow);

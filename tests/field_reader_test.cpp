@@ -93,23 +93,34 @@ TEST(FieldReader, NegativeCountIsANumberLikeAnyOther) {
   EXPECT_EQ(reader.readText(), "Ett");
 }
 
-TEST(FieldReader, ControlZEndsTheFile) {
-  pc::FieldReader reader(std::string("1\r\nEtt\r\n\x1A" "Två\r\n"), "GAMES.FIL");
-  EXPECT_EQ(reader.readNumber(), 1.0);
+TEST(FieldReader, ControlZAfterTheLastTextEndsTheFileAndIsAGlyphElsewhere) {
+  pc::FieldReader reader(std::string("2\r\nEtt\r\n\x1A" "Tv\x1A" "å\x1A\r\n\x1A\x1A"), "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Ett");
+  EXPECT_EQ(reader.readText(), "\x1A" "Tv\x1A" "å"_cp);
   EXPECT_TRUE(reader.atEnd());
   EXPECT_THROW(reader.readText(), pc::ConsoleError);
 }
 
-TEST(FieldReader, RefusesControlCharactersInAText) {
-  pc::FieldReader reader("Ett\r\nA\x01" "B,C\x7F\r\n", "GAMES.FIL");
+// Code page 437 shows codes 1-31 and 127 as glyphs (☺ ♥ ♪ ► ⌂ ...): a label
+// may hold them, written as bytes in an old file or as the glyphs in UTF-8.
+TEST(FieldReader, GlyphCodesInATextAreTheGlyphsTheyAre) {
+  const std::string glyphs = "\x01\x03\x07\x09\x0B\x0C\x0E\x10\x1B\x1C\x1F\x7F";
+  pc::FieldReader old("A" + glyphs + "\x84,B\r\n", "OLD.FIL");  // 0x84 makes it code page 437
+  EXPECT_EQ(old.readText(), "A" + glyphs + "\x84");
+  EXPECT_EQ(old.readText(), "B");
+
+  pc::FieldReader modern("A☺♥•○♂♀♫►←∟▼⌂ä,B\r\n", "NEW.FIL");
+  EXPECT_EQ(modern.readText(), "A" + glyphs + "\x84");
+  pc::FieldReader modernBytes("A" + glyphs + "ä\r\n", "NEW.FIL");  // the raw bytes in a UTF-8 file
+  EXPECT_EQ(modernBytes.readText(), "A" + glyphs + "\x84");
+}
+
+TEST(FieldReader, RefusesANulInAText) {
+  pc::FieldReader reader(std::string("Ett\r\nA\0B,C\r\n", 13), "GAMES.FIL");
   EXPECT_EQ(reader.readText(), "Ett");
   EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
-  EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
-
-  pc::FieldReader old("\x84,\x84\x7F", "OLD.FIL");  // code page 437, not UTF-8
-  EXPECT_EQ(old.readText(), "\x84");
-  EXPECT_EQ(errorOf([&] { old.readText(); }), "OLD.FIL line 1: not a text line");
+  EXPECT_EQ(reader.readText(), "C");
 }
 
 TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {

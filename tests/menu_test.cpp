@@ -349,7 +349,7 @@ TEST(GamesFile, BadFilesEndTheMenuWithAClearMessage) {
       {"count-too-large", "40000\nEtt\n", "is too large (40000)"},
       {"fewer-labels", labelsFile(9, 5), "fewer fields than expected"},
       {"empty", "", "fewer fields than expected"},
-      {"not-text", "2\nEtt\nT\x01v\xc3\xa5\n", "line 3: not a text line"},
+      {"not-text", std::string("2\nEtt\nT\0v\xc3\xa5\n", 12), "line 3: not a text line"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.write(c.name, c.bytes);
@@ -372,6 +372,25 @@ TEST(GamesFile, AnOldFileInCodePage437AndAQuotedLabelReadAsWritten) {
   ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
   EXPECT_EQ(textAt(menu.run.screen(), 4, 11, 12), "Rätt och fel");
   EXPECT_EQ(textAt(menu.run.screen(), 4, 43, 20), "Spel, gök och skämt ");
+}
+
+// An old label file may hold code page 437's glyph codes: each shows as its
+// glyph, and none rings, moves the cursor or clears the screen.
+TEST(GamesFile, GlyphCodesInALabelShowAsGlyphs) {
+  TempDir dir;
+  // ♥ ☺ ♫, then bell, tab, home, form feed, ^Z, Esc, cursor right, left, up
+  // and down, then ä (0x84 makes it a code page 437 file).
+  const std::string label = "\x03\x01\x0E\x07\x09\x0B\x0C\x1A\x1B\x1C\x1D\x1E\x1F\x84!";
+  DrawnMenu menu(dir.write("GAMES.FIL", "2\r\n" + label + "\r\nTv\x86\r\n"));
+  ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
+  const pc::Screen& s = menu.run.screen();
+  EXPECT_EQ(textAt(s, 4, 11, 16), "♥☺♫•○♂♀→←∟↔▲▼ä! ");
+  EXPECT_EQ(textAt(s, 4, 43, 3), "Två");
+  EXPECT_EQ(textAt(s, 1, 8, 65), kBoxTop);  // nothing cleared
+  EXPECT_EQ(textAt(s, 23, 34, 12), "│ Ditt val │");
+  const auto tones = menu.run.tones();
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones.front().frequencyHz, 330);  // the tune, no bell ahead of it
 }
 
 }  // namespace
