@@ -34,6 +34,7 @@ bool isDecimalNumber(std::string_view s) {
 // An old editor ends its text with ^Z, perhaps padded with more of them; a
 // ^Z with text after it is the glyph of code 26 in a field.
 std::string_view withoutEndMark(std::string_view bytes) {
+  // Departure: [label-glyphs] a ^Z with text after it is a glyph of a label, not the end of the file
   const std::size_t lastText = bytes.find_last_not_of("\x1A\r\n");
   const std::size_t mark = bytes.find(kEndOfFile, lastText == std::string_view::npos ? 0 : lastText + 1);
   return bytes.substr(0, mark);
@@ -45,6 +46,7 @@ FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::
   bytes = withoutEndMark(bytes);
   // Editors that write UTF-8 often put a byte-order mark first; it is no part
   // of the first field.
+  // Departure: [games-file-utf8] a UTF-8 file is read as UTF-8 and its byte-order mark skipped; any other file as code page 437
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   if (!isValidUtf8(bytes)) {
     text_ = std::string(bytes);

@@ -28,6 +28,7 @@ std::vector<std::string> readMenuLabels(pc::FieldReader reader) {
   if (count < 0) throw pc::ConsoleError(path + ": the count of labels is negative (" + countText(count) + ")");
   if (count != std::floor(count))
     throw pc::ConsoleError(path + ": the count of labels is not a whole number (" + countText(count) + ")");
+  // Departure: [menu-count] a count that is not a whole number from 0 to 32767 is refused with a message naming the file
   if (count > kLargestCount)
     throw pc::ConsoleError(path + ": the count of labels is too large (" + countText(count) + ")");
   std::vector<std::string> labels;
