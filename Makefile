@@ -3,6 +3,8 @@
 #              as built, and built by clang under AddressSanitizer,
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target; any sanitizer report fails it
+# make check - build and run the unit tests only (ctest -L unit): the
+#              everyday loop of a few seconds
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
 # make soak  - long random play of every program, as built and then under the
 #              sanitizers: SOAK_KEYS (100000) keys typed in each program, or
@@ -34,7 +36,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak
+.PHONY: all run test check build configure setup bench clean sanitize-build fuzz soak
 
 all: build
 
@@ -76,6 +78,9 @@ test: build sanitize-build
 	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
 	done; \
 	exit $$status
+
+check: build
+	cd $(BUILD) && ctest -L unit --output-on-failure -j$(JOBS)
 
 fuzz: sanitize-build
 	$(SAN_OPTIONS) FUZZ_JOBS=$(JOBS) bash fuzz/run.sh $(SAN_BUILD) $(FUZZ_SECONDS)

@@ -18,6 +18,7 @@
 #include "console/screen_text.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "programs/registry.h"
 #include "render/renderer.h"
 
 namespace app {
@@ -78,7 +79,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
     try {
       frontEnd->attach(console);
-      frame::ProgramHost host(console, frame::systemPrograms());
+      frame::ProgramHost host(console, programs::systemPrograms());
       host.run(programName);
     } catch (const pc::RunEnd& end) {
       exitCode = end.exitCode;

@@ -19,6 +19,7 @@
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/headless/headless.h"
+#include "programs/registry.h"
 
 namespace testing_harness {
 
@@ -103,7 +104,7 @@ class ScriptedRun {
   // `block` is what the program finds: empty as when started by itself, or
   // throughMenu() as the menu leaves it.
   int run(const std::string& program, frame::SharedBlock block = {}) {
-    frame::ProgramHost host(console_, frame::systemPrograms());
+    frame::ProgramHost host(console_, programs::systemPrograms());
     try {
       host.run(program, std::move(block));
     } catch (const pc::RunEnd& end) {

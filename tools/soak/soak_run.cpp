@@ -9,6 +9,7 @@
 #include "console/screen_text.h"
 #include "frame/program_host.h"
 #include "frame/shared_block.h"
+#include "programs/registry.h"
 
 namespace soak {
 namespace {
@@ -63,7 +64,7 @@ SoakResult runSoak(const SoakSetup& setup) {
   std::optional<frame::ProgramHost> host;
 
   // The programs by name, each start counted.
-  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : frame::systemPrograms();
+  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : programs::systemPrograms();
   frame::ProgramRegistry counted;
   for (const std::string& name : base.names())
     counted.add(name, [&base, &device, name](pc::Console& con, frame::SharedBlock& block) {
