@@ -3,6 +3,8 @@
 #              as built, and built by clang under AddressSanitizer,
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target; any sanitizer report fails it
+# make check - build and run the unit tests only (ctest -L unit): the
+#              everyday loop of a few seconds
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
 # make replays-update - replay every session in tests/replays/ and write its
 #              golden final screen and sound log anew (review them as a diff)
@@ -46,7 +48,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve package
+.PHONY: all run test check build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve package
 
 all: build
 
@@ -100,6 +102,9 @@ package: setup $(PKG_BUILD)/CMakeCache.txt
 	cmake --build $(PKG_BUILD) -j$(JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 	bash tests/package/deb_check.sh $(PKG_BUILD)
+
+check: build
+	cd $(BUILD) && ctest -L unit --output-on-failure -j$(JOBS)
 
 fuzz: sanitize-build
 	$(SAN_OPTIONS) FUZZ_JOBS=$(JOBS) bash fuzz/run.sh $(SAN_BUILD) $(FUZZ_SECONDS)

@@ -9,69 +9,53 @@
 #ifdef KAVALUNA_HAVE_WINDOW
 #include "frontends/window/window_front_end.h"
 #endif
-#ifdef KAVALUNA_HAVE_TERMINAL
 #include "frontends/terminal/terminal_front_end.h"
-#endif
 
 namespace app {
 namespace {
 
+#ifdef KAVALUNA_HAVE_WINDOW
 bool displayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
+#endif
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<pc::FrontEnd> makeWindow(const RunOptions& options) {
+std::unique_ptr<pc::FrontEnd> makeWindow() {
 #ifdef KAVALUNA_HAVE_WINDOW
-  (void)options;
   return window::makeWindowFrontEnd();
 #else
-  (void)options;
   throw pc::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<pc::FrontEnd> makeTerminal() {
-#ifdef KAVALUNA_HAVE_TERMINAL
-  return terminal::makeTerminalFrontEnd();
-#else
-  throw pc::ConsoleError("this build has no terminal front end; use --frontend=headless");
-#endif
-}
+std::unique_ptr<pc::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
 
 }  // namespace
 
 std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
-    case FrontEndKind::Window: return makeWindow(options);
+    case FrontEndKind::Window: return makeWindow();
     case FrontEndKind::Terminal: return makeTerminal();
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
   if (displayAvailable()) {
     try {
-      return makeWindow(options);
+      return makeWindow();
     } catch (const pc::ConsoleError& error) {
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
-#ifdef KAVALUNA_HAVE_TERMINAL
       if (!terminalAvailable()) throw;
       if (note) note(std::string(error.what()) + "; playing in the terminal instead");
-#else
-      throw;
-#endif
     }
   }
 #endif
-#ifdef KAVALUNA_HAVE_TERMINAL
   if (terminalAvailable()) return makeTerminal();
-#endif
-  (void)displayAvailable;
-  (void)terminalAvailable;
   throw pc::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

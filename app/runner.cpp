@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "app/front_end_choice.h"
 #include "app/run_options.h"
 #include "console/console.h"
@@ -21,14 +21,8 @@
 #include "console/session_device.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "programs/registry.h"
 #include "render/renderer.h"
-
-#ifndef KAVALUNA_DATA_DIR
-#define KAVALUNA_DATA_DIR "/usr/local/share/kavaluna"
-#endif
-#ifndef KAVALUNA_DATA_FROM_BIN
-#define KAVALUNA_DATA_FROM_BIN "../share/kavaluna"
-#endif
 
 namespace app {
 namespace {
@@ -38,23 +32,6 @@ double localTimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-}
-
-std::string executableDirectory() {
-  std::error_code error;
-  const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.parent_path().string();
-}
-
-// The installed data directory: beside the installed executables
-// (PREFIX/bin -> PREFIX/share/kavaluna, /usr/games -> /usr/share/games/kavaluna)
-// wherever the prefix was moved, else the one the build was configured for.
-std::string dataDirectory(const std::string& executableDir) {
-  std::error_code error;
-  const auto relative = std::filesystem::path(executableDir) / KAVALUNA_DATA_FROM_BIN;
-  if (!executableDir.empty() && std::filesystem::is_directory(relative, error))
-    return std::filesystem::weakly_canonical(relative, error).string();
-  return KAVALUNA_DATA_DIR;
 }
 
 // What a run leaves behind once it is over, whichever way it ended.
@@ -113,19 +90,18 @@ int runSystem(const char* programName, int argc, char** argv) {
   consoleOptions.startTimeOfDay = options.timeOfDay ? *options.timeOfDay : localTimeOfDay();
   consoleOptions.seed = options.seed;
   consoleOptions.capsLock = options.capsLock;
-  consoleOptions.gamesFile = options.gamesFile;
+  std::string gamesFile = options.gamesFile;
   if (session) {
     // The recording decides the run; a label file given here replaces its own.
     const pc::SessionStart& start = session->start;
     program = start.program;
     consoleOptions.startTimeOfDay = start.timeOfDay;
     consoleOptions.seed = start.seed;
-    if (options.gamesFile.empty()) consoleOptions.gamesFile = start.gamesFile;
+    if (gamesFile.empty()) gamesFile = start.gamesFile;
     for (const pc::SessionEvent& event : session->events)
       if (event.kind == pc::SessionEvent::Kind::Typed) consoleOptions.script.push_back(event.item);
   }
-  consoleOptions.executableDirectory = executableDirectory();
-  consoleOptions.dataDirectory = dataDirectory(consoleOptions.executableDirectory);
+  consoleOptions.locateFile = dataFileLocator(hostDataPlaces(gamesFile));
 
   std::unique_ptr<pc::FrontEnd> frontEnd;
   try {
@@ -142,7 +118,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     recordedStart.program = program;
     recordedStart.seed = consoleOptions.seed;
     recordedStart.timeOfDay = *consoleOptions.startTimeOfDay;
-    recordedStart.gamesFile = consoleOptions.gamesFile;
+    recordedStart.gamesFile = gamesFile;
   } else if (session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
@@ -161,7 +137,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     try {
       frontEnd->attach(console);
       if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
-      frame::ProgramHost host(console, frame::systemPrograms());
+      frame::ProgramHost host(console, programs::systemPrograms());
       host.run(program);
       programsEnded = true;
     } catch (const pc::RunEnd& end) {

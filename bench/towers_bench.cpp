@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "frame/program_host.h"
 #include "frontends/headless/headless.h"
+#include "programs/registry.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void BM_Towers13Discs(benchmark::State& state) {
     options.script = pc::parseKeyScript("13{Enter}");
     options.startTimeOfDay = 0.0;
     pc::Console console(frontEnd.device(), std::move(options));
-    frame::ProgramHost host(console, frame::systemPrograms());
+    frame::ProgramHost host(console, programs::systemPrograms());
     try {
       host.run("TOWERS");
     } catch (const pc::RunEnd&) {

@@ -216,6 +216,10 @@ void Console::randomizeFromClock() {
 
 // ---- Programs -----------------------------------------------------------------------
 
+FieldReader Console::openTextFile(const std::string& name) {
+  return FieldReader::fromFile(options_.locateFile ? options_.locateFile(name) : name);
+}
+
 void Console::chain(std::string programName) { throw ProgramChain{std::move(programName)}; }
 
 void Console::end() { throw ProgramEnd{}; }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "console/cp437.h"
 #include "console/device.h"
 #include "console/errors.h"
+#include "console/field_reader.h"
 #include "console/graphics.h"
 #include "console/key_script.h"
 #include "console/keyboard.h"
@@ -32,6 +34,10 @@
 
 namespace pc {
 
+// The host file a program's file name stands for (the run decides where its
+// data lies); throws ConsoleError when there is none.
+using FileLocator = std::function<std::string(const std::string& name)>;
+
 // What a scripted or interactive run was started with.
 struct ConsoleOptions {
   std::vector<ScriptItem> script;
@@ -39,9 +45,7 @@ struct ConsoleOptions {
   std::optional<double> startTimeOfDay;     // seconds since midnight; default: the host's local time
   std::optional<std::int64_t> seed;         // replaces every seeding from the clock
   bool capsLock = false;
-  std::string gamesFile;                    // the menu's label file, empty: look it up
-  std::string dataDirectory;                // installed data directory
-  std::string executableDirectory;          // where the running executable lies
+  FileLocator locateFile;                   // unset: a file's name is its path
 };
 
 class Console {
@@ -89,6 +93,9 @@ class Console {
   // and scrolls at the bottom. With endRow the cursor goes to the start of
   // the next row afterwards.
   void print(std::string_view text, bool endRow = true);
+  // The same with every code showing its glyph, none acting as a control:
+  // for text from a file, which is shown, never obeyed.
+  void printGlyphs(std::string_view text, bool endRow = true);
   // Formatted write (see using_format.h): "#", "+", ".", "&", "!".
   void printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow = true);
 
@@ -139,6 +146,9 @@ class Console {
   void sleepUntil(double consoleTime);
 
   // ---- Files and programs ------------------------------------------------
+  // A text file of fields opened by its name (as "GAMES.FIL"); throws
+  // ConsoleError when there is no such file or it cannot be read.
+  FieldReader openTextFile(const std::string& name);
   const ConsoleOptions& options() const { return options_; }
   [[noreturn]] void chain(std::string programName);  // replace the running program
   [[noreturn]] void end();                            // back to the operating system
@@ -169,6 +179,7 @@ class Console {
   void scheduleNextScriptItem(double from);
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
+  void writeText(std::string_view text, bool endRow, bool controlsAct);
   void newRow();
   void scrollUp();
   void clearCells(int fromRow, int toRow);

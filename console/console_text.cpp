@@ -147,9 +147,17 @@ void Console::putChar(std::uint8_t code) {
   }
 }
 
-void Console::print(std::string_view text, bool endRow) {
+void Console::print(std::string_view text, bool endRow) { writeText(text, endRow, true); }
+
+void Console::printGlyphs(std::string_view text, bool endRow) { writeText(text, endRow, false); }
+
+void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
   for (const char ch : text) {
     const auto code = static_cast<std::uint8_t>(ch);
+    if (!controlsAct) {
+      putChar(code);
+      continue;
+    }
     if (code == 10 || code == 11 || code == 13 || (code >= 28 && code <= 31)) wrapDeferred_ = false;
     switch (code) {
       case 7: beep(); break;

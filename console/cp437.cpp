@@ -14,27 +14,31 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
   return table;
 }
 
-// Decodes one UTF-8 sequence at `pos`; returns its length, 0 when invalid.
-std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  std::size_t len = 0;
-  if (b0 < 0x80) { cp = b0; return 1; }
-  if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-  else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-  else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
-  else return 0;
-  if (pos + len > s.size()) return 0;
+}  // namespace
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+Utf8Character decodeUtf8Character(std::string_view s) {
+  if (s.empty()) return {};
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) return {1, b0};
+  const std::size_t len = utf8SequenceLength(b0);
+  if (len == 1 || len > s.size()) return {};
+  char32_t cp = b0 & (0x7F >> len);
   for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) return 0;
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return {};
     cp = (cp << 6) | (b & 0x3F);
   }
   static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
+  if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {len, cp};
 }
-
-}  // namespace
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t cp) {
   if (cp < 0x80 && cp >= 0x20 && cp != 0x7F) return static_cast<std::uint8_t>(cp);
@@ -48,11 +52,10 @@ std::string toCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(utf8, pos, cp);
-    if (len == 0) { out.push_back(utf8[pos]); ++pos; continue; }
-    pos += len;
-    const auto code = unicodeToCp437(cp);
+    const Utf8Character character = decodeUtf8Character(utf8.substr(pos));
+    if (character.length == 0) { out.push_back(utf8[pos]); ++pos; continue; }
+    pos += character.length;
+    const auto code = unicodeToCp437(character.codePoint);
     out.push_back(code ? static_cast<char>(*code) : '?');
   }
   return out;
@@ -85,8 +88,7 @@ std::string toUtf8(std::string_view cp437) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
-    char32_t cp = 0;
-    const std::size_t len = decodeUtf8(bytes, pos, cp);
+    const std::size_t len = decodeUtf8Character(bytes.substr(pos)).length;
     if (len == 0) return false;
     pos += len;
   }

@@ -25,6 +25,19 @@ std::string toUtf8(std::string_view cp437);
 
 bool isValidUtf8(std::string_view bytes);
 
+// The bytes of the UTF-8 sequence that `lead` starts: 2 to 4 for a lead
+// byte, 1 for anything else (ASCII, a continuation byte, a byte no UTF-8
+// sequence starts), so that a stray byte stands alone.
+std::size_t utf8SequenceLength(unsigned char lead);
+
+// The UTF-8 character at the start of `bytes`; length 0 when the bytes there
+// are not a whole, valid UTF-8 character (or there are none).
+struct Utf8Character {
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+};
+Utf8Character decodeUtf8Character(std::string_view bytes);
+
 // Appends one code point to `out` as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 

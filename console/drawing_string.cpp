@@ -73,6 +73,7 @@ class Reader {
   int colour() const { return colour_; }
 
  private:
+  // Departure: [malformed-strings] a malformed drawing string is a console error naming the string and the position
   [[noreturn]] void fail(std::size_t at, const std::string& what) const {
     const std::string where = at >= text_.size() ? "at the end" : "at position " + std::to_string(at + 1);
     throw ConsoleError("drawing string \"" + toUtf8(text_) + "\": " + what + " " + where);

@@ -31,27 +31,29 @@ bool isDecimalNumber(std::string_view s) {
   return digits > 0 && i == s.size();
 }
 
-bool hasControlCharacters(std::string_view s) {
-  for (char c : s) {
-    const auto code = static_cast<unsigned char>(c);
-    if ((code < 32 && c != '\t') || code == 127) return true;
-  }
-  return false;
+// An old editor ends its text with ^Z, perhaps padded with more of them; a
+// ^Z with text after it is the glyph of code 26 in a field.
+std::string_view withoutEndMark(std::string_view bytes) {
+  // Departure: [label-glyphs] a ^Z with text after it is a glyph of a label, not the end of the file
+  const std::size_t lastText = bytes.find_last_not_of("\x1A\r\n");
+  const std::size_t mark = bytes.find(kEndOfFile, lastText == std::string_view::npos ? 0 : lastText + 1);
+  return bytes.substr(0, mark);
 }
 
 }  // namespace
 
 FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::move(name)) {
-  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  bytes = withoutEndMark(bytes);
   // Editors that write UTF-8 often put a byte-order mark first; it is no part
   // of the first field.
+  // Departure: [games-file-utf8] a UTF-8 file is read as UTF-8 and its byte-order mark skipped; any other file as code page 437
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   if (!isValidUtf8(bytes)) {
     text_ = std::string(bytes);
     return;
   }
-  // The conversion would turn DEL into "?"; keep it, so that a text field
-  // holding it is refused as it is in an old file.
+  // The conversion would turn DEL into "?"; keep it as code 127, as in an
+  // old file.
   for (std::size_t start = 0;;) {
     const std::size_t del = bytes.find('\x7F', start);
     text_ += toCp437(bytes.substr(start, del == std::string_view::npos ? del : del - start));
@@ -123,7 +125,9 @@ double FieldReader::readNumber() {
 std::string FieldReader::readText() {
   const int line = line_;
   std::string field = nextField("a text");
-  if (hasControlCharacters(field)) {
+  // Codes 1-31 and 127 are glyphs of the code page (an old label file may
+  // hold a heart or a note); only NUL marks a file that is not text.
+  if (field.find('\0') != std::string::npos) {
     throw ConsoleError(name_ + " line " + std::to_string(line) + ": not a text line");
   }
   return field;

@@ -3,10 +3,12 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/typed_key.h"
 
 namespace pc {
 namespace {
@@ -70,23 +72,16 @@ std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
       pos = close + 1;
       continue;
     }
-    // One UTF-8 character.
-    std::size_t len = 1;
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
-    const std::string_view character = utf8.substr(pos, len);
-    const std::string code = toCp437(character);
-    // A lone code 0 would read as the first half of an extended key and
-    // swallow the key after it.
-    if (code == std::string_view("\0", 1))
+    const Utf8Character character = decodeUtf8Character(utf8.substr(pos));
+    const std::optional<char> key = keyForTypedCharacter(character.codePoint);
+    if (!key && character.codePoint == 0)
       throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) +
                          " cannot be typed");
-    if (code == "?" && character != "?")
-      throw ConsoleError("key script: the character '" + std::string(character) + "' cannot be typed");
-    items.push_back({ScriptItem::Kind::Key, code, 0.0});
-    pos += len;
+    if (!key)
+      throw ConsoleError("key script: the character '" + std::string(utf8.substr(pos, character.length)) +
+                         "' cannot be typed");
+    items.push_back({ScriptItem::Kind::Key, std::string(1, *key), 0.0});
+    pos += character.length;
   }
   return items;
 }

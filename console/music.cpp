@@ -85,6 +85,7 @@ class MusicReader {
 
   std::string quoted(std::size_t at) const { return "'" + toUtf8(text_.substr(at, 1)) + "'"; }
 
+  // Departure: [malformed-strings] a malformed music string is a console error naming the string and the position
   [[noreturn]] void fail(std::size_t at, const std::string& what) const {
     throw ConsoleError("music string \"" + toUtf8(text_) + "\": " + what + " at position " +
                        std::to_string(at + 1));

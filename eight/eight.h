@@ -29,6 +29,7 @@ inline void playTones(pc::Console& con, std::span<const Tone> tones) {
 // The console time of one pass of the game's counting pauses: a refused card
 // waits 9800 passes, the computer n * 1000 + 1 passes. 6000 passes make a
 // second, so the computer's longest pause (before it plays) lasts about 1 s.
+// Departure: [counted-pauses] counting-loop passes are console time, so a pause lasts as long on any machine
 inline constexpr double kPassSeconds = 1.0 / 6000.0;
 
 class Eight : public frame::Program {
@@ -98,6 +99,7 @@ class Eight : public frame::Program {
   Side turn = Side::Player;
   // Penalty pips of the match. Wide enough that no match a person can play
   // comes near their end.
+  // Departure: [eight-totals] 64-bit totals, so no match a person can play overflows them
   std::int64_t playerTotal = 0;
   std::int64_t computerTotal = 0;
 

@@ -45,7 +45,4 @@ class ProgramRegistry {
   std::map<std::string, ProgramFactory> factories_;
 };
 
-// Every program of the system (defined in programs/registry.cpp).
-const ProgramRegistry& systemPrograms();
-
 }  // namespace frame

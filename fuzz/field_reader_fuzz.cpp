@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         for (const char c : reader.readText()) {
           const auto code = static_cast<unsigned char>(c);
-          fuzz::check((code >= 32 && code != 127) || c == '\t', "a text field holds no control characters");
+          fuzz::check(code != 0 && c != '\r' && c != '\n', "a text field holds no NUL and no line end");
         }
       }
     } catch (const pc::ConsoleError& error) {

@@ -24,6 +24,7 @@ inline constexpr float kLowFuel = 5.0f;
 // The physics count steps, not seconds; this only sets how fast a person
 // sees them go by. At 20 a free fall to the ground takes under 4 seconds and
 // hovering asks for about three taps of the up arrow a second.
+// Departure: [skorvate-pace] the flight steps at a fixed pace a person can steer, not as fast as the machine draws
 inline constexpr double kFlightStepsPerSecond = 20.0;
 
 // Screen colours of the flight.

@@ -34,6 +34,7 @@ void Vovezu::waitSeconds(double seconds) {
   while (elapsed < seconds) {
     const double now = con.timer();
     double step = now - previous;
+    // Departure: [vovezu-midnight] the wait sums its steps across midnight instead of waiting for ever
     if (step < 0.0) step += kSecondsPerDay;
     elapsed += step;
     previous = now;

@@ -67,6 +67,7 @@ constexpr std::array<Label, 9> kBoardLabels = {{
 constexpr int kNoughtBlinks = 15;
 // The nought is drawn and wiped in turn; each drawing shows this long, so
 // that the blinking can be seen.
+// Departure: [vovezu-blink] each drawing of the blinking nought shows 0.02 s, so the blink can be seen on a fast machine
 constexpr double kBlinkPhaseSeconds = 0.02;
 constexpr int kMarkRadius = 8;
 constexpr double kNoughtAspect = 0.36;

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 
-#include "console/field_reader.h"
+#include "console/errors.h"
 #include "console/using_format.h"
 
 namespace kavaluna {
@@ -23,32 +22,13 @@ std::string countText(double count) {
 
 }  // namespace
 
-std::string findGamesFile(const pc::ConsoleOptions& options) {
-  if (!options.gamesFile.empty()) return options.gamesFile;
-  const std::filesystem::path candidates[] = {
-      std::filesystem::path(kGamesFileName),
-      options.executableDirectory.empty() ? std::filesystem::path()
-                                          : std::filesystem::path(options.executableDirectory) / kGamesFileName,
-      options.dataDirectory.empty() ? std::filesystem::path()
-                                    : std::filesystem::path(options.dataDirectory) / kGamesFileName,
-  };
-  for (const auto& candidate : candidates) {
-    std::error_code error;
-    if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate.string();
-  }
-  std::string places = "the current directory";
-  if (!options.executableDirectory.empty()) places += ", " + options.executableDirectory;
-  if (!options.dataDirectory.empty()) places += ", " + options.dataDirectory;
-  throw pc::ConsoleError(std::string(kGamesFileName) + " not found (looked in " + places +
-                         "; --games-file=PATH names one)");
-}
-
-std::vector<std::string> readMenuLabels(const std::string& path) {
-  pc::FieldReader reader = pc::FieldReader::fromFile(path);
+std::vector<std::string> readMenuLabels(pc::FieldReader reader) {
+  const std::string& path = reader.name();
   const double count = reader.readNumber();
   if (count < 0) throw pc::ConsoleError(path + ": the count of labels is negative (" + countText(count) + ")");
   if (count != std::floor(count))
     throw pc::ConsoleError(path + ": the count of labels is not a whole number (" + countText(count) + ")");
+  // Departure: [menu-count] a count that is not a whole number from 0 to 32767 is refused with a message naming the file
   if (count > kLargestCount)
     throw pc::ConsoleError(path + ": the count of labels is too large (" + countText(count) + ")");
   std::vector<std::string> labels;

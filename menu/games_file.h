@@ -4,20 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/field_reader.h"
 
 namespace kavaluna {
 
 inline constexpr const char* kGamesFileName = "GAMES.FIL";
 
-// The file the menu reads: the one named with --games-file, else the first
-// GAMES.FIL found in the current directory, beside the executable, or in the
-// installed data directory. Throws pc::ConsoleError when there is none.
-std::string findGamesFile(const pc::ConsoleOptions& options);
-
-// The labels in file order. Throws pc::ConsoleError, naming the file and the
-// fault, for a file that cannot be read, a count that is not a whole number
-// from 0 up, fewer labels than the count, or a label that is not text.
-std::vector<std::string> readMenuLabels(const std::string& path);
+// The labels in the order of `reader`'s file. Throws pc::ConsoleError, naming
+// the file and the fault, for a count that is not a whole number from 0 to
+// 32767, fewer labels than the count, or a label that is not text.
+std::vector<std::string> readMenuLabels(pc::FieldReader reader);
 
 }  // namespace kavaluna

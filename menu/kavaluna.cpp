@@ -34,7 +34,7 @@ void Kavaluna::run() {
   buildKeyFrequencyTable();
   restartTune();
   drawMenuBox();
-  writeLabels(readMenuLabels(findGamesFile(con.options())));
+  writeLabels(readMenuLabels(con.openTextFile(kGamesFileName)));
   drawChoiceBox();
   actOn(waitForChoice());
 }

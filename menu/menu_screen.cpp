@@ -58,10 +58,12 @@ void Kavaluna::drawMenuBox() {
 void Kavaluna::writeLabels(const std::vector<std::string>& labels) {
   slotRow = kFirstSlotRow;
   con.color(15);
+  // Departure: [menu-count] at most 12 labels are shown; more would fall over the choice box and off the screen
   for (std::size_t i = 0; i < labels.size() && i < kLabelSlots; ++i) {
     const int k = static_cast<int>(i) + 1;
     con.locate(slotRow, k % 2 == 1 ? kLeftSlotColumn : kRightSlotColumn);
-    con.print(labels[i]);
+    // Departure: [label-glyphs] label codes 7, 9-13 and 28-31 show their glyphs instead of acting as controls (a label is shown, never obeyed)
+    con.printGlyphs(labels[i]);
     if (k % 2 == 0) slotRow += kSlotRowStep;
   }
 }

@@ -1,21 +1,22 @@
-#include "frame/program.h"
+#include "programs/registry.h"
+
 #include "programs/program_makers.h"
 
-namespace frame {
+namespace programs {
 
-const ProgramRegistry& systemPrograms() {
-  static const ProgramRegistry registry = [] {
-    ProgramRegistry r;
-    r.add("KAVALUNA", programs::makeKavaluna);
-    r.add("VELMORI", programs::makeVelmori);
-    r.add("VOVEZU", programs::makeVovezu);
-    r.add("EIGHT", programs::makeEight);
-    r.add("ZUDOR", programs::makeZudor);
-    r.add("SKORVATE", programs::makeSkorvate);
-    r.add("TOWERS", programs::makeTowers);
+const frame::ProgramRegistry& systemPrograms() {
+  static const frame::ProgramRegistry registry = [] {
+    frame::ProgramRegistry r;
+    r.add("KAVALUNA", makeKavaluna);
+    r.add("VELMORI", makeVelmori);
+    r.add("VOVEZU", makeVovezu);
+    r.add("EIGHT", makeEight);
+    r.add("ZUDOR", makeZudor);
+    r.add("SKORVATE", makeSkorvate);
+    r.add("TOWERS", makeTowers);
     return r;
   }();
   return registry;
 }
 
-}  // namespace frame
+}  // namespace programs

@@ -8,6 +8,7 @@ namespace sfinx {
 namespace {
 
 // How long a falling piece shows in each row on its way down.
+// Departure: [counted-pauses] the fall's idle count is console time, so the fall shows at the same speed on any machine
 constexpr double kFallPauseSeconds = 0.04;
 
 constexpr int kEnterCode = 13;

@@ -4,15 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/field_reader.h"
+#include "tests/harness.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The message of the ConsoleError that `action` throws ("" when none).
 template <typename Action>
@@ -24,21 +22,6 @@ std::string errorOf(Action action) {
   }
   return "";
 }
-
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes)
-      : path_(fs::temp_directory_path() / ("field_reader_" + std::to_string(::getpid()) + "_" +
-                                           std::to_string(counter_++) + ".FIL")) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
-  ~TempFile() { fs::remove(path_); }
-  std::string path() const { return path_.string(); }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 TEST(FieldReader, ReadsACountAndItsLabels) {
   pc::FieldReader reader("3\r\nFyra i rad\r\n\"Luffarschack, 3D\"\r\n  Åttan  \r\n", "GAMES.FIL");
@@ -110,23 +93,34 @@ TEST(FieldReader, NegativeCountIsANumberLikeAnyOther) {
   EXPECT_EQ(reader.readText(), "Ett");
 }
 
-TEST(FieldReader, ControlZEndsTheFile) {
-  pc::FieldReader reader(std::string("1\r\nEtt\r\n\x1A" "Två\r\n"), "GAMES.FIL");
-  EXPECT_EQ(reader.readNumber(), 1.0);
+TEST(FieldReader, ControlZAfterTheLastTextEndsTheFileAndIsAGlyphElsewhere) {
+  pc::FieldReader reader(std::string("2\r\nEtt\r\n\x1A" "Tv\x1A" "å\x1A\r\n\x1A\x1A"), "GAMES.FIL");
+  EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Ett");
+  EXPECT_EQ(reader.readText(), "\x1A" "Tv\x1A" "å"_cp);
   EXPECT_TRUE(reader.atEnd());
   EXPECT_THROW(reader.readText(), pc::ConsoleError);
 }
 
-TEST(FieldReader, RefusesControlCharactersInAText) {
-  pc::FieldReader reader("Ett\r\nA\x01" "B,C\x7F\r\n", "GAMES.FIL");
+// Code page 437 shows codes 1-31 and 127 as glyphs (☺ ♥ ♪ ► ⌂ ...): a label
+// may hold them, written as bytes in an old file or as the glyphs in UTF-8.
+TEST(FieldReader, GlyphCodesInATextAreTheGlyphsTheyAre) {
+  const std::string glyphs = "\x01\x03\x07\x09\x0B\x0C\x0E\x10\x1B\x1C\x1F\x7F";
+  pc::FieldReader old("A" + glyphs + "\x84,B\r\n", "OLD.FIL");  // 0x84 makes it code page 437
+  EXPECT_EQ(old.readText(), "A" + glyphs + "\x84");
+  EXPECT_EQ(old.readText(), "B");
+
+  pc::FieldReader modern("A☺♥•○♂♀♫►←∟▼⌂ä,B\r\n", "NEW.FIL");
+  EXPECT_EQ(modern.readText(), "A" + glyphs + "\x84");
+  pc::FieldReader modernBytes("A" + glyphs + "ä\r\n", "NEW.FIL");  // the raw bytes in a UTF-8 file
+  EXPECT_EQ(modernBytes.readText(), "A" + glyphs + "\x84");
+}
+
+TEST(FieldReader, RefusesANulInAText) {
+  pc::FieldReader reader(std::string("Ett\r\nA\0B,C\r\n", 13), "GAMES.FIL");
   EXPECT_EQ(reader.readText(), "Ett");
   EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
-  EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
-
-  pc::FieldReader old("\x84,\x84\x7F", "OLD.FIL");  // code page 437, not UTF-8
-  EXPECT_EQ(old.readText(), "\x84");
-  EXPECT_EQ(errorOf([&] { old.readText(); }), "OLD.FIL line 1: not a text line");
+  EXPECT_EQ(reader.readText(), "C");
 }
 
 TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
@@ -145,9 +139,10 @@ TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
 }
 
 TEST(FieldReader, FromFileReadsTheFilesBytes) {
-  TempFile file("2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
-  pc::FieldReader reader = pc::FieldReader::fromFile(file.path());
-  EXPECT_EQ(reader.name(), file.path());
+  testing_harness::TempDir dir;
+  const std::string file = dir.write("GAMES.FIL", "2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
+  pc::FieldReader reader = pc::FieldReader::fromFile(file);
+  EXPECT_EQ(reader.name(), file);
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Sfinx, fyra i rad");
   EXPECT_EQ(reader.readText(), "Måne"_cp);
@@ -155,11 +150,11 @@ TEST(FieldReader, FromFileReadsTheFilesBytes) {
 }
 
 TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
-  const std::string missing = (fs::temp_directory_path() / "no_such_dir_kv" / "GAMES.FIL").string();
+  const testing_harness::TempDir dir;
+  const std::string missing = dir / "no_such_dir/GAMES.FIL";
   EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(missing); }),
             "cannot read " + missing + ": No such file or directory");
-  const std::string dir = fs::temp_directory_path().string();
-  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir); }), "cannot read " + dir + ": Is a directory");
+  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir.path()); }), "cannot read " + dir.path() + ": Is a directory");
 }
 
 }  // namespace

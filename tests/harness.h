@@ -3,16 +3,23 @@
 // and look at the screen, the sound and where the run ended.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/data_files.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/screen_text.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/headless/headless.h"
+#include "programs/registry.h"
 
 namespace testing_harness {
 
@@ -38,6 +45,53 @@ struct RunSetup {
   std::string executableDirectory;
 };
 
+// A run's setup: keys, how long it may idle, and the label file.
+inline RunSetup setup(std::string keys = {}, double idleSeconds = 10.0, std::string gamesFile = {}) {
+  RunSetup s;
+  s.keys = std::move(keys);
+  s.idleSeconds = idleSeconds;
+  s.gamesFile = std::move(gamesFile);
+  return s;
+}
+
+// The screen's cells from (row, column) on, as UTF-8.
+inline std::string textAt(const pc::Screen& screen, int row, int column, int length) {
+  std::string cp;
+  for (int c = column; c < column + length; ++c) cp.push_back(static_cast<char>(screen.cell(row, c).code));
+  return pc::toUtf8(cp);
+}
+
+// A fresh directory for a test's own files, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    static int made = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("kavaluna-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  // Writes `bytes` to `name` here and returns its path.
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const auto file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+  std::string path() const { return path_.string(); }
+  // The path of `name` here, for a test that writes it another way.
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // A headless console that outlives the run, so tests can look at it.
 class ScriptedRun {
  public:
@@ -50,7 +104,7 @@ class ScriptedRun {
   // `block` is what the program finds: empty as when started by itself, or
   // throughMenu() as the menu leaves it.
   int run(const std::string& program, frame::SharedBlock block = {}) {
-    frame::ProgramHost host(console_, frame::systemPrograms());
+    frame::ProgramHost host(console_, programs::systemPrograms());
     try {
       host.run(program, std::move(block));
     } catch (const pc::RunEnd& end) {
@@ -94,10 +148,9 @@ class ScriptedRun {
     options.startTimeOfDay = setup.timeOfDay;
     options.seed = setup.seed;
     options.capsLock = setup.capsLock;
-    options.gamesFile = setup.gamesFile;
-    options.dataDirectory = setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data"
-                                                        : setup.dataDirectory;
-    options.executableDirectory = setup.executableDirectory;
+    options.locateFile = app::dataFileLocator(
+        {setup.gamesFile, setup.executableDirectory,
+         setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data" : setup.dataDirectory});
     return options;
   }
 

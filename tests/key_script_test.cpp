@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/typed_key.h"
+#include "frontends/terminal/key_decoder.h"
+#ifdef KAVALUNA_HAVE_WINDOW
+#include "frontends/window/window_keys.h"
+#endif
 
 namespace {
 
@@ -54,6 +60,49 @@ TEST(KeyScript, BadScriptsNameTheProblem) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << script << ": " << e.what();
     }
   }
+}
+
+// The key script, the terminal and the window type a character alike:
+// its code page 437 code, or nothing for what the PC keyboard cannot type.
+TEST(TypedKey, EveryWayOfTypingGivesTheSameKey) {
+  const std::vector<std::pair<std::string, std::optional<char>>> cases = {
+      {"a", 'a'},       {"Z", 'Z'},       {"?", '?'},      {"å", '\x86'}, {"Ö", '\x99'},
+      {"é", '\x82'},    {"½", '\xab'},    {"♥", '\x03'},   {"€", std::nullopt},
+      {"ą", std::nullopt}, {"😀", std::nullopt}, {std::string(1, '\0'), std::nullopt}};
+  for (const auto& [character, expected] : cases) {
+    EXPECT_EQ(pc::keyForTypedCharacter(std::string_view(character)), expected) << character;
+    std::vector<std::string> keys;
+    if (expected) keys.emplace_back(1, *expected);
+
+    std::vector<std::string> scripted;
+    try {
+      for (const auto& item : pc::parseKeyScript(character)) scripted.push_back(item.key);
+    } catch (const pc::ConsoleError&) {
+      // A script refuses what cannot be typed; the others drop it.
+    }
+    EXPECT_EQ(scripted, keys) << "key script: " << character;
+
+    if (character != std::string(1, '\0')) {  // a terminal's byte 0 is Ctrl+@, a key of its own
+      terminal::KeyDecoder decoder;
+      EXPECT_EQ(decoder.feed(character, 0.0).keys, keys) << "terminal: " << character;
+    }
+#ifdef KAVALUNA_HAVE_WINDOW
+    EXPECT_EQ(window::consoleKeysForText(character), keys) << "window: " << character;
+#endif
+  }
+  EXPECT_EQ(pc::keyForTypedCharacter(std::string_view("\xc3")), std::nullopt);  // half a character
+}
+
+TEST(Utf8, SequenceLengthsAndCharacters) {
+  const std::vector<std::pair<unsigned char, std::size_t>> lengths = {
+      {'a', 1}, {0x80, 1}, {0xBF, 1}, {0xC3, 2}, {0xE2, 3}, {0xF0, 4}, {0xF8, 1}, {0xFF, 1}};
+  for (const auto& [lead, length] : lengths) EXPECT_EQ(pc::utf8SequenceLength(lead), length) << int(lead);
+  EXPECT_EQ(pc::decodeUtf8Character("å!").codePoint, U'å');
+  EXPECT_EQ(pc::decodeUtf8Character("å!").length, 2u);
+  EXPECT_EQ(pc::decodeUtf8Character("\xe2\x99").length, 0u);      // cut short
+  EXPECT_EQ(pc::decodeUtf8Character("\xc0\x80").length, 0u);      // overlong NUL
+  EXPECT_EQ(pc::decodeUtf8Character("\xed\xa0\x80").length, 0u);  // a surrogate
+  EXPECT_EQ(pc::decodeUtf8Character("").length, 0u);
 }
 
 TEST(Keyboard, ExtendedKeysComeAsTwoCharactersAndTheBufferHoldsFifteen) {

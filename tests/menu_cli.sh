@@ -38,7 +38,7 @@ check_bad() {  # file-content expected-message
 check_bad '-1\n' 'negative'
 check_bad 'nio\n' 'is not a number'
 check_bad '9\nEtt\nTvå\n' 'fewer fields than expected'
-check_bad '1\nE\001tt\n' 'not a text line'
+check_bad '1\nE\000tt\n' 'not a text line'
 
 err=$("$bin/KAVALUNA" --frontend=headless --games-file="$work/none.fil" 2>&1 >/dev/null)
 [ $? -eq 1 ] || fail "a missing file's exit code"

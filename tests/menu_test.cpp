@@ -1,7 +1,6 @@
 // KAVALUNA: the box menu and its labels, the tune it plays while it waits,
 // the keys it takes and ignores, where each entry leads, and GAMES.FIL.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/data_files.h"
 #include "menu/games_file.h"
 #include "menu/kavaluna.h"
 #include "tests/harness.h"
@@ -19,47 +19,10 @@ namespace {
 using testing_harness::Arrival;
 using testing_harness::RunSetup;
 using testing_harness::ScriptedRun;
+using testing_harness::setup;
+using testing_harness::TempDir;
+using testing_harness::textAt;
 using testing_harness::Viewer;
-
-// A run's setup: keys, how long it may idle, and the label file.
-RunSetup setup(std::string keys = {}, double idleSeconds = 10.0, std::string gamesFile = {}) {
-  RunSetup s;
-  s.keys = std::move(keys);
-  s.idleSeconds = idleSeconds;
-  s.gamesFile = std::move(gamesFile);
-  return s;
-}
-
-// The screen's cells from (row, column) on, as UTF-8.
-std::string textAt(const pc::Screen& screen, int row, int column, int length) {
-  std::string cp;
-  for (int c = column; c < column + length; ++c) cp.push_back(static_cast<char>(screen.cell(row, c).code));
-  return pc::toUtf8(cp);
-}
-
-// A fresh directory for a test's own files, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("kavaluna-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  // Writes `bytes` to `name` here and returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string labelsFile(int count, int labels) {
   std::string text = std::to_string(count) + "\r\n";
@@ -141,7 +104,7 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
 }
 
 TEST(MenuScreen, TheShippedLabelsAreNumberedAndFitTheirSlots) {
-  const auto labels = kavaluna::readMenuLabels(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL");
+  const auto labels = kavaluna::readMenuLabels(pc::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
   ASSERT_GE(labels.size(), 9u);
   for (std::size_t k = 1; k <= labels.size(); ++k) {
     const std::string& label = labels[k - 1];
@@ -348,25 +311,23 @@ TEST(GamesFile, FoundInTheCurrentDirectoryThenBesideTheExecutableThenInTheDataDi
   const std::string here = dir.write("here/GAMES.FIL", "0\n");
   const std::string exe = dir.write("exe/GAMES.FIL", "0\n");
   const std::string data = dir.write("data/GAMES.FIL", "0\n");
-  pc::ConsoleOptions options;
-  options.executableDirectory = dir.path() + "/exe";
-  options.dataDirectory = dir.path() + "/data";
+  app::DataPlaces places{{}, dir.path() + "/exe", dir.path() + "/data"};
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path() + "/here");
-  const std::string first = kavaluna::findGamesFile(options);
+  const std::string first = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(here);
-  const std::string second = kavaluna::findGamesFile(options);
+  const std::string second = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(exe);
-  const std::string third = kavaluna::findGamesFile(options);
+  const std::string third = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::remove(data);
   std::string none;
   try {
-    kavaluna::findGamesFile(options);
+    app::locateDataFile(places, "GAMES.FIL");
   } catch (const pc::ConsoleError& e) {
     none = e.what();
   }
-  options.gamesFile = "named/elsewhere.fil";
-  const std::string named = kavaluna::findGamesFile(options);
+  places.gamesFile = "named/elsewhere.fil";
+  const std::string named = app::locateDataFile(places, "GAMES.FIL");
   std::filesystem::current_path(cwd);
 
   EXPECT_EQ(first, "GAMES.FIL");
@@ -392,7 +353,7 @@ TEST(GamesFile, BadFilesEndTheMenuWithAClearMessage) {
       {"count-too-large", "40000\nEtt\n", "is too large (40000)"},
       {"fewer-labels", labelsFile(9, 5), "fewer fields than expected"},
       {"empty", "", "fewer fields than expected"},
-      {"not-text", "2\nEtt\nT\x01v\xc3\xa5\n", "line 3: not a text line"},
+      {"not-text", std::string("2\nEtt\nT\0v\xc3\xa5\n", 12), "line 3: not a text line"},
   };
   for (const Case& c : cases) {
     const std::string path = dir.write(c.name, c.bytes);
@@ -415,6 +376,25 @@ TEST(GamesFile, AnOldFileInCodePage437AndAQuotedLabelReadAsWritten) {
   ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
   EXPECT_EQ(textAt(menu.run.screen(), 4, 11, 12), "Rätt och fel");
   EXPECT_EQ(textAt(menu.run.screen(), 4, 43, 20), "Spel, gök och skämt ");
+}
+
+// An old label file may hold code page 437's glyph codes: each shows as its
+// glyph, and none rings, moves the cursor or clears the screen.
+TEST(GamesFile, GlyphCodesInALabelShowAsGlyphs) {
+  TempDir dir;
+  // ♥ ☺ ♫, then bell, tab, home, form feed, ^Z, Esc, cursor right, left, up
+  // and down, then ä (0x84 makes it a code page 437 file).
+  const std::string label = "\x03\x01\x0E\x07\x09\x0B\x0C\x1A\x1B\x1C\x1D\x1E\x1F\x84!";
+  DrawnMenu menu(dir.write("GAMES.FIL", "2\r\n" + label + "\r\nTv\x86\r\n"));
+  ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
+  const pc::Screen& s = menu.run.screen();
+  EXPECT_EQ(textAt(s, 4, 11, 16), "♥☺♫•○♂♀→←∟↔▲▼ä! ");
+  EXPECT_EQ(textAt(s, 4, 43, 3), "Två");
+  EXPECT_EQ(textAt(s, 1, 8, 65), kBoxTop);  // nothing cleared
+  EXPECT_EQ(textAt(s, 23, 34, 12), "│ Ditt val │");
+  const auto tones = menu.run.tones();
+  ASSERT_FALSE(tones.empty());
+  EXPECT_EQ(tones.front().frequencyHz, 330);  // the tune, no bell ahead of it
 }
 
 }  // namespace

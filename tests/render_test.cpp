@@ -1,7 +1,6 @@
 // The renderer against known pixels, the fonts' coverage of code page 437,
 // and PNG files read back and decoded.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "fonts/box_glyphs.h"
 #include "fonts/vga_fonts.h"
 #include "render/renderer.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -231,12 +231,11 @@ TEST(Png, RoundTripThroughAFile) {
   screen.cell(1, 1) = {'A', pc::makeAttr(6, 1)};
   screen.cell(25, 80) = {0xC9, pc::makeAttr(15, 4)};
   const render::Picture picture = render::renderScreen(screen);
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png");
-  render::writePng(picture, path.string());
+  const testing_harness::TempDir dir;
+  const std::string path = dir / "screen.png";
+  render::writePng(picture, path);
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  std::filesystem::remove(path);
 
   ASSERT_GT(bytes.size(), 33u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8),

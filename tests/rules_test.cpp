@@ -11,22 +11,10 @@ namespace {
 using testing_harness::Arrival;
 using testing_harness::RunSetup;
 using testing_harness::ScriptedRun;
+using testing_harness::setup;
+using testing_harness::textAt;
 using testing_harness::throughMenu;
 using velmori::Page;
-
-RunSetup setup(std::string keys = {}, double idleSeconds = 10.0) {
-  RunSetup s;
-  s.keys = std::move(keys);
-  s.idleSeconds = idleSeconds;
-  return s;
-}
-
-// The screen's cells from (row, column) on, as UTF-8.
-std::string textAt(const pc::Screen& screen, int row, int column, int length) {
-  std::string cp;
-  for (int c = column; c < column + length; ++c) cp.push_back(static_cast<char>(screen.cell(row, c).code));
-  return pc::toUtf8(cp);
-}
 
 // A page reached through the menu, with `keys` typed on it.
 struct PageRun {

@@ -4,7 +4,6 @@
 
 #ifdef KAVALUNA_HAVE_WINDOW
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "frontends/common/speaker_synth.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_keys.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -524,15 +524,13 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
 }
 
 TEST(WindowScreenshot, NamesNeverOverwriteAFile) {
-  const auto directory = std::filesystem::temp_directory_path() / ("window_test_" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
+  const testing_harness::TempDir directory;
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(directory);
+  std::filesystem::current_path(directory.path());
   const std::string first = window::freeScreenshotName("TOWERS");
   std::ofstream(first) << "taken";
   const std::string second = window::freeScreenshotName("TOWERS");
   std::filesystem::current_path(previous);
-  std::filesystem::remove_all(directory);
   EXPECT_TRUE(first.starts_with("TOWERS-") && first.ends_with(".png")) << first;
   // Unless the clock passed a second in between, the name takes a number.
   EXPECT_NE(first, second);

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "frontends/terminal/own_caps_lock.h"
+#include "console/typed_key.h"
 
 namespace terminal {
 namespace {
@@ -28,13 +30,6 @@ constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{
     {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPageUp}, {6, kPageDown}, {7, kHome}, {8, kEnd},
     {11, kF1}, {12, kF1 + 1}, {13, kF1 + 2}, {14, kF1 + 3}, {15, kF1 + 4}, {17, kF1 + 5}, {18, kF1 + 6},
     {19, kF1 + 7}, {20, kF1 + 8}, {21, kF1 + 9}, {24, terminal::kCapsLockKeyCode}}};
-
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':' || (c >= '<' && c <= '?'); }
 
@@ -76,14 +71,12 @@ void reportLocks(DecodedInput& out, long modifiers, bool protocolOn) {
 }
 
 void typeCharacter(DecodedInput& out, char32_t cp) {
-  std::string utf8;
-  pc::appendUtf8(utf8, cp);
-  const std::string code = pc::toCp437(utf8);
-  if (code.size() != 1 || (code == "?" && cp != U'?') || code[0] == '\0') return;
-  const auto byte = static_cast<unsigned char>(code[0]);
+  const std::optional<char> key = pc::keyForTypedCharacter(cp);
+  if (!key) return;
+  const auto byte = static_cast<unsigned char>(*key);
   if (std::isupper(byte) || cp == U'Å' || cp == U'Ä' || cp == U'Ö') out.capitalTyped = true;
   if (std::islower(byte) || cp == U'å' || cp == U'ä' || cp == U'ö') out.smallTyped = true;
-  out.keys.push_back(code);
+  out.keys.emplace_back(1, *key);
 }
 
 // A key in the kitty keyboard protocol: CSI code[:alternates] ; modifiers[:event] ; text u
@@ -219,7 +212,7 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       ++pos;
       continue;
     }
-    std::size_t length = utf8Length(byte);
+    std::size_t length = pc::utf8SequenceLength(byte);
     // A stray byte that no continuation bytes follow stands alone, so an
     // escape sequence after it is still read whole.
     for (std::size_t i = 1; i < length && pos + i < pending_.size(); ++i) {
@@ -231,15 +224,11 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
     if (pos + length > pending_.size() && !final) break;
     const std::string character = pending_.substr(pos, length);
     pos += character.size();
-    const std::string code = pc::toCp437(character);
-    // One key a character; an invalid byte stands for itself as code page 437.
-    for (char c : code) {
-      if (c == '?' && character != "?") continue;  // nothing on the PC keyboard types it
-      if (c == '\0') {  // inside a broken character
-        out.keys.push_back(pc::extendedKey(kCtrlAt));
-        continue;
-      }
-      out.keys.emplace_back(1, c);
+    if (pc::decodeUtf8Character(character).length == character.size()) {
+      if (const auto key = pc::keyForTypedCharacter(character)) out.keys.emplace_back(1, *key);
+    } else {
+      // A broken character: each byte stands for itself as code page 437.
+      for (char c : character) out.keys.emplace_back(1, c);
     }
     if (character == "Å" || character == "Ä" || character == "Ö") out.capitalTyped = true;
     if (character == "å" || character == "ä" || character == "ö") out.smallTyped = true;

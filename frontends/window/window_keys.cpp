@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/typed_key.h"
 
 namespace window {
 namespace {
@@ -98,16 +99,10 @@ bool isAnswerKey(SDL_Keycode key) {
 
 std::vector<std::string> consoleKeysForText(std::string_view utf8) {
   std::vector<std::string> keys;
-  std::size_t start = 0;
-  while (start < utf8.size()) {
-    // A character is its lead byte and the continuation bytes after it.
-    std::size_t end = start + 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    const std::string_view character = utf8.substr(start, end - start);
-    const std::string code = pc::toCp437(character);
-    // The code page's stand-in for a character it lacks is '?'; a typed '?' stays.
-    if (code.size() == 1 && (code != "?" || character == "?")) keys.push_back(code);
-    start = end;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t length = pc::decodeUtf8Character(utf8.substr(pos)).length;
+    if (const auto key = pc::keyForTypedCharacter(utf8.substr(pos))) keys.emplace_back(1, *key);
+    pos += length == 0 ? 1 : length;
   }
   return keys;
 }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "app/data_files.h"
 #include "console/screen_text.h"
 #include "frame/program_host.h"
 #include "frame/shared_block.h"
+#include "programs/registry.h"
 
 namespace soak {
 namespace {
@@ -57,12 +59,12 @@ SoakResult runSoak(const SoakSetup& setup) {
   result.startTimeOfDay = std::floor(typist.uniform(0.0, kSecondsPerDay));
   options.startTimeOfDay = result.startTimeOfDay;
   options.capsLock = true;
-  options.dataDirectory = setup.dataDirectory;
+  options.locateFile = app::dataFileLocator({{}, {}, setup.dataDirectory});
   std::optional<pc::Console> console;
   std::optional<frame::ProgramHost> host;
 
   // The programs by name, each start counted.
-  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : frame::systemPrograms();
+  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : programs::systemPrograms();
   frame::ProgramRegistry counted;
   for (const std::string& name : base.names())
     counted.add(name, [&base, &device, name](pc::Console& con, frame::SharedBlock& block) {

@@ -1,0 +1,10 @@
+// The seven programs of the system by name, as the program host starts them.
+#pragma once
+
+#include "frame/program.h"
+
+namespace programs {
+
+const frame::ProgramRegistry& systemPrograms();
+
+}  // namespace programs
