@@ -14,6 +14,7 @@
 #include "console/session_file.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "programs/registry.h"
 #include "frontends/headless/headless.h"
 
 namespace {
@@ -116,7 +117,7 @@ struct Outcome {
 Outcome play(pc::Device& device, pc::SessionDevice& session, const std::function<void(pc::Keyboard&)>& attach) {
   pc::ConsoleOptions options;
   options.startTimeOfDay = 10 * 3600.0;
-  options.dataDirectory = std::string(KAVALUNA_SOURCE_DIR) + "/data";
+  options.locateFile = [](const std::string& name) { return std::string(KAVALUNA_SOURCE_DIR) + "/data/" + name; };
   (void)device;
   pc::Console console(session, options);
   console.speaker().enableLog();
@@ -128,7 +129,7 @@ Outcome play(pc::Device& device, pc::SessionDevice& session, const std::function
   Outcome outcome;
   pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
   try {
-    frame::ProgramHost host(console, frame::systemPrograms());
+    frame::ProgramHost host(console, programs::systemPrograms());
     host.run("KAVALUNA");
   } catch (const pc::RunEnd& end) {
     outcome.exitCode = end.exitCode;

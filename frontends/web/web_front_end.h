@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/front_end.h"
+#include "frontends/common/audio_clock.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/speaker_synth.h"
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "programs/registry.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
 
@@ -41,7 +42,7 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, pc::ConsoleOpti
   std::string failure;
   try {
     page.attach(console);
-    frame::ProgramHost host(console, frame::systemPrograms());
+    frame::ProgramHost host(console, programs::systemPrograms());
     host.run(program);
   } catch (const pc::RunEnd&) {
   } catch (const pc::ConsoleError& error) {
