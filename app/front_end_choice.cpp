@@ -24,19 +24,19 @@ bool displayAvailable() {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<pc::FrontEnd> makeWindow() {
+std::unique_ptr<console::FrontEnd> makeWindow() {
 #ifdef KAVALUNA_HAVE_WINDOW
   return window::makeWindowFrontEnd();
 #else
-  throw pc::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
+  throw console::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<pc::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
+std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note) {
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
     case FrontEndKind::Window: return makeWindow();
@@ -47,7 +47,7 @@ std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const Fron
   if (displayAvailable()) {
     try {
       return makeWindow();
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
       if (!terminalAvailable()) throw;
@@ -56,7 +56,7 @@ std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const Fron
   }
 #endif
   if (terminalAvailable()) return makeTerminal();
-  throw pc::ConsoleError(
+  throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");
 }

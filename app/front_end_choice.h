@@ -15,9 +15,9 @@ namespace app {
 // A line for the person at the terminal, said before the front end takes it.
 using FrontEndNote = std::function<void(const std::string&)>;
 
-// Throws pc::ConsoleError when the front end asked for cannot run here. A
+// Throws console::ConsoleError when the front end asked for cannot run here. A
 // window chosen by default that cannot open gives way to the terminal, with
 // one line through `note` saying why.
-std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note = {});
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note = {});
 
 }  // namespace app

@@ -35,32 +35,32 @@ double localTimeOfDay() {
 }
 
 // What a run leaves behind once it is over, whichever way it ended.
-void writeOutputs(const RunOptions& options, pc::Console& console) {
-  if (options.dumpScreen) std::cout << pc::screenText(console.screen()) << std::flush;
+void writeOutputs(const RunOptions& options, console::Console& console) {
+  if (options.dumpScreen) std::cout << console::screenText(console.screen()) << std::flush;
   if (!options.pngPath.empty()) render::writePng(render::pictureForPng(console.screen()), options.pngPath);
   if (!options.soundLogPath.empty()) {
     std::ofstream log(options.soundLogPath);
     console.speaker().writeLog(log);
-    if (!log) throw pc::ConsoleError("cannot write the sound log " + options.soundLogPath);
+    if (!log) throw console::ConsoleError("cannot write the sound log " + options.soundLogPath);
   }
 }
 
 // A recorded session from a file; throws ConsoleError naming the file and line.
-pc::Session readSession(const std::string& path) {
+console::Session readSession(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw pc::ConsoleError("--replay: cannot read " + path);
+  if (!in) throw console::ConsoleError("--replay: cannot read " + path);
   std::ostringstream text;
   text << in.rdbuf();
   try {
-    return pc::parseSession(text.str());
-  } catch (const pc::ConsoleError& error) {
-    throw pc::ConsoleError("--replay: " + path + ", " + error.what());
+    return console::parseSession(text.str());
+  } catch (const console::ConsoleError& error) {
+    throw console::ConsoleError("--replay: " + path + ", " + error.what());
   }
 }
 
 // The line of the first replayed key the console has not typed, 0 when none.
-int firstUntypedLine(const pc::Console& console) {
-  for (const pc::ScriptItem& item : console.scriptLeft())
+int firstUntypedLine(const console::Console& console) {
+  for (const console::ScriptItem& item : console.scriptLeft())
     if (item.line > 0) return item.line;
   return 0;
 }
@@ -69,9 +69,9 @@ int firstUntypedLine(const pc::Console& console) {
 
 int runSystem(const char* programName, int argc, char** argv) {
   RunOptions options;
-  pc::ConsoleOptions consoleOptions;
-  std::optional<pc::Session> session;
-  std::unique_ptr<pc::SessionRecorder> recorder;
+  console::ConsoleOptions consoleOptions;
+  std::optional<console::Session> session;
+  std::unique_ptr<console::SessionRecorder> recorder;
   std::string program = programName;
   try {
     options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -79,10 +79,10 @@ int runSystem(const char* programName, int argc, char** argv) {
       std::cout << usageText(programName);
       return 0;
     }
-    consoleOptions.script = pc::parseKeyScript(options.keys);
+    consoleOptions.script = console::parseKeyScript(options.keys);
     if (!options.replayPath.empty()) session = readSession(options.replayPath);
-    if (!options.recordPath.empty()) recorder = std::make_unique<pc::SessionRecorder>(options.recordPath);
-  } catch (const pc::ConsoleError& error) {
+    if (!options.recordPath.empty()) recorder = std::make_unique<console::SessionRecorder>(options.recordPath);
+  } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
   }
@@ -93,28 +93,28 @@ int runSystem(const char* programName, int argc, char** argv) {
   std::string gamesFile = options.gamesFile;
   if (session) {
     // The recording decides the run; a label file given here replaces its own.
-    const pc::SessionStart& start = session->start;
+    const console::SessionStart& start = session->start;
     program = start.program;
     consoleOptions.startTimeOfDay = start.timeOfDay;
     consoleOptions.seed = start.seed;
     if (gamesFile.empty()) gamesFile = start.gamesFile;
-    for (const pc::SessionEvent& event : session->events)
-      if (event.kind == pc::SessionEvent::Kind::Typed) consoleOptions.script.push_back(event.item);
+    for (const console::SessionEvent& event : session->events)
+      if (event.kind == console::SessionEvent::Kind::Typed) consoleOptions.script.push_back(event.item);
   }
   consoleOptions.locateFile = dataFileLocator(hostDataPlaces(gamesFile));
 
-  std::unique_ptr<pc::FrontEnd> frontEnd;
+  std::unique_ptr<console::FrontEnd> frontEnd;
   try {
     frontEnd = makeFrontEnd(options, [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
   }
 
-  std::unique_ptr<pc::SessionDevice> sessionDevice;
-  pc::SessionStart recordedStart;
+  std::unique_ptr<console::SessionDevice> sessionDevice;
+  console::SessionStart recordedStart;
   if (recorder) {
-    sessionDevice = std::make_unique<pc::SessionDevice>(frontEnd->device(), *recorder);
+    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *recorder);
     recordedStart.program = program;
     recordedStart.seed = consoleOptions.seed;
     recordedStart.timeOfDay = *consoleOptions.startTimeOfDay;
@@ -123,16 +123,16 @@ int runSystem(const char* programName, int argc, char** argv) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice =
-        std::make_unique<pc::SessionDevice>(frontEnd->device(), std::move(*session), options.replaySpeed, realTime);
+        std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*session), options.replaySpeed, realTime);
   }
-  pc::Device& device = sessionDevice ? static_cast<pc::Device&>(*sessionDevice) : frontEnd->device();
+  console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
 
   int exitCode = 0;
   std::string failure;
   {
-    pc::Console console(device, std::move(consoleOptions));
+    console::Console console(device, std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
-    pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
+    console::SessionEnding ending = console::SessionEnding::ProgramEnded;
     bool programsEnded = false;
     try {
       frontEnd->attach(console);
@@ -140,29 +140,29 @@ int runSystem(const char* programName, int argc, char** argv) {
       frame::ProgramHost host(console, programs::systemPrograms());
       host.run(program);
       programsEnded = true;
-    } catch (const pc::RunEnd& end) {
+    } catch (const console::RunEnd& end) {
       exitCode = end.exitCode;
-      ending = pc::SessionEnding::Stopped;
-    } catch (const pc::ConsoleError& error) {
+      ending = console::SessionEnding::Stopped;
+    } catch (const console::ConsoleError& error) {
       failure = error.what();
       exitCode = 1;
-      ending = pc::SessionEnding::ConsoleError;
-    } catch (const pc::ProgramChain& chain) {
+      ending = console::SessionEnding::ConsoleError;
+    } catch (const console::ProgramChain& chain) {
       failure = "the program " + chain.name + " cannot be started here";
       exitCode = 1;
-      ending = pc::SessionEnding::ConsoleError;
+      ending = console::SessionEnding::ConsoleError;
     }
     if (sessionDevice) {
       const std::string mismatch = sessionDevice->finish(ending, firstUntypedLine(console));
       if (!mismatch.empty()) {
         if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
         failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
-        exitCode = pc::kReplayMismatchExitCode;
+        exitCode = console::kReplayMismatchExitCode;
       }
     }
     try {
       writeOutputs(options, console);
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }

@@ -1,6 +1,6 @@
 #include "console/keyboard.h"
 
-namespace pc {
+namespace console {
 
 bool Keyboard::press(std::string key) {
   if (!tap_) return admit(std::move(key));
@@ -55,4 +55,4 @@ char Keyboard::takeChar() {
   return c;
 }
 
-}  // namespace pc
+}  // namespace console

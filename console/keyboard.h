@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-namespace pc {
+namespace console {
 
 // Key codes of extended keys (the second character after code 0).
 namespace keycode {
@@ -81,4 +81,4 @@ class Keyboard {
   KeyboardTap* tap_ = nullptr;
 };
 
-}  // namespace pc
+}  // namespace console

@@ -7,7 +7,7 @@
 
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // Console times a recording writes are whole milliseconds where they can be.
@@ -271,4 +271,4 @@ std::string SessionDevice::finish(SessionEnding ending, int firstUntypedLine) {
   return {};
 }
 
-}  // namespace pc
+}  // namespace console

@@ -19,7 +19,7 @@
 #include "console/keyboard.h"
 #include "console/session_file.h"
 
-namespace pc {
+namespace console {
 
 // The text of a session as it is played: kept whole (a front end may offer it
 // as a download) and, given a path, written to that file line by line.
@@ -111,4 +111,4 @@ class SessionDevice final : public Device, public KeyboardTap {
   std::string mismatch_;
 };
 
-}  // namespace pc
+}  // namespace console

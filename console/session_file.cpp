@@ -10,7 +10,7 @@
 #include "console/errors.h"
 #include "console/keyboard.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 const std::array<std::pair<char, std::string_view>, 6> kPlainNames = {{
@@ -272,4 +272,4 @@ Session parseSession(std::string_view text) {
   return session;
 }
 
-}  // namespace pc
+}  // namespace console

@@ -27,7 +27,7 @@
 
 #include "console/key_script.h"
 
-namespace pc {
+namespace console {
 
 inline constexpr std::string_view kSessionFormat = "kavaluna-session";
 inline constexpr int kSessionVersion = 1;
@@ -70,4 +70,4 @@ std::string sessionKeyText(const std::string& key);
 // Throws ConsoleError "line N: what is wrong".
 Session parseSession(std::string_view text);
 
-}  // namespace pc
+}  // namespace console

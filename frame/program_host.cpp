@@ -4,7 +4,7 @@
 
 namespace frame {
 
-std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, pc::Console& console,
+std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, console::Console& console,
                                                  SharedBlock& block) const {
   const auto it = factories_.find(name);
   if (it == factories_.end()) return nullptr;
@@ -25,7 +25,7 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
     console_.startProgram();
     console_.setRunningProgram(next);
     std::unique_ptr<Program> program = registry_.create(next, console_, block_);
-    if (!program) throw pc::ConsoleError("the program " + next + " cannot be started: no such program");
+    if (!program) throw console::ConsoleError("the program " + next + " cannot be started: no such program");
     struct Running {  // cleared on every way out of run()
       Program*& slot;
       Running(Program*& s, Program* p) : slot(s) { slot = p; }
@@ -39,13 +39,13 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
       program->run();
       console_.silence();
       return;
-    } catch (const pc::ProgramEnd&) {
+    } catch (const console::ProgramEnd&) {
       console_.silence();
       return;
-    } catch (const pc::ProgramChain& chain) {
+    } catch (const console::ProgramChain& chain) {
       console_.silence();
       next = chain.name;
-    } catch (const pc::ConsoleError&) {
+    } catch (const console::ConsoleError&) {
       console_.silence();
       throw;
     }

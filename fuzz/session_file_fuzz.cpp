@@ -11,10 +11,10 @@
 
 namespace {
 
-std::string written(const pc::Session& session) {
-  std::string text = pc::sessionHeaderText(session.start);
-  for (const pc::SessionEvent& event : session.events) text += pc::sessionEventLine(event);
-  if (session.end) text += pc::sessionEventLine(*session.end);
+std::string written(const console::Session& session) {
+  std::string text = console::sessionHeaderText(session.start);
+  for (const console::SessionEvent& event : session.events) text += console::sessionEventLine(event);
+  if (session.end) text += console::sessionEventLine(*session.end);
   return text;
 }
 
@@ -22,37 +22,37 @@ std::string written(const pc::Session& session) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  pc::Session session;
+  console::Session session;
   try {
-    session = pc::parseSession(input);
-  } catch (const pc::ConsoleError&) {
+    session = console::parseSession(input);
+  } catch (const console::ConsoleError&) {
     return 0;
   }
   double last = session.start.startTime;
-  for (const pc::SessionEvent& event : session.events) {
+  for (const console::SessionEvent& event : session.events) {
     fuzz::check(event.time >= last, "event times never go back");
     last = event.time;
-    if (event.kind == pc::SessionEvent::Kind::Key)
+    if (event.kind == console::SessionEvent::Kind::Key)
       fuzz::check(event.key.size() == 1 ? event.key[0] != '\0' : event.key.size() == 2 && event.key[0] == '\0',
                   "a key is one character, or 0 and a key code");
   }
-  pc::Session again;
+  console::Session again;
   try {
-    again = pc::parseSession(written(session));
-  } catch (const pc::ConsoleError& error) {
+    again = console::parseSession(written(session));
+  } catch (const console::ConsoleError& error) {
     fuzz::check(false, "a session written out reads back");
   }
   fuzz::check(again.events.size() == session.events.size() && again.end.has_value() == session.end.has_value(),
               "the same events read back");
   for (std::size_t i = 0; i < session.events.size(); ++i) {
-    const pc::SessionEvent& a = session.events[i];
-    const pc::SessionEvent& b = again.events[i];
+    const console::SessionEvent& a = session.events[i];
+    const console::SessionEvent& b = again.events[i];
     fuzz::check(a.kind == b.kind && a.time == b.time && a.key == b.key && a.locks == b.locks &&
                     a.item.kind == b.item.kind && a.item.key == b.item.key,
                 "every event reads back exactly");
   }
-  const pc::SessionStart& a = session.start;
-  const pc::SessionStart& b = again.start;
+  const console::SessionStart& a = session.start;
+  const console::SessionStart& b = again.start;
   fuzz::check(a.program == b.program && a.seed == b.seed && a.timeOfDay == b.timeOfDay && a.locks == b.locks &&
                   a.lookSeconds == b.lookSeconds && a.startTime == b.startTime && a.gamesFile == b.gamesFile,
               "the header reads back exactly");

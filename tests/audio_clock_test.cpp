@@ -133,17 +133,17 @@ TEST(AudioTimeline, KeepsEventsInOrderCutsThemAndForgetsThePast) {
   common::AudioTimeline timeline;
   using Kind = common::SoundChange::Kind;
   for (int i = 0; i < 4; ++i)
-    timeline.apply({Kind::Scheduled, pc::SoundEvent{i * 1.0, 1.0, 0.875, 440 + i, true}, 0.0});
+    timeline.apply({Kind::Scheduled, console::SoundEvent{i * 1.0, 1.0, 0.875, 440 + i, true}, 0.0});
   timeline.apply({Kind::Stopped, {}, 2.5});
   const auto events = timeline.events();
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[2], (pc::SoundEvent{2.0, 0.5, 0.5, 442, true}));
+  EXPECT_EQ(events[2], (console::SoundEvent{2.0, 0.5, 0.5, 442, true}));
   timeline.forgetBefore(1.5);
   ASSERT_EQ(timeline.events().size(), 2u);
   EXPECT_EQ(timeline.events()[0].frequencyHz, 441);
   // A stalled audio thread that lets the timeline fill keeps the newest.
   for (std::size_t i = 0; i < common::AudioTimeline::kCapacity + 10; ++i)
-    timeline.apply({Kind::Scheduled, pc::SoundEvent{10.0 + i, 1.0, 1.0, 100, false}, 0.0});
+    timeline.apply({Kind::Scheduled, console::SoundEvent{10.0 + i, 1.0, 1.0, 100, false}, 0.0});
   EXPECT_EQ(timeline.events().size(), common::AudioTimeline::kCapacity);
   EXPECT_EQ(timeline.events().back().start, 10.0 + common::AudioTimeline::kCapacity + 9);
 }

@@ -27,7 +27,7 @@ struct Start {
 
 class Recorder final : public frame::Program {
  public:
-  Recorder(pc::Console& console, frame::SharedBlock& block, std::string name, Start& start)
+  Recorder(console::Console& console, frame::SharedBlock& block, std::string name, Start& start)
       : Program(console, block), name_(std::move(name)), start_(start) {}
   void run() override { start_ = Start{name_, con.now(), con.speaker().busyUntil()}; }
 
@@ -36,7 +36,7 @@ class Recorder final : public frame::Program {
   Start& start_;
 };
 
-using Maker = std::function<std::unique_ptr<frame::Program>(pc::Console&, frame::SharedBlock&)>;
+using Maker = std::function<std::unique_ptr<frame::Program>(console::Console&, frame::SharedBlock&)>;
 
 // Runs the real `program`; every program it hands over to is a recorder.
 Start handOver(const std::string& program, const RunSetup& setup, frame::SharedBlock block) {
@@ -50,7 +50,7 @@ Start handOver(const std::string& program, const RunSetup& setup, frame::SharedB
     if (name == program) {
       registry.add(name, real.at(name));
     } else {
-      registry.add(name, [name = std::string(name), &start](pc::Console& c, frame::SharedBlock& b) {
+      registry.add(name, [name = std::string(name), &start](console::Console& c, frame::SharedBlock& b) {
         return std::make_unique<Recorder>(c, b, name, start);
       });
     }
@@ -59,7 +59,7 @@ Start handOver(const std::string& program, const RunSetup& setup, frame::SharedB
   frame::ProgramHost host(run.console(), registry);
   try {
     host.run(program, std::move(block));
-  } catch (const pc::RunEnd&) {
+  } catch (const console::RunEnd&) {
   }
   return start;
 }
@@ -118,7 +118,7 @@ TEST(HandOverSound, TheMenuTuneStartsAtOnceAfterTheGuard) {
   while (i + 1 < tones.size() && !(tones[i].frequencyHz == 330 && tones[i + 1].frequencyHz == 441)) ++i;
   ASSERT_LT(i + 1, tones.size());
   EXPECT_LT(tones[i].start, 3.2);
-  EXPECT_NEAR(tones[i].seconds, 2 / pc::Console::kTicksPerSecond, 1e-4);
+  EXPECT_NEAR(tones[i].seconds, 2 / console::Console::kTicksPerSecond, 1e-4);
   EXPECT_NEAR(tones[i + 1].start, tones[i].start + tones[i].seconds, 1e-3);
 }
 

@@ -22,43 +22,43 @@ namespace {
 TEST(SessionFile, EveryKeyReadsBackAsItWasWritten) {
   std::vector<std::string> keys;
   for (int code = 1; code < 256; ++code) keys.push_back(std::string(1, static_cast<char>(code)));
-  for (int code = 0; code < 256; ++code) keys.push_back(pc::extendedKey(code));
+  for (int code = 0; code < 256; ++code) keys.push_back(console::extendedKey(code));
   std::string text = "kavaluna-session 1\nprogram KAVALUNA\nseed clock\ntime 12:00:00\nlocks none\n";
   for (std::size_t i = 0; i < keys.size(); ++i)
-    text += pc::sessionEventLine({pc::SessionEvent::Kind::Key, 1.0 + i / 1000.0, keys[i]});
-  const pc::Session session = pc::parseSession(text);
+    text += console::sessionEventLine({console::SessionEvent::Kind::Key, 1.0 + i / 1000.0, keys[i]});
+  const console::Session session = console::parseSession(text);
   ASSERT_EQ(session.events.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(session.events[i].key, keys[i]) << pc::sessionKeyText(keys[i]);
+    EXPECT_EQ(session.events[i].key, keys[i]) << console::sessionKeyText(keys[i]);
     EXPECT_EQ(session.events[i].time, 1.0 + i / 1000.0);
   }
-  EXPECT_EQ(pc::sessionKeyText("\r"), "{Enter}");
-  EXPECT_EQ(pc::sessionKeyText(pc::extendedKey(pc::keycode::kUp)), "{Up}");
-  EXPECT_EQ(pc::sessionKeyText("\x86"), "å");
-  EXPECT_EQ(pc::sessionKeyText("\x03"), "{code 3}");
-  EXPECT_EQ(pc::sessionKeyText(pc::extendedKey(15)), "{ext 15}");
+  EXPECT_EQ(console::sessionKeyText("\r"), "{Enter}");
+  EXPECT_EQ(console::sessionKeyText(console::extendedKey(console::keycode::kUp)), "{Up}");
+  EXPECT_EQ(console::sessionKeyText("\x86"), "å");
+  EXPECT_EQ(console::sessionKeyText("\x03"), "{code 3}");
+  EXPECT_EQ(console::sessionKeyText(console::extendedKey(15)), "{ext 15}");
 }
 
 TEST(SessionFile, TheHeaderReadsBackAndTimesKeepEveryDigit) {
-  pc::SessionStart start;
+  console::SessionStart start;
   start.program = "ZUDOR";
   start.seed = -7;
   start.timeOfDay = 23 * 3600 + 59 * 60 + 58;
-  start.locks = pc::kNumLockBit;
+  start.locks = console::kNumLockBit;
   start.lookSeconds = 0.025;
   start.startTime = 0.1 + 0.2;  // not a short decimal
   start.gamesFile = "data/GAMES.FIL";
-  const std::string text = pc::sessionHeaderText(start) + "0.5 end\n";
-  const pc::Session session = pc::parseSession(text);
+  const std::string text = console::sessionHeaderText(start) + "0.5 end\n";
+  const console::Session session = console::parseSession(text);
   EXPECT_EQ(session.start.program, "ZUDOR");
   EXPECT_EQ(session.start.seed, -7);
   EXPECT_EQ(session.start.timeOfDay, start.timeOfDay);
-  EXPECT_EQ(session.start.locks, pc::kNumLockBit);
+  EXPECT_EQ(session.start.locks, console::kNumLockBit);
   EXPECT_EQ(session.start.lookSeconds, 0.025);
   EXPECT_EQ(session.start.startTime, 0.1 + 0.2);
   EXPECT_EQ(session.start.gamesFile, "data/GAMES.FIL");
   ASSERT_TRUE(session.end);
-  EXPECT_EQ(session.end->kind, pc::SessionEvent::Kind::End);
+  EXPECT_EQ(session.end->kind, console::SessionEvent::Kind::End);
   EXPECT_NE(text.find("time 23:59:58\n"), std::string::npos);
   EXPECT_NE(text.find("locks num\n"), std::string::npos);
 }
@@ -66,7 +66,7 @@ TEST(SessionFile, TheHeaderReadsBackAndTimesKeepEveryDigit) {
 // A device like the window: its clock is wall time, which runs on while the
 // program computes (every look at it costs a little), and a person's keys and
 // lock changes arrive at their own wall times while the program waits.
-class PersonAtADevice final : public pc::Device {
+class PersonAtADevice final : public console::Device {
  public:
   struct Input {
     double at;
@@ -74,7 +74,7 @@ class PersonAtADevice final : public pc::Device {
     std::uint8_t locks = 0;
   };
   PersonAtADevice(std::vector<Input> inputs, double closeAt) : inputs_(std::move(inputs)), closeAt_(closeAt) {}
-  void attach(pc::Keyboard& keyboard) { keyboard_ = &keyboard; }
+  void attach(console::Keyboard& keyboard) { keyboard_ = &keyboard; }
 
   double now() override { return wall_ += 0.0003; }
   double lookSeconds() const override { return 0.02; }
@@ -87,7 +87,7 @@ class PersonAtADevice final : public pc::Device {
         return;
       }
       wall_ = std::max(wall_, next);
-      if (next_ == inputs_.size()) throw pc::RunEnd{0};  // the window is closed
+      if (next_ == inputs_.size()) throw console::RunEnd{0};  // the window is closed
       const Input& input = inputs_[next_++];
       if (input.key.empty()) {
         keyboard_->setLockFlags(input.locks);
@@ -104,7 +104,7 @@ class PersonAtADevice final : public pc::Device {
   double closeAt_;
   std::size_t next_ = 0;
   double wall_ = 0.21;  // the window took a moment to open
-  pc::Keyboard* keyboard_ = nullptr;
+  console::Keyboard* keyboard_ = nullptr;
 };
 
 struct Outcome {
@@ -114,29 +114,29 @@ struct Outcome {
   std::string mismatch;
 };
 
-Outcome play(pc::Device& device, pc::SessionDevice& session, const std::function<void(pc::Keyboard&)>& attach) {
-  pc::ConsoleOptions options;
+Outcome play(console::Device& device, console::SessionDevice& session, const std::function<void(console::Keyboard&)>& attach) {
+  console::ConsoleOptions options;
   options.startTimeOfDay = 10 * 3600.0;
   options.locateFile = [](const std::string& name) { return std::string(KAVALUNA_SOURCE_DIR) + "/data/" + name; };
   (void)device;
-  pc::Console console(session, options);
+  console::Console console(session, options);
   console.speaker().enableLog();
   attach(console.keyboard());
-  pc::SessionStart start;
+  console::SessionStart start;
   start.program = "KAVALUNA";
   start.timeOfDay = *options.startTimeOfDay;
   session.begin(console.keyboard(), start);
   Outcome outcome;
-  pc::SessionEnding ending = pc::SessionEnding::ProgramEnded;
+  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
   try {
     frame::ProgramHost host(console, programs::systemPrograms());
     host.run("KAVALUNA");
-  } catch (const pc::RunEnd& end) {
+  } catch (const console::RunEnd& end) {
     outcome.exitCode = end.exitCode;
-    ending = pc::SessionEnding::Stopped;
+    ending = console::SessionEnding::Stopped;
   }
   outcome.mismatch = session.finish(ending);
-  outcome.screen = pc::screenText(console.screen());
+  outcome.screen = console::screenText(console.screen());
   std::ostringstream sound;
   console.speaker().writeLog(sound);
   outcome.sound = sound.str();
@@ -147,13 +147,13 @@ TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
   using Input = PersonAtADevice::Input;
   // The menu, ZUDOR for two (Caps Lock on first), names, and pieces dropped.
   const std::vector<Input> inputs = {
-      {1.337, "7"},  {2.9, {}, pc::kCapsLockBit}, {5.41, "2"},  {6.2, "A"},   {6.31, "\r"}, {7.05, "B"},
-      {7.1, "\r"},   {8.77, "\r"},                {8.78, "\r"}, {9.9, "\r"},  {10.43, pc::extendedKey(pc::keycode::kLeft)},
+      {1.337, "7"},  {2.9, {}, console::kCapsLockBit}, {5.41, "2"},  {6.2, "A"},   {6.31, "\r"}, {7.05, "B"},
+      {7.1, "\r"},   {8.77, "\r"},                {8.78, "\r"}, {9.9, "\r"},  {10.43, console::extendedKey(console::keycode::kLeft)},
       {10.44, "\r"}, {12.5, "\r"}};
   PersonAtADevice person(inputs, 15.25);
-  pc::SessionRecorder recorder;
-  pc::SessionDevice recording(person, recorder);
-  const Outcome played = play(person, recording, [&](pc::Keyboard& keyboard) { person.attach(keyboard); });
+  console::SessionRecorder recorder;
+  console::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](console::Keyboard& keyboard) { person.attach(keyboard); });
   EXPECT_EQ(played.exitCode, 0);
   const std::string& text = recorder.text();
   EXPECT_NE(text.find(" locks caps\n"), std::string::npos) << text;
@@ -163,8 +163,8 @@ TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
   EXPECT_NE(played.screen.find("Din tur, "), std::string::npos) << "the match never began:\n" << played.screen;
 
   headless::HeadlessDevice headless;
-  pc::SessionDevice replaying(headless, pc::parseSession(text), 1.0, false);
-  const Outcome replayed = play(headless, replaying, [](pc::Keyboard&) {});
+  console::SessionDevice replaying(headless, console::parseSession(text), 1.0, false);
+  const Outcome replayed = play(headless, replaying, [](console::Keyboard&) {});
   EXPECT_EQ(replayed.mismatch, "");
   EXPECT_EQ(replayed.exitCode, 0);
   EXPECT_EQ(replayed.screen, played.screen);
@@ -177,8 +177,8 @@ TEST(SessionReplay, AKeyFromTheFrontEndStopsAReplayAtItsPace) {
       "kavaluna-session 1\nprogram KAVALUNA\nseed clock\ntime 10:00:00\nlocks none\n1 key 7\n20 stop\n";
   // Someone presses a key two seconds into the replay.
   PersonAtADevice person({{2.0, "x"}}, 100.0);
-  pc::SessionDevice replaying(person, pc::parseSession(text), 1.0, true);
-  const Outcome outcome = play(person, replaying, [&](pc::Keyboard& keyboard) { person.attach(keyboard); });
+  console::SessionDevice replaying(person, console::parseSession(text), 1.0, true);
+  const Outcome outcome = play(person, replaying, [&](console::Keyboard& keyboard) { person.attach(keyboard); });
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.mismatch, "");
   EXPECT_EQ(outcome.screen.find("Vill Du starta"), std::string::npos);  // ZUDOR never got further

@@ -31,7 +31,7 @@ std::vector<sound_check::LoggedNote> menuTuneLog(double seconds) {
 // up to `jitter` seconds early or late.
 std::vector<float> record(const std::vector<sound_check::LoggedNote>& log, double drift, double jitter,
                           double seconds) {
-  std::vector<pc::SoundEvent> events;
+  std::vector<console::SoundEvent> events;
   for (const auto& note : log) events.push_back({note.start, note.seconds, note.seconds, note.frequencyHz, false});
   common::AudioClock clock(kRate, kFrames);
   common::SpeakerSynth synth(kRate);

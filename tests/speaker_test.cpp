@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace pc {
+namespace console {
 namespace {
 
 SoundEvent background(double start, double seconds, int frequencyHz = 440) {
@@ -156,4 +156,4 @@ TEST(Speaker, TheListenerHearsTheTimelineAndEachChange) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace console

@@ -29,7 +29,7 @@ constexpr std::uint32_t kBrown = 0xAA5500;  // colour 3 in palette 0
 
 // The frame painted and read back by a terminal whose cells are 4x8 pixels:
 // in an 80-column terminal the picture's pixels then fall on the screen's own.
-render::Picture blocksAsPixels(const pc::Screen& screen, GraphicsLook look) {
+render::Picture blocksAsPixels(const console::Screen& screen, GraphicsLook look) {
   const terminal::TermFrame frame = terminal::composeFrame(screen, 80, 25, {}, look);
   replay::ReplayTerminal vt(80, 25, 4, 8);
   vt.feed(terminal::paintFrame(nullptr, frame, terminal::ColourMode::TrueColour));
@@ -56,7 +56,7 @@ class TerminalBlocks : public ::testing::TestWithParam<GraphicsLook> {
     return out;
   }
   headless::HeadlessFrontEnd frontEnd;
-  pc::Console con{frontEnd.device(), pc::ConsoleOptions{}};
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
 };
 
 TEST_P(TerminalBlocks, OnePixelLinesShowInEveryCellTheyCross) {
@@ -92,7 +92,7 @@ TEST_P(TerminalBlocks, SmallMarksOnAGridShowAndDifferFromTheGrid) {
   const terminal::TermFrame frame = terminal::composeFrame(con.screen(), 80, 25, {}, GetParam());
   const terminal::TermFrame plain = [&] {
     headless::HeadlessFrontEnd otherFrontEnd;
-    pc::Console other{otherFrontEnd.device(), pc::ConsoleOptions{}};
+    console::Console other{otherFrontEnd.device(), console::ConsoleOptions{}};
     other.setGraphicsMode();
     other.graphicsColor(kBlue, 0);
     other.box(0, 0, 319, 199, 2, true);
@@ -128,20 +128,20 @@ TEST(TerminalBlocksVovezu, EmptyNoughtAndCrossCellsLookDifferent) {
   for (const GraphicsLook look : {GraphicsLook::Quadrants, GraphicsLook::Sextants}) {
     vovezu_testing::GameOnBoard g(2);
     g.game.gameScreen();
-    const int cross = luffar::cellOf(1, 1, 1);
-    g.game.cells[cross] = luffar::kCross;
-    g.game.drawMark(cross, luffar::MarkKind::Cross);
+    const int cross = vovezu::cellOf(1, 1, 1);
+    g.game.cells[cross] = vovezu::kCross;
+    g.game.drawMark(cross, vovezu::MarkKind::Cross);
     ASSERT_TRUE(g.game.chooseComputerMove());
     int nought = 0;
     for (int cell = 1; cell <= 64; ++cell)
-      if (g.game.cells[cell] == luffar::kNought) nought = cell;
+      if (g.game.cells[cell] == vovezu::kNought) nought = cell;
     ASSERT_NE(nought, 0);
     const terminal::TermFrame frame = terminal::composeFrame(g.run.screen(), 80, 25, {}, look);
     const auto crossPattern = cellPattern(frame, cross);
     const auto noughtPattern = cellPattern(frame, nought);
     EXPECT_NE(crossPattern, noughtPattern);
     for (int cell = 1; cell <= 64; ++cell) {
-      if (g.game.cells[cell] != luffar::kEmpty) continue;
+      if (g.game.cells[cell] != vovezu::kEmpty) continue;
       const auto pattern = cellPattern(frame, cell);
       EXPECT_NE(pattern, crossPattern) << "empty cell " << cell << " looks like the cross";
       EXPECT_NE(pattern, noughtPattern) << "empty cell " << cell << " looks like the nought";
@@ -168,7 +168,7 @@ class TerminalSixel : public ::testing::Test {
     con.print("Hej", false);
   }
   headless::HeadlessFrontEnd frontEnd;
-  pc::Console con{frontEnd.device(), pc::ConsoleOptions{}};
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
 };
 
 // A colour as a sixel register holds it: whole percents.

@@ -18,7 +18,7 @@ namespace {
 
 using terminal::OwnCapsLock;
 
-const std::string kF12 = pc::extendedKey(terminal::kCapsLockKeyCode);
+const std::string kF12 = console::extendedKey(terminal::kCapsLockKeyCode);
 
 TEST(TerminalOwnCapsLock, OnAtTheStartLettersArriveAsAPcWithCapsLockDeliversThem) {
   struct Case {
@@ -30,7 +30,7 @@ TEST(TerminalOwnCapsLock, OnAtTheStartLettersArriveAsAPcWithCapsLockDeliversThem
       {{"d", "a", "j"}, {"D", "A", "J"}, true},
       {{"S", "H"}, {"s", "h"}, true},  // typed with Shift, as Caps Lock and Shift give
       {{"å"_cp, "Ä"_cp, "ö"_cp, "é"_cp}, {"Å"_cp, "ä"_cp, "Ö"_cp, "É"_cp}, true},
-      {{"1", " ", "\r", "?", pc::extendedKey(72)}, {"1", " ", "\r", "?", pc::extendedKey(72)}, true},
+      {{"1", " ", "\r", "?", console::extendedKey(72)}, {"1", " ", "\r", "?", console::extendedKey(72)}, true},
       // F12 switches the lock and is never a key of its own.
       {{"a", kF12, "a", "A"}, {"A", "a", "A"}, false},
       {{kF12, kF12, "j"}, {"J"}, true},
@@ -58,7 +58,7 @@ std::string rowOf(const terminal::TermFrame& frame, int row) {
 }
 
 TEST(TerminalMargins, TheLockShowsBeneathTheScreenWhereARowIsSpare) {
-  pc::Screen screen;
+  console::Screen screen;
   terminal::TermFrame roomy = terminal::composeFrame(screen, 80, 26, {});
   terminal::writeBeneath(roomy, terminal::screenArea(screen, 80, 26), terminal::capsLockHint(true));
   EXPECT_NE(rowOf(roomy, 25).find("Caps Lock: PÅ / ON   (F12 växlar / toggles)"), std::string::npos);
@@ -70,7 +70,7 @@ TEST(TerminalMargins, TheLockShowsBeneathTheScreenWhereARowIsSpare) {
 }
 
 TEST(TerminalLastScreen, RowsTrimmedAndBlankRowsAroundLeftOut) {
-  pc::Screen screen;
+  console::Screen screen;
   EXPECT_EQ(terminal::lastScreenText(screen), "");
   screen.cell(3, 2).code = 'A';
   screen.cell(5, 1).code = 0xDB;
@@ -79,14 +79,14 @@ TEST(TerminalLastScreen, RowsTrimmedAndBlankRowsAroundLeftOut) {
 }
 
 TEST(TerminalBlink, WakesOnlyForBlinkingTextAtTheVgaRateNeverForTheCursor) {
-  pc::Screen screen;
+  console::Screen screen;
   screen.cursorVisible = true;  // the terminal blinks its own cursor
   common::FramePacer pacer(false);
   common::FrameDecision first = pacer.decide(screen, 0.0);
   ASSERT_TRUE(first.present);
   pacer.presented(screen, first, 0.0);
   EXPECT_TRUE(std::isinf(pacer.decide(screen, 1.0).lookAgainAt));
-  screen.cell(1, 1).attr = pc::makeAttr(30, 5);
+  screen.cell(1, 1).attr = console::makeAttr(30, 5);
   ++screen.version;
   const common::FrameDecision blinking = pacer.decide(screen, 1.0);
   ASSERT_TRUE(blinking.present);

@@ -22,7 +22,7 @@ struct KeyCase {
   KeyAction action;
 };
 
-std::string ext(int code) { return pc::extendedKey(code); }
+std::string ext(int code) { return console::extendedKey(code); }
 KeyAction typed(std::string key) { return KeyAction{PageCommand::None, std::move(key)}; }
 const KeyAction kBrowser{};
 
@@ -89,9 +89,9 @@ TEST(WebKeys, KeyboardEventsToConsoleKeys) {
 
 TEST(WebKeys, LockFlags) {
   EXPECT_EQ(web::lockFlagsFor(false, false), 0);
-  EXPECT_EQ(web::lockFlagsFor(true, false), pc::kCapsLockBit);
-  EXPECT_EQ(web::lockFlagsFor(false, true), pc::kNumLockBit);
-  EXPECT_EQ(web::lockFlagsFor(true, true), pc::kCapsLockBit | pc::kNumLockBit);
+  EXPECT_EQ(web::lockFlagsFor(true, false), console::kCapsLockBit);
+  EXPECT_EQ(web::lockFlagsFor(false, true), console::kNumLockBit);
+  EXPECT_EQ(web::lockFlagsFor(true, true), console::kCapsLockBit | console::kNumLockBit);
 }
 
 TEST(WebQuery, AddressToOptions) {
@@ -122,11 +122,11 @@ TEST(WebQuery, DefaultsAndFaults) {
   EXPECT_EQ(empty.program, "KAVALUNA");
   EXPECT_TRUE(empty.options.empty());
   EXPECT_TRUE(web::pageStartFromQuery("caps=off").options.empty());
-  EXPECT_THROW(web::pageStartFromQuery("caps=maybe"), pc::ConsoleError);
-  EXPECT_THROW(web::pageStartFromQuery("program="), pc::ConsoleError);
+  EXPECT_THROW(web::pageStartFromQuery("caps=maybe"), console::ConsoleError);
+  EXPECT_THROW(web::pageStartFromQuery("program="), console::ConsoleError);
   // Malformed values fail as the command line's do.
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), pc::ConsoleError);
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("time=25:00:00").options), pc::ConsoleError);
+  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), console::ConsoleError);
+  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("time=25:00:00").options), console::ConsoleError);
 }
 
 }  // namespace

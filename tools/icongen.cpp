@@ -52,19 +52,19 @@ constexpr Tile kSuitsTile = {40, 8,
 constexpr int kTilePixels = 144;
 
 render::Picture drawTile(const Tile& design) {
-  pc::Screen screen;
-  screen.mode = pc::ScreenMode::Text;
+  console::Screen screen;
+  screen.mode = console::ScreenMode::Text;
   screen.columns = design.columns;
-  const std::uint8_t box = pc::makeAttr(10, 4);
+  const std::uint8_t box = console::makeAttr(10, 4);
   for (int row = 1; row <= static_cast<int>(design.lines.size()); ++row) {
-    const std::string line = pc::toCp437(design.lines[row - 1]);
+    const std::string line = console::toCp437(design.lines[row - 1]);
     for (int column = 1; column <= design.cellsWide; ++column) {
-      pc::Cell& cell = screen.cell(row, column);
+      console::Cell& cell = screen.cell(row, column);
       cell.code = static_cast<std::uint8_t>(line[column - 1]);
       cell.attr = box;
-      if (cell.code >= 'A' && cell.code <= 'Z') cell.attr = pc::makeAttr(14, 4);
-      if (cell.code == 3 || cell.code == 4) cell.attr = pc::makeAttr(15, 4);  // ♥ ♦
-      if (cell.code == 5 || cell.code == 6) cell.attr = pc::makeAttr(0, 4);   // ♣ ♠
+      if (cell.code >= 'A' && cell.code <= 'Z') cell.attr = console::makeAttr(14, 4);
+      if (cell.code == 3 || cell.code == 4) cell.attr = console::makeAttr(15, 4);  // ♥ ♦
+      if (cell.code == 5 || cell.code == 6) cell.attr = console::makeAttr(0, 4);   // ♣ ♠
     }
   }
   const render::Picture whole = render::renderScreen(screen);
@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
     const render::Picture suits = drawTile(kSuitsTile);
     for (int i = 2; i < argc; ++i) {
       const int size = std::atoi(argv[i]);
-      if (size < 16 || size > 1024) throw pc::ConsoleError(std::string("not an icon size: ") + argv[i]);
+      if (size < 16 || size > 1024) throw console::ConsoleError(std::string("not an icon size: ") + argv[i]);
       render::writePng(resample(size < 100 ? suits : named, size), std::string(argv[1]) + "/kavaluna-" + argv[i] + ".png");
     }
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::ConsoleError& error) {
     std::fprintf(stderr, "icongen: %s\n", error.what());
     return 1;
   }

@@ -12,7 +12,7 @@
 
 extern "C" {
 using KavalunaSdlVersion = const char* (*)();
-// Throws pc::ConsoleError when SDL cannot open a window.
-using KavalunaSdlMakeWindow = pc::FrontEnd* (*)();
-using KavalunaSdlOpenSound = common::SoundOutput* (*)(pc::Speaker* speaker, const common::RunClock* clock);
+// Throws console::ConsoleError when SDL cannot open a window.
+using KavalunaSdlMakeWindow = console::FrontEnd* (*)();
+using KavalunaSdlOpenSound = common::SoundOutput* (*)(console::Speaker* speaker, const common::RunClock* clock);
 }

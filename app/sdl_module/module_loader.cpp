@@ -73,19 +73,19 @@ const SdlModule& sdlModule() {
 
 namespace window {
 
-std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd() {
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() {
   const SdlModule& module = sdlModule();
   if (!module.makeWindow)
-    throw pc::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" + module.error +
+    throw console::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" + module.error +
                            "); play in the terminal with --frontend=terminal");
-  return std::unique_ptr<pc::FrontEnd>(module.makeWindow());
+  return std::unique_ptr<console::FrontEnd>(module.makeWindow());
 }
 
 }  // namespace window
 
 namespace common {
 
-std::unique_ptr<SoundOutput> openSpeakerSound(pc::Speaker& speaker, const RunClock& clock) {
+std::unique_ptr<SoundOutput> openSpeakerSound(console::Speaker& speaker, const RunClock& clock) {
   const SdlModule& module = sdlModule();
   if (!module.openSound) return nullptr;
   return std::unique_ptr<SoundOutput>(module.openSound(&speaker, &clock));

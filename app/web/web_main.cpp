@@ -18,7 +18,7 @@ namespace {
 struct PageRun {
   std::string program = "KAVALUNA";
   app::RunOptions options;
-  std::vector<pc::ScriptItem> script;
+  std::vector<console::ScriptItem> script;
 };
 
 PageRun readAddress(web::WebFrontEnd& page) {
@@ -27,8 +27,8 @@ PageRun readAddress(web::WebFrontEnd& page) {
     web::PageStart start = web::pageStartFromQuery(page.query());
     run.program = std::move(start.program);
     run.options = app::parseRunOptions(start.options);
-    run.script = pc::parseKeyScript(run.options.keys);
-  } catch (const pc::ConsoleError& error) {
+    run.script = console::parseKeyScript(run.options.keys);
+  } catch (const console::ConsoleError& error) {
     // The page starts as if the address had said nothing.
     page.showError(std::string("address: ") + error.what());
     run = PageRun{};
@@ -37,17 +37,17 @@ PageRun readAddress(web::WebFrontEnd& page) {
 }
 
 // Runs the package once; a console error is shown on the page.
-void runOnce(web::WebFrontEnd& page, const std::string& program, pc::ConsoleOptions options) {
-  pc::Console console(page, std::move(options));
+void runOnce(web::WebFrontEnd& page, const std::string& program, console::ConsoleOptions options) {
+  console::Console console(page, std::move(options));
   std::string failure;
   try {
     page.attach(console);
     frame::ProgramHost host(console, programs::systemPrograms());
     host.run(program);
-  } catch (const pc::RunEnd&) {
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::RunEnd&) {
+  } catch (const console::ConsoleError& error) {
     failure = error.what();
-  } catch (const pc::ProgramChain& chain) {
+  } catch (const console::ProgramChain& chain) {
     failure = "the program " + chain.name + " cannot be started here";
   }
   if (!failure.empty()) page.showError(program + ": " + failure);
@@ -61,7 +61,7 @@ int main() {
   web::WebFrontEnd page;
   PageRun run = readAddress(page);
   for (bool first = true;; first = false) {
-    pc::ConsoleOptions options;
+    console::ConsoleOptions options;
     options.seed = run.options.seed;
     // The key script, the time of day and the caps are the first start's.
     if (first) {

@@ -15,7 +15,7 @@ void AudioTimeline::apply(const SoundChange& change) {
   // Events are in time order: those not begun by `now` are at the end.
   while (count_ > 0 && events_[count_ - 1].start >= now) --count_;
   for (std::size_t i = 0; i < count_; ++i) {
-    pc::SoundEvent& event = events_[i];
+    console::SoundEvent& event = events_[i];
     if (event.end() <= now) continue;
     event.seconds = now - event.start;
     event.soundingSeconds = std::min(event.soundingSeconds, event.seconds);

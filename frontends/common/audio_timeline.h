@@ -14,7 +14,7 @@ namespace common {
 struct SoundChange {
   enum class Kind { Scheduled, Stopped };
   Kind kind = Kind::Scheduled;
-  pc::SoundEvent event;  // Scheduled: the new event
+  console::SoundEvent event;  // Scheduled: the new event
   double stopAt = 0.0;   // Stopped: every sound stops here
 };
 
@@ -27,11 +27,11 @@ class AudioTimeline {
   void apply(const SoundChange& change);
   // Forgets the events that ended before `t`.
   void forgetBefore(double t);
-  std::span<const pc::SoundEvent> events() const { return {events_.data(), count_}; }
+  std::span<const console::SoundEvent> events() const { return {events_.data(), count_}; }
 
  private:
   void dropOldest();
-  std::array<pc::SoundEvent, kCapacity> events_{};
+  std::array<console::SoundEvent, kCapacity> events_{};
   std::size_t count_ = 0;
 };
 

@@ -28,9 +28,9 @@ class FramePacer {
   // frame for the cursor's blink.
   explicit FramePacer(bool blinksCursor) : blinksCursor_(blinksCursor) {}
 
-  FrameDecision decide(const pc::Screen& screen, double t);
+  FrameDecision decide(const console::Screen& screen, double t);
   // The frame `decision` asked for is on the screen.
-  void presented(const pc::Screen& screen, const FrameDecision& decision, double t);
+  void presented(const console::Screen& screen, const FrameDecision& decision, double t);
   // The window lost its picture (exposed, resized): the next look presents.
   void redraw() { redraw_ = true; }
 

@@ -16,6 +16,6 @@ class SoundOutput {
 };
 
 // nullptr when there is no way to sound the speaker here.
-std::unique_ptr<SoundOutput> openSpeakerSound(pc::Speaker& speaker, const RunClock& clock);
+std::unique_ptr<SoundOutput> openSpeakerSound(console::Speaker& speaker, const RunClock& clock);
 
 }  // namespace common

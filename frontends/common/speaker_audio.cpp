@@ -6,7 +6,7 @@
 
 namespace common {
 
-SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
+SpeakerAudio::SpeakerAudio(console::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     silenceReason_ = SDL_GetError();
@@ -61,7 +61,7 @@ void SpeakerAudio::fill(float* samples, int frames) {
                 timeline_.events(), muted_);
 }
 
-void SpeakerAudio::scheduled(const pc::SoundEvent& event) {
+void SpeakerAudio::scheduled(const console::SoundEvent& event) {
   send(SoundChange{SoundChange::Kind::Scheduled, event, 0.0});
 }
 

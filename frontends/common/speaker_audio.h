@@ -22,12 +22,12 @@
 
 namespace common {
 
-class SpeakerAudio final : public SoundOutput, private pc::SpeakerListener {
+class SpeakerAudio final : public SoundOutput, private console::SpeakerListener {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 512;  // about 11 ms
 
-  SpeakerAudio(pc::Speaker& speaker, const RunClock& clock);
+  SpeakerAudio(console::Speaker& speaker, const RunClock& clock);
   ~SpeakerAudio() override;
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
@@ -45,11 +45,11 @@ class SpeakerAudio final : public SoundOutput, private pc::SpeakerListener {
   static void fill(void* self, Uint8* stream, int length);
   void fill(float* samples, int frames);
   // On the program's thread.
-  void scheduled(const pc::SoundEvent& event) override;
+  void scheduled(const console::SoundEvent& event) override;
   void stopped(double now) override;
   void send(const SoundChange& change);
 
-  pc::Speaker& speaker_;
+  console::Speaker& speaker_;
   const RunClock& clock_;
   SDL_AudioDeviceID device_ = 0;
   bool subsystemStarted_ = false;

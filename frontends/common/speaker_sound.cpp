@@ -3,7 +3,7 @@
 
 namespace common {
 
-std::unique_ptr<SoundOutput> openSpeakerSound(pc::Speaker& speaker, const RunClock& clock) {
+std::unique_ptr<SoundOutput> openSpeakerSound(console::Speaker& speaker, const RunClock& clock) {
   return std::make_unique<SpeakerAudio>(speaker, clock);
 }
 

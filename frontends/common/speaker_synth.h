@@ -26,7 +26,7 @@ class SpeakerSynth {
   // sample every `step` console seconds. `events` are the speaker's, in time
   // order (those that ended before `start` are passed over). Muted, the
   // sound fades out.
-  void render(std::span<float> out, double start, double step, std::span<const pc::SoundEvent> events,
+  void render(std::span<float> out, double start, double step, std::span<const console::SoundEvent> events,
               bool muted);
 
   static constexpr float kAmplitude = 0.25f;

@@ -14,9 +14,9 @@ constexpr int kMaxParts = 6;
 const std::array<const char*, 16> kQuadrants = {" ", "▘", "▝", "▀", "▖", "▌", "▞", "▛",
                                                 "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█"};
 
-int graphicsPcColour(const pc::Screen& screen, int colour) {
+int graphicsPcColour(const console::Screen& screen, int colour) {
   if (colour == 0) return screen.graphicsBackground & 15;
-  return pc::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
+  return console::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
 }
 
 // Pixel rows of sub-block row `part` of `parts` in a cell `height` high.
@@ -35,18 +35,18 @@ std::string sextantGlyph(int mask) {
   if (mask == 21) return "▌";
   if (mask == 42) return "▐";
   std::string out;
-  pc::appendUtf8(out, static_cast<char32_t>(0x1FB00 + mask - 1 - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0)));
+  console::appendUtf8(out, static_cast<char32_t>(0x1FB00 + mask - 1 - (mask > 21 ? 1 : 0) - (mask > 42 ? 1 : 0)));
   return out;
 }
 
-ColourCounts countColours(const pc::Screen& screen, int x0, int y0, int width, int height) {
+ColourCounts countColours(const console::Screen& screen, int x0, int y0, int width, int height) {
   ColourCounts counts{};
-  for (int y = std::max(y0, 0); y < std::min(y0 + height, pc::kGraphicsHeight); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x0 + width, pc::kGraphicsWidth); ++x) ++counts[screen.pixel(x, y) & 3];
+  for (int y = std::max(y0, 0); y < std::min(y0 + height, console::kGraphicsHeight); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x0 + width, console::kGraphicsWidth); ++x) ++counts[screen.pixel(x, y) & 3];
   return counts;
 }
 
-TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
+TermCell blockCell(const console::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
                    const ColourCounts& around) {
   const int rowsOfParts = shape == BlockShape::Sextants ? 3 : 2;
   const int parts = 2 * rowsOfParts;

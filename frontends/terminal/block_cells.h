@@ -15,13 +15,13 @@ enum class BlockShape { Quadrants, Sextants };
 
 // How many pixels of each graphics colour a rectangle holds (clipped to the screen).
 using ColourCounts = std::array<int, 4>;
-ColourCounts countColours(const pc::Screen& screen, int x0, int y0, int width, int height);
+ColourCounts countColours(const console::Screen& screen, int x0, int y0, int width, int height);
 
 // The terminal cell for the `width` x `height` pixels at (x0, y0). `around`
 // counts the colours of the cell and its neighbours: a colour rare there is a
 // mark and wins a sub-block over a common one (the lines and the field), and
 // ties go the same way in neighbouring cells, so lines stay continuous.
-TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
+TermCell blockCell(const console::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
                    const ColourCounts& around);
 
 // The glyph of a block pattern: bit i set lights sub-block i, counted

@@ -11,7 +11,7 @@ namespace {
 
 std::string glyphOf(std::uint8_t code) {
   std::string out;
-  pc::appendUtf8(out, pc::kCp437ToUnicode[code]);
+  console::appendUtf8(out, console::kCp437ToUnicode[code]);
   return out;
 }
 
@@ -40,16 +40,16 @@ std::string leftHalfOf(std::uint8_t code) {
   return glyphOf(code);
 }
 
-int graphicsPcColour(const pc::Screen& screen, int colour) {
+int graphicsPcColour(const console::Screen& screen, int colour) {
   if (colour == 0) return screen.graphicsBackground & 15;
-  return pc::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
+  return console::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
 }
 
-void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale,
+void composeText(const console::Screen& screen, TermFrame& frame, int left, int top, int scale,
                  render::BlinkPhase phase) {
-  for (int row = 1; row <= pc::kRows; ++row) {
+  for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= screen.columns; ++column) {
-      const pc::Cell cell = screen.cell(row, column);
+      const console::Cell cell = screen.cell(row, column);
       TermCell out;
       out.bg = (cell.attr >> 4) & 7;
       out.fg = cell.attr & 15;
@@ -74,12 +74,12 @@ void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, 
   }
 }
 
-void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, GraphicsLook look) {
+void composeGraphics(const console::Screen& screen, TermFrame& frame, int left, int top, int scale, GraphicsLook look) {
   const int cellWidth = 8 / scale;
   const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
 
-  for (int row = 1; row <= pc::kRows; ++row) {
-    for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
       const int y = top + row - 1;
       for (int part = 0; part < scale; ++part) {
@@ -107,7 +107,7 @@ void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int t
 }
 
 void writeNote(TermFrame& frame, const std::string& text, int row) {
-  const std::string cp = pc::toCp437(text);
+  const std::string cp = console::toCp437(text);
   const int start = std::max(0, (frame.width - static_cast<int>(cp.size())) / 2);
   for (int i = 0; i < static_cast<int>(cp.size()) && start + i < frame.width; ++i) {
     TermCell& cell = frame.at(row, start + i);
@@ -119,20 +119,20 @@ void writeNote(TermFrame& frame, const std::string& text, int row) {
 
 }  // namespace
 
-int neededColumns(const pc::Screen& screen) { return screen.mode == pc::ScreenMode::Text ? screen.columns : 40; }
+int neededColumns(const console::Screen& screen) { return screen.mode == console::ScreenMode::Text ? screen.columns : 40; }
 
-ScreenArea screenArea(const pc::Screen& screen, int columns, int rows) {
-  const int textColumns = screen.mode == pc::ScreenMode::Graphics ? pc::kGraphicsColumns : screen.columns;
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows) {
+  const int textColumns = screen.mode == console::ScreenMode::Graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
-  return ScreenArea{(columns - textColumns * scale) / 2, (rows - pc::kRows) / 2, textColumns * scale, pc::kRows};
+  return ScreenArea{(columns - textColumns * scale) / 2, (rows - console::kRows) / 2, textColumns * scale, console::kRows};
 }
 
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
                        GraphicsLook look) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
-  const bool graphics = screen.mode == pc::ScreenMode::Graphics;
+  const bool graphics = screen.mode == console::ScreenMode::Graphics;
   const std::uint8_t surround = graphics ? 0 : static_cast<std::uint8_t>(screen.border & 15);
   frame.cells.assign(static_cast<std::size_t>(frame.width) * frame.height, TermCell{" ", 7, surround});
   if (columns < neededColumns(screen) || rows < kNeededRows) {
@@ -148,7 +148,7 @@ TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::
     return frame;
   }
   const ScreenArea area = screenArea(screen, columns, rows);
-  const int textColumns = graphics ? pc::kGraphicsColumns : screen.columns;
+  const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = area.columns / textColumns;
   const int left = area.left;
   const int top = area.top;

@@ -33,8 +33,8 @@ struct TermFrame {
 };
 
 // The smallest terminal that shows the screen in its present mode.
-int neededColumns(const pc::Screen& screen);
-inline constexpr int kNeededRows = pc::kRows;
+int neededColumns(const console::Screen& screen);
+inline constexpr int kNeededRows = console::kRows;
 
 // Where the screen lies in a terminal of `columns` x `rows` (0-based cells).
 struct ScreenArea {
@@ -43,7 +43,7 @@ struct ScreenArea {
   int columns = 0;
   int rows = 0;
 };
-ScreenArea screenArea(const pc::Screen& screen, int columns, int rows);
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows);
 
 // How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
 // cell, or as a picture shown beneath the text, either under the cells'
@@ -53,7 +53,7 @@ enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead.
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
                        GraphicsLook look = GraphicsLook::Quadrants);
 
 }  // namespace terminal

@@ -10,6 +10,6 @@ namespace terminal {
 
 // Text rows [firstRow, endRow) of the graphics screen (0-based) as one
 // image `columns` cells wide, drawn from the cursor, which stays where it is.
-std::string itermImage(const pc::Screen& screen, int firstRow, int endRow, int columns);
+std::string itermImage(const console::Screen& screen, int firstRow, int endRow, int columns);
 
 }  // namespace terminal

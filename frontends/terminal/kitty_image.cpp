@@ -14,7 +14,7 @@ constexpr std::size_t kChunkBytes = 4096;  // the protocol's largest payload a s
 
 }  // namespace
 
-std::string kittyShowImage(const pc::Screen& screen, int columns, int rows) {
+std::string kittyShowImage(const console::Screen& screen, int columns, int rows) {
   const render::Picture picture = render::renderScreen(screen);
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);

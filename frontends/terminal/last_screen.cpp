@@ -6,10 +6,10 @@
 
 namespace terminal {
 
-std::string lastScreenText(const pc::Screen& screen) {
+std::string lastScreenText(const console::Screen& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= pc::kRows; ++row) {
-    std::string text = pc::rowText(screen, row);
+  for (int row = 1; row <= console::kRows; ++row) {
+    std::string text = console::rowText(screen, row);
     text.erase(text.find_last_not_of(' ') + 1);
     rows.push_back(std::move(text));
   }

@@ -9,6 +9,6 @@
 
 namespace terminal {
 
-std::string lastScreenText(const pc::Screen& screen);
+std::string lastScreenText(const console::Screen& screen);
 
 }  // namespace terminal

@@ -9,12 +9,12 @@ namespace terminal {
 void writeBeneath(TermFrame& frame, const ScreenArea& area, const std::string& text) {
   const int row = area.top + area.rows;
   if (text.empty() || row >= frame.height) return;
-  const std::string cp = pc::toCp437(text);
+  const std::string cp = console::toCp437(text);
   const int length = static_cast<int>(cp.size());
   const int start = std::max(0, (frame.width - length) / 2);
   for (int i = 0; i < length && start + i < frame.width; ++i) {
     std::string glyph;
-    pc::appendUtf8(glyph, pc::kCp437ToUnicode[static_cast<unsigned char>(cp[static_cast<std::size_t>(i)])]);
+    console::appendUtf8(glyph, console::kCp437ToUnicode[static_cast<unsigned char>(cp[static_cast<std::size_t>(i)])]);
     frame.at(row, start + i) = TermCell{glyph, 7, 0};
   }
 }

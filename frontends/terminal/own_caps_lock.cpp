@@ -31,7 +31,7 @@ bool OwnCapsLock::apply(std::vector<std::string>& keys) {
   std::vector<std::string> out;
   out.reserve(keys.size());
   for (std::string& key : keys) {
-    if (key == pc::extendedKey(kCapsLockKeyCode)) {
+    if (key == console::extendedKey(kCapsLockKeyCode)) {
       on_ = !on_;
       continue;
     }

@@ -24,7 +24,7 @@ bool pictureMode(GraphicsMode mode) {
   return mode == GraphicsMode::Kitty || mode == GraphicsMode::Sixel || mode == GraphicsMode::Iterm;
 }
 
-bool tooSmall(const pc::Screen& screen, int columns, int rows) {
+bool tooSmall(const console::Screen& screen, int columns, int rows) {
   return columns < neededColumns(screen) || rows < kNeededRows;
 }
 
@@ -36,15 +36,15 @@ void PictureLayer::setCellPixels(CellPixels cell) {
   cell_ = cell;
 }
 
-GraphicsLook PictureLayer::look(const pc::Screen& screen, int columns, int rows) const {
-  const bool picture = pictureMode(mode_) && screen.mode == pc::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
+GraphicsLook PictureLayer::look(const console::Screen& screen, int columns, int rows) const {
+  const bool picture = pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
   if (!picture) return mode_ == GraphicsMode::Sextants ? GraphicsLook::Sextants : GraphicsLook::Quadrants;
   return mode_ == GraphicsMode::Kitty ? GraphicsLook::PictureUnderText : GraphicsLook::PictureInBlanks;
 }
 
-TermFrame PictureLayer::compose(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
+TermFrame PictureLayer::compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
   const bool same = screen.version == composedVersion_ && columns == composedColumns_ && rows == composedRows_ &&
-                    (screen.mode == pc::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
+                    (screen.mode == console::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
   if (!same) {
     composed_ = composeFrame(screen, columns, rows, phase, look(screen, columns, rows));
     composedVersion_ = screen.version;
@@ -55,13 +55,13 @@ TermFrame PictureLayer::compose(const pc::Screen& screen, int columns, int rows,
   return composed_;
 }
 
-bool PictureLayer::changed(const pc::Screen& screen, int row) const {
-  const auto first = screen.pixels.begin() + static_cast<std::ptrdiff_t>(row) * 8 * pc::kGraphicsWidth;
-  return !std::equal(first, first + 8 * pc::kGraphicsWidth,
-                     shownPixels_.begin() + static_cast<std::ptrdiff_t>(row) * 8 * pc::kGraphicsWidth);
+bool PictureLayer::changed(const console::Screen& screen, int row) const {
+  const auto first = screen.pixels.begin() + static_cast<std::ptrdiff_t>(row) * 8 * console::kGraphicsWidth;
+  return !std::equal(first, first + 8 * console::kGraphicsWidth,
+                     shownPixels_.begin() + static_cast<std::ptrdiff_t>(row) * 8 * console::kGraphicsWidth);
 }
 
-void PictureLayer::remember(const pc::Screen& screen) {
+void PictureLayer::remember(const console::Screen& screen) {
   shownPixels_ = screen.pixels;
   shownBackground_ = screen.graphicsBackground;
   shownPalette_ = screen.palette;
@@ -69,7 +69,7 @@ void PictureLayer::remember(const pc::Screen& screen) {
   shown_ = true;
 }
 
-std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* previous, const TermFrame& frame,
+std::string PictureLayer::update(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame,
                                  ColourMode colours) {
   if (mode_ == GraphicsMode::Kitty) return kittyUpdate(screen, previous, frame, colours);
   const bool whole = previous == nullptr || previous->width != frame.width || previous->height != frame.height;
@@ -96,8 +96,8 @@ std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* prev
   if (all) {
     for (TermCell& cell : stale.cells) cell.glyph = kStale;
   }
-  std::vector<bool> rowsToSend(pc::kRows, false);
-  for (int row = 0; row < pc::kRows; ++row) {
+  std::vector<bool> rowsToSend(console::kRows, false);
+  for (int row = 0; row < console::kRows; ++row) {
     rowsToSend[static_cast<std::size_t>(row)] = all || changed(screen, row);
     // Text taken away where the pixels stayed: the picture shows there again.
     for (int column = 0; column < area.columns && !all && !rowsToSend[static_cast<std::size_t>(row)]; ++column)
@@ -106,13 +106,13 @@ std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* prev
         rowsToSend[static_cast<std::size_t>(row)] = true;
   }
   const CellPixels cell = cell_.width > 0 && cell_.height > 0 ? cell_ : kUsualCell;
-  for (int row = 0; row < pc::kRows;) {
+  for (int row = 0; row < console::kRows;) {
     if (!rowsToSend[static_cast<std::size_t>(row)]) {
       ++row;
       continue;
     }
     int end = row;
-    while (end < pc::kRows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
+    while (end < console::kRows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
     out += moveTo(area.top + row, area.left);
     out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell)
                                         : itermImage(screen, row, end, area.columns);
@@ -124,7 +124,7 @@ std::string PictureLayer::update(const pc::Screen& screen, const TermFrame* prev
   return out + paintFrame(&stale, frame, colours);
 }
 
-std::string PictureLayer::kittyUpdate(const pc::Screen& screen, const TermFrame* previous, const TermFrame& frame,
+std::string PictureLayer::kittyUpdate(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame,
                                       ColourMode colours) {
   const bool whole = previous == nullptr || previous->width != frame.width || previous->height != frame.height;
   std::string out = paintFrame(whole ? nullptr : previous, frame, colours);

@@ -23,25 +23,25 @@ class PictureLayer {
   void setCellPixels(CellPixels cell);
 
   // How the frame for `screen` is composed in a terminal of `columns` x `rows`.
-  GraphicsLook look(const pc::Screen& screen, int columns, int rows) const;
+  GraphicsLook look(const console::Screen& screen, int columns, int rows) const;
 
   // The frame for `screen`: composed afresh only when the screen, the
   // terminal's size or (on the text screen) the blink phase changed, so a
   // program waiting on the graphics screen costs no block composing.
-  TermFrame compose(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase);
+  TermFrame compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase);
 
   // The bytes that turn what the terminal shows (`previous`, or nothing
   // known) into `frame` with the picture of `screen`.
-  std::string update(const pc::Screen& screen, const TermFrame* previous, const TermFrame& frame, ColourMode colours);
+  std::string update(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame, ColourMode colours);
 
   // What takes the picture away and gives back the terminal's modes at the end.
   std::string farewell() const;
 
  private:
-  bool changed(const pc::Screen& screen, int row) const;
-  std::string kittyUpdate(const pc::Screen& screen, const TermFrame* previous, const TermFrame& frame,
+  bool changed(const console::Screen& screen, int row) const;
+  std::string kittyUpdate(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame,
                           ColourMode colours);
-  void remember(const pc::Screen& screen);
+  void remember(const console::Screen& screen);
 
   GraphicsMode mode_;
   CellPixels cell_;
@@ -53,7 +53,7 @@ class PictureLayer {
   std::uint64_t shownVersion_ = ~std::uint64_t{0};  // the screen's version the picture shows
   bool shown_ = false;          // a picture of the graphics screen is on the terminal
   bool modesSet_ = false;       // sixel: the cursor stays beside a picture drawn
-  decltype(pc::Screen::pixels) shownPixels_{};
+  decltype(console::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;
 };

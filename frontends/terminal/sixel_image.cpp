@@ -22,11 +22,11 @@ void appendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string sixelImage(const pc::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell) {
+std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell) {
   const int width = columns * cell.width;
   const int height = (endRow - firstRow) * cell.height;
   std::vector<int> sourceX(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) sourceX[static_cast<std::size_t>(x)] = x * pc::kGraphicsWidth / width;
+  for (int x = 0; x < width; ++x) sourceX[static_cast<std::size_t>(x)] = x * console::kGraphicsWidth / width;
 
   // P2 = 1: bits left clear keep what is there, so the four colours can be
   // laid over one another band by band. Raster attributes: square pixels.
@@ -43,7 +43,7 @@ std::string sixelImage(const pc::Screen& screen, int firstRow, int endRow, int c
     std::array<bool, 4> present{};
     for (int k = 0; k < kBandHeight && bandTop + k < height; ++k) {
       const int y = firstRow * 8 + (bandTop + k) * 8 / cell.height;
-      const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * pc::kGraphicsWidth];
+      const std::uint8_t* row = &screen.pixels[static_cast<std::size_t>(y) * console::kGraphicsWidth];
       for (int x = 0; x < width; ++x) {
         const int colour = row[sourceX[static_cast<std::size_t>(x)]] & 3;
         bits[colour][static_cast<std::size_t>(x)] |= static_cast<std::uint8_t>(1 << k);

@@ -17,6 +17,6 @@ struct CellPixels {
 
 // Text rows [firstRow, endRow) of the graphics screen (0-based) as one sixel
 // image `columns` cells of `cell` wide, drawn from the cursor.
-std::string sixelImage(const pc::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell);
+std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell);
 
 }  // namespace terminal

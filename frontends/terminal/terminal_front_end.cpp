@@ -38,14 +38,14 @@ enum class LockSource {
   Keys,          // every key of the kitty keyboard protocol carries them
 };
 
-class TerminalDevice final : public pc::Device {
+class TerminalDevice final : public console::Device {
  public:
   TerminalDevice() : colourMode_(colourModeFromEnvironment()) {}
   ~TerminalDevice() override {
     if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
 
-  void attach(pc::Console& console) {
+  void attach(console::Console& console) {
     console_ = &console;
     bool caps = false;
     bool num = false;
@@ -127,7 +127,7 @@ class TerminalDevice final : public pc::Device {
     }
     const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
-    const pc::Screen& screen = console_->screen();
+    const console::Screen& screen = console_->screen();
     const common::FrameDecision decision = pacer_.decide(screen, t);
     if (!decision.present) return decision.lookAgainAt;
     int columns = 80;
@@ -149,7 +149,7 @@ class TerminalDevice final : public pc::Device {
   // Terminals that take xterm's window operations grow to the rows needed
   // when asked; the others ignore it. Asked once: a person may have chosen
   // the size.
-  void askForRoom(const pc::Screen& screen, int columns, int rows) {
+  void askForRoom(const console::Screen& screen, int columns, int rows) {
     if (askedForRoom_) return;
     askedForRoom_ = true;
     tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
@@ -159,7 +159,7 @@ class TerminalDevice final : public pc::Device {
     if (!console_) return;
     if (input.interrupt) {
       interrupted_ = true;
-      throw pc::RunEnd{kInterruptExitCode};
+      throw console::RunEnd{kInterruptExitCode};
     }
     if (input.keyboardProtocol) {
       tty_.pushKeyboardProtocol();
@@ -177,7 +177,7 @@ class TerminalDevice final : public pc::Device {
       }
     } else {
       // Where the real lock is known, F12 has nothing to switch.
-      std::erase(input.keys, pc::extendedKey(kCapsLockKeyCode));
+      std::erase(input.keys, console::extendedKey(kCapsLockKeyCode));
     }
     for (const std::string& key : input.keys) console_->keyboard().press(key);
   }
@@ -200,11 +200,11 @@ class TerminalDevice final : public pc::Device {
     if (tty_.lockState(caps, num)) setLocks(caps, num);
   }
 
-  bool numLockOn() const { return (console_->keyboard().lockFlags() & pc::kNumLockBit) != 0; }
+  bool numLockOn() const { return (console_->keyboard().lockFlags() & console::kNumLockBit) != 0; }
 
   void setLocks(bool caps, bool num) {
-    const std::uint8_t flags = (caps ? pc::kCapsLockBit : 0) | (num ? pc::kNumLockBit : 0);
-    pc::Keyboard& keyboard = console_->keyboard();
+    const std::uint8_t flags = (caps ? console::kCapsLockBit : 0) | (num ? console::kNumLockBit : 0);
+    console::Keyboard& keyboard = console_->keyboard();
     if (keyboard.lockFlags() == flags) return;
     keyboard.setLockFlags(flags);
     keyboard.noteLockChange();
@@ -213,7 +213,7 @@ class TerminalDevice final : public pc::Device {
   Tty tty_;
   common::RunClock clock_;
   ColourMode colourMode_;
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   KeyDecoder decoder_;
   common::FramePacer pacer_{false};  // the terminal blinks its own cursor
   TermFrame previous_;
@@ -231,7 +231,7 @@ class TerminalDevice final : public pc::Device {
   PictureLayer pictures_{GraphicsMode::Blocks, {}};
 };
 
-class TerminalFrontEnd final : public pc::FrontEnd {
+class TerminalFrontEnd final : public console::FrontEnd {
  public:
   TerminalFrontEnd() : device_(std::make_unique<TerminalDevice>()) {}
   // The last screen goes into the terminal's scrollback once the terminal
@@ -244,8 +244,8 @@ class TerminalFrontEnd final : public pc::FrontEnd {
       std::fflush(stdout);
     }
   }
-  pc::Device& device() override { return *device_; }
-  void attach(pc::Console& console) override { device_->attach(console); }
+  console::Device& device() override { return *device_; }
+  void attach(console::Console& console) override { device_->attach(console); }
   void detach() override { device_->detach(); }
 
  private:
@@ -254,6 +254,6 @@ class TerminalFrontEnd final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
 
 }  // namespace terminal

@@ -36,7 +36,7 @@ WebFrontEnd::WebFrontEnd() : startMs_(page::nowMs()), keyText_(kKeyTextBytes, '\
 
 WebFrontEnd::~WebFrontEnd() = default;
 
-void WebFrontEnd::attach(pc::Console& console) {
+void WebFrontEnd::attach(console::Console& console) {
   console_ = &console;
   // A lock state the page already knows holds for the new run too (a caps
   // from the address stays on until the lock itself changes).
@@ -125,7 +125,7 @@ float* WebFrontEnd::onAudio(WebFrontEnd* self, int frames, int sampleRate, int m
     self->audioClock_ = common::AudioClock(sampleRate, std::max(frames, kAudioBufferFrames));
   }
   const common::AudioClock::Block block = self->audioClock_.next(self->now(), frames);
-  const std::vector<pc::SoundEvent> events =
+  const std::vector<console::SoundEvent> events =
       self->console_->speaker().eventsBetween(block.start, block.start + block.step * frames);
   self->synth_.render(std::span<float>(self->samples_), block.start, block.step, events, muted != 0);
   return self->samples_.data();
@@ -153,7 +153,7 @@ void WebFrontEnd::syncLocks(std::uint8_t locks) {
   locksKnown_ = true;
   pageLocks_ = locks;
   if (!console_) return;
-  pc::Keyboard& keyboard = console_->keyboard();
+  console::Keyboard& keyboard = console_->keyboard();
   const std::uint8_t flags = first ? static_cast<std::uint8_t>(keyboard.lockFlags() | locks) : locks;
   if (flags == keyboard.lockFlags()) return;
   keyboard.setLockFlags(flags);
@@ -162,13 +162,13 @@ void WebFrontEnd::syncLocks(std::uint8_t locks) {
 
 double WebFrontEnd::presentIfDue(double t) {
   if (!console_) return INFINITY;
-  const pc::Screen& screen = console_->screen();
+  const console::Screen& screen = console_->screen();
   const common::FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+    const int border = screen.mode == console::ScreenMode::Text ? screen.border : screen.graphicsBackground;
     const render::Picture picture = render::renderScreen(screen, decision.phase);
     toRgba(picture, rgba_);
-    page::present(rgba_.data(), picture.width, picture.height, pc::kPcColours[border & 15]);
+    page::present(rgba_.data(), picture.width, picture.height, console::kPcColours[border & 15]);
     pacer_.presented(screen, decision, t);
   }
   return decision.lookAgainAt;

@@ -17,15 +17,15 @@
 
 namespace web {
 
-class WebFrontEnd final : public pc::FrontEnd, public pc::Device {
+class WebFrontEnd final : public console::FrontEnd, public console::Device {
  public:
   WebFrontEnd();
   ~WebFrontEnd() override;
   WebFrontEnd(const WebFrontEnd&) = delete;
   WebFrontEnd& operator=(const WebFrontEnd&) = delete;
 
-  pc::Device& device() override { return *this; }
-  void attach(pc::Console& console) override;
+  console::Device& device() override { return *this; }
+  void attach(console::Console& console) override;
   void detach() override;
   double now() override;
   void waitUntil(double until, bool wakeOnInput) override;
@@ -56,7 +56,7 @@ class WebFrontEnd final : public pc::FrontEnd, public pc::Device {
   double presentIfDue(double t);
   void prune(double t);
 
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   double startMs_ = 0.0;
   common::FramePacer pacer_;
   double nextPruneAt_ = 0.0;

@@ -22,26 +22,26 @@ constexpr std::array<NamedKey, 26> kNamedKeys = {{
     {"Esc", 27, false},
     {"Backspace", 8, false},
     {"Tab", 9, false},
-    {"ArrowUp", pc::keycode::kUp, true},
-    {"ArrowDown", pc::keycode::kDown, true},
-    {"ArrowLeft", pc::keycode::kLeft, true},
-    {"ArrowRight", pc::keycode::kRight, true},
-    {"Home", pc::keycode::kHome, true},
-    {"End", pc::keycode::kEnd, true},
-    {"Insert", pc::keycode::kInsert, true},
-    {"Delete", pc::keycode::kDelete, true},
-    {"PageUp", pc::keycode::kPageUp, true},
-    {"PageDown", pc::keycode::kPageDown, true},
-    {"F1", pc::keycode::kF1 + 0, true},
-    {"F2", pc::keycode::kF1 + 1, true},
-    {"F3", pc::keycode::kF1 + 2, true},
-    {"F4", pc::keycode::kF1 + 3, true},
-    {"F5", pc::keycode::kF1 + 4, true},
-    {"F6", pc::keycode::kF1 + 5, true},
-    {"F7", pc::keycode::kF1 + 6, true},
-    {"F8", pc::keycode::kF1 + 7, true},
-    {"F9", pc::keycode::kF1 + 8, true},
-    {"F10", pc::keycode::kF1 + 9, true},
+    {"ArrowUp", console::keycode::kUp, true},
+    {"ArrowDown", console::keycode::kDown, true},
+    {"ArrowLeft", console::keycode::kLeft, true},
+    {"ArrowRight", console::keycode::kRight, true},
+    {"Home", console::keycode::kHome, true},
+    {"End", console::keycode::kEnd, true},
+    {"Insert", console::keycode::kInsert, true},
+    {"Delete", console::keycode::kDelete, true},
+    {"PageUp", console::keycode::kPageUp, true},
+    {"PageDown", console::keycode::kPageDown, true},
+    {"F1", console::keycode::kF1 + 0, true},
+    {"F2", console::keycode::kF1 + 1, true},
+    {"F3", console::keycode::kF1 + 2, true},
+    {"F4", console::keycode::kF1 + 3, true},
+    {"F5", console::keycode::kF1 + 4, true},
+    {"F6", console::keycode::kF1 + 5, true},
+    {"F7", console::keycode::kF1 + 6, true},
+    {"F8", console::keycode::kF1 + 7, true},
+    {"F9", console::keycode::kF1 + 8, true},
+    {"F10", console::keycode::kF1 + 9, true},
     {"Spacebar", ' ', false},
 }};
 
@@ -66,10 +66,10 @@ KeyAction actionForKey(const KeyEvent& event) {
     // Alt with a key is the browser's (Alt+Left goes back, Alt+F4 closes).
     if (event.alt && !event.ctrl) return {};
     return KeyAction{PageCommand::None,
-                     named.extended ? pc::extendedKey(named.code) : std::string(1, static_cast<char>(named.code))};
+                     named.extended ? console::extendedKey(named.code) : std::string(1, static_cast<char>(named.code))};
   }
   if (!oneCharacter(event.key)) return {};  // "Dead", "Shift", "CapsLock", "Unidentified"...
-  const std::string code = pc::toCp437(event.key);
+  const std::string code = console::toCp437(event.key);
   // The code page's stand-in for a character it lacks is '?'; a typed '?' stays.
   if (code.size() != 1 || (code == "?" && event.key != "?")) return {};
   const auto byte = static_cast<unsigned char>(code[0]);
@@ -78,7 +78,7 @@ KeyAction actionForKey(const KeyEvent& event) {
 }
 
 std::uint8_t lockFlagsFor(bool capsLock, bool numLock) {
-  return static_cast<std::uint8_t>((capsLock ? pc::kCapsLockBit : 0) | (numLock ? pc::kNumLockBit : 0));
+  return static_cast<std::uint8_t>((capsLock ? console::kCapsLockBit : 0) | (numLock ? console::kNumLockBit : 0));
 }
 
 }  // namespace web

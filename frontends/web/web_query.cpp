@@ -32,7 +32,7 @@ std::string decoded(std::string_view text) {
 bool capsValue(const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw pc::ConsoleError("caps: \"" + value + "\" is not on or off");
+  throw console::ConsoleError("caps: \"" + value + "\" is not on or off");
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ PageStart pageStartFromQuery(std::string_view query) {
     const std::string name = decoded(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : decoded(pair.substr(eq + 1));
     if (name == "program") {
-      if (value.empty()) throw pc::ConsoleError("program: no program named");
+      if (value.empty()) throw console::ConsoleError("program: no program named");
       start.program = value;
     } else if (name == "keys" || name == "seed" || name == "time") {
       start.options.push_back("--" + name + "=" + value);

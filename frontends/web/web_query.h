@@ -17,7 +17,7 @@ struct PageStart {
 // `query` is location.search, with or without its "?". Decoded as a browser
 // decodes a form ("+" is a space, %XX a byte). Parameters the page does not
 // know are left alone (hosts and links add their own); a known one that
-// is malformed throws pc::ConsoleError naming it.
+// is malformed throws console::ConsoleError naming it.
 PageStart pageStartFromQuery(std::string_view query);
 
 }  // namespace web

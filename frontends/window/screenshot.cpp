@@ -9,12 +9,12 @@
 
 namespace window {
 
-std::uint32_t borderRgb(const pc::Screen& screen) {
-  const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
-  return pc::kPcColours[border & 15];
+std::uint32_t borderRgb(const console::Screen& screen) {
+  const int border = screen.mode == console::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+  return console::kPcColours[border & 15];
 }
 
-render::Picture screenshotPicture(const pc::Screen& screen) {
+render::Picture screenshotPicture(const console::Screen& screen) {
   const render::Picture picture = render::renderScreen(screen);
   const Factors factors = screenshotFactors(Size{picture.width, picture.height});
   const render::Picture scaled = render::scale(picture, factors.x, factors.y);
@@ -39,7 +39,7 @@ std::string freeScreenshotName(const std::string& stem) {
   return name;
 }
 
-std::string saveScreenshot(const pc::Screen& screen, const std::string& stem) {
+std::string saveScreenshot(const console::Screen& screen, const std::string& stem) {
   const std::string name = freeScreenshotName(stem);
   render::writePng(screenshotPicture(screen), name);
   return name;

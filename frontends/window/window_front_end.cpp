@@ -46,11 +46,11 @@ int waitMilliseconds(double seconds) {
   return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, static_cast<double>(INT_MAX / 2)));
 }
 
-class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
+class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
   WindowFrontEnd();
-  pc::Device& device() override { return *this; }
-  void attach(pc::Console& console) override;
+  console::Device& device() override { return *this; }
+  void attach(console::Console& console) override;
   void programsEnded() override;
   void detach() override;
   double now() override { return clock_.now(); }
@@ -78,7 +78,7 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   std::unique_ptr<EventWait> eventWait_;
   bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
   std::string titledProgram_;   // the program the title names
   std::uint8_t windowLocks_ = 0;
@@ -103,7 +103,7 @@ WindowFrontEnd::WindowFrontEnd() {
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
   window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window_) throw pc::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
+  if (!window_) throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
   const char* viewChoice = std::getenv("KAVALUNA_WINDOW_VIEW");
   view_ = openWindowView(window_.get(), viewChoice ? viewChoice : "");
@@ -114,7 +114,7 @@ WindowFrontEnd::WindowFrontEnd() {
   trace_.note("view " + view_->name());
 }
 
-void WindowFrontEnd::attach(pc::Console& console) {
+void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
   // The locks as the keyboard has them now (a --caps on the command line
   // stays on until the lock itself changes).
@@ -143,8 +143,8 @@ void WindowFrontEnd::programsEnded() {
   updateTitle();
   trace_.note("ended");
   try {
-    waitUntil(pc::Device::kForever, false);
-  } catch (const pc::RunEnd&) {
+    waitUntil(console::Device::kForever, false);
+  } catch (const console::RunEnd&) {
     // A key or the close button: the run is over.
   }
 }
@@ -183,10 +183,10 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
 
 void WindowFrontEnd::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: throw pc::RunEnd{0};
+    case SDL_QUIT: throw console::RunEnd{0};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: throw pc::RunEnd{0};
+        case SDL_WINDOWEVENT_CLOSE: throw console::RunEnd{0};
         case SDL_WINDOWEVENT_FOCUS_LOST: typematic_.releaseAll(); break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -223,7 +223,7 @@ void WindowFrontEnd::handleKeyDown(const SDL_KeyboardEvent& event) {
   if (ended_) {
     // A key typed ahead of the end is no answer to the last screen.
     if (action.command != WindowCommand::None) run(action.command);
-    else if (SDL_TICKS_PASSED(event.timestamp, endedAtTicks_) && isAnswerKey(event.keysym.sym)) throw pc::RunEnd{0};
+    else if (SDL_TICKS_PASSED(event.timestamp, endedAtTicks_) && isAnswerKey(event.keysym.sym)) throw console::RunEnd{0};
     return;
   }
   typeRepeats(now());  // the repeats of a key held until now come first
@@ -269,7 +269,7 @@ void WindowFrontEnd::run(WindowCommand command) {
       try {
         const std::string name = saveScreenshot(console_->screen(), name_);
         std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), name.c_str());
-      } catch (const pc::ConsoleError& error) {
+      } catch (const console::ConsoleError& error) {
         std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
       }
       break;
@@ -300,7 +300,7 @@ void WindowFrontEnd::syncLocks() {
 
 double WindowFrontEnd::presentIfDue(double t) {
   if (!console_) return std::numeric_limits<double>::infinity();  // nothing on the screen yet
-  const pc::Screen& screen = console_->screen();
+  const console::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
     view_->present(render::renderScreen(screen, decision.phase), borderRgb(screen));
@@ -338,9 +338,9 @@ void WindowFrontEnd::updateTitle() {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
 
-const WindowCounters* countersOf(const pc::FrontEnd& frontEnd) {
+const WindowCounters* countersOf(const console::FrontEnd& frontEnd) {
   const auto* window = dynamic_cast<const WindowFrontEnd*>(&frontEnd);
   return window ? &window->counters() : nullptr;
 }

@@ -131,7 +131,7 @@ void ReplayTerminal::putGlyph(char32_t cp) {
   int mask = 0;
   int partRows = 0;
   const bool block = blockMask(cp, mask, partRows);
-  const auto glyph = block ? std::optional<std::uint8_t>{} : pc::unicodeToCp437(cp);
+  const auto glyph = block ? std::optional<std::uint8_t>{} : console::unicodeToCp437(cp);
   for (int y = 0; y < cellHeight_; ++y) {
     for (int x = 0; x < cellWidth_; ++x) {
       bool lit = false;
@@ -158,16 +158,16 @@ void ReplayTerminal::sgr(const std::string& params) {
       i += 4;
     } else if ((n[i] == 38 || n[i] == 48) && i + 2 < n.size() && n[i + 1] == 5) {
       const int c = n[i + 2];
-      (n[i] == 38 ? fg_ : bg_) = c < 16 ? pc::kPcColours[static_cast<std::size_t>((c & 8) | kAnsiToPc[c & 7])] : 0x808080;
+      (n[i] == 38 ? fg_ : bg_) = c < 16 ? console::kPcColours[static_cast<std::size_t>((c & 8) | kAnsiToPc[c & 7])] : 0x808080;
       i += 2;
     } else if (n[i] >= 30 && n[i] <= 37) {
-      fg_ = pc::kPcColours[static_cast<std::size_t>(kAnsiToPc[n[i] - 30])];
+      fg_ = console::kPcColours[static_cast<std::size_t>(kAnsiToPc[n[i] - 30])];
     } else if (n[i] >= 90 && n[i] <= 97) {
-      fg_ = pc::kPcColours[static_cast<std::size_t>(8 | kAnsiToPc[n[i] - 90])];
+      fg_ = console::kPcColours[static_cast<std::size_t>(8 | kAnsiToPc[n[i] - 90])];
     } else if (n[i] >= 40 && n[i] <= 47) {
-      bg_ = pc::kPcColours[static_cast<std::size_t>(kAnsiToPc[n[i] - 40])];
+      bg_ = console::kPcColours[static_cast<std::size_t>(kAnsiToPc[n[i] - 40])];
     } else if (n[i] >= 100 && n[i] <= 107) {
-      bg_ = pc::kPcColours[static_cast<std::size_t>(8 | kAnsiToPc[n[i] - 100])];
+      bg_ = console::kPcColours[static_cast<std::size_t>(8 | kAnsiToPc[n[i] - 100])];
     } else if (n[i] == 0) {
       fg_ = kDefaultFg;
       bg_ = kDefaultBg;
