@@ -50,10 +50,10 @@ std::string locateDataFile(const DataPlaces& places, const std::string& name) {
   if (!places.dataDirectory.empty()) looked += ", " + places.dataDirectory;
   std::string hint;
   if (name == kGamesFileName) hint = "; --games-file=PATH names one";
-  throw pc::ConsoleError(name + " not found (looked in " + looked + hint + ")");
+  throw console::ConsoleError(name + " not found (looked in " + looked + hint + ")");
 }
 
-pc::FileLocator dataFileLocator(DataPlaces places) {
+console::FileLocator dataFileLocator(DataPlaces places) {
   return [places = std::move(places)](const std::string& name) { return locateDataFile(places, name); };
 }
 

@@ -22,10 +22,10 @@ DataPlaces hostDataPlaces(std::string gamesFile);
 
 // The host file for `name`: the named GAMES.FIL, else the first `name` found
 // in the current directory, beside the executable, or in the data directory.
-// Throws pc::ConsoleError naming the places looked in when there is none.
+// Throws console::ConsoleError naming the places looked in when there is none.
 std::string locateDataFile(const DataPlaces& places, const std::string& name);
 
 // locateDataFile as the console's way of finding the files it opens.
-pc::FileLocator dataFileLocator(DataPlaces places);
+console::FileLocator dataFileLocator(DataPlaces places);
 
 }  // namespace app

@@ -24,21 +24,21 @@ bool displayAvailable() {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<pc::FrontEnd> makeWindow(const RunOptions& options) {
+std::unique_ptr<console::FrontEnd> makeWindow(const RunOptions& options) {
 #ifdef KAVALUNA_HAVE_WINDOW
   (void)options;
   return window::makeWindowFrontEnd();
 #else
   (void)options;
-  throw pc::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
+  throw console::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<pc::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
+std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options) {
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
     case FrontEndKind::Window: return makeWindow(options);
@@ -49,7 +49,7 @@ std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options) {
   if (displayAvailable()) return makeWindow(options);
 #endif
   if (terminalAvailable()) return makeTerminal();
-  throw pc::ConsoleError(
+  throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");
 }

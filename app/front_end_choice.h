@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Throws pc::ConsoleError when the front end asked for cannot run here.
-std::unique_ptr<pc::FrontEnd> makeFrontEnd(const RunOptions& options);
+// Throws console::ConsoleError when the front end asked for cannot run here.
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options);
 
 }  // namespace app

@@ -13,7 +13,7 @@ double parseSeconds(const std::string& text, const std::string& option) {
   double value = -1.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0) || value > 1e7)
-    throw pc::ConsoleError(option + ": \"" + text + "\" is not a number of seconds");
+    throw console::ConsoleError(option + ": \"" + text + "\" is not a number of seconds");
   return value;
 }
 
@@ -22,13 +22,13 @@ double parseTimeOfDay(const std::string& text) {
   char tail = 0;
   if (text.size() != 8 || std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || text[2] != ':' ||
       text[5] != ':' || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-    throw pc::ConsoleError("--time: \"" + text + "\" is not a time of day HH:MM:SS");
+    throw console::ConsoleError("--time: \"" + text + "\" is not a time of day HH:MM:SS");
   return h * 3600.0 + m * 60.0 + s;
 }
 
 std::string readKeysFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw pc::ConsoleError("--keys-file: cannot read " + path);
+  if (!in) throw console::ConsoleError("--keys-file: cannot read " + path);
   std::ostringstream text;
   text << in.rdbuf();
   std::string keys = text.str();
@@ -47,14 +47,14 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
     const bool hasValue = eq != std::string::npos;
     auto needValue = [&] {
-      if (!hasValue) throw pc::ConsoleError(name + " needs a value: " + name + "=...");
+      if (!hasValue) throw console::ConsoleError(name + " needs a value: " + name + "=...");
     };
     if (name == "--frontend") {
       needValue();
       if (value == "window") options.frontEnd = FrontEndKind::Window;
       else if (value == "terminal") options.frontEnd = FrontEndKind::Terminal;
       else if (value == "headless") options.frontEnd = FrontEndKind::Headless;
-      else throw pc::ConsoleError("--frontend: \"" + value + "\" is not window, terminal or headless");
+      else throw console::ConsoleError("--frontend: \"" + value + "\" is not window, terminal or headless");
     } else if (name == "--keys") {
       needValue();
       options.keys = value;
@@ -77,7 +77,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       std::int64_t seed = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (ec != std::errc() || end != value.data() + value.size())
-        throw pc::ConsoleError("--seed: \"" + value + "\" is not a whole number");
+        throw console::ConsoleError("--seed: \"" + value + "\" is not a whole number");
       options.seed = seed;
     } else if (name == "--time") {
       needValue();
@@ -90,7 +90,7 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
     } else if ((name == "--help" || name == "-h") && !hasValue) {
       options.help = true;
     } else {
-      throw pc::ConsoleError("unknown option " + arg + " (see --help)");
+      throw console::ConsoleError("unknown option " + arg + " (see --help)");
     }
   }
   return options;

@@ -25,7 +25,7 @@ struct RunOptions {
   bool help = false;
 };
 
-// Throws pc::ConsoleError naming the problem (unknown option, bad value,
+// Throws console::ConsoleError naming the problem (unknown option, bad value,
 // missing keys file, malformed key script is checked by the caller).
 RunOptions parseRunOptions(const std::vector<std::string>& args);
 

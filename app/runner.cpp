@@ -32,13 +32,13 @@ double localTimeOfDay() {
 }
 
 // What a run leaves behind once it is over, whichever way it ended.
-void writeOutputs(const RunOptions& options, pc::Console& console) {
-  if (options.dumpScreen) std::cout << pc::screenText(console.screen()) << std::flush;
+void writeOutputs(const RunOptions& options, console::Console& console) {
+  if (options.dumpScreen) std::cout << console::screenText(console.screen()) << std::flush;
   if (!options.pngPath.empty()) render::writePng(render::pictureForPng(console.screen()), options.pngPath);
   if (!options.soundLogPath.empty()) {
     std::ofstream log(options.soundLogPath);
     console.speaker().writeLog(log);
-    if (!log) throw pc::ConsoleError("cannot write the sound log " + options.soundLogPath);
+    if (!log) throw console::ConsoleError("cannot write the sound log " + options.soundLogPath);
   }
 }
 
@@ -46,15 +46,15 @@ void writeOutputs(const RunOptions& options, pc::Console& console) {
 
 int runSystem(const char* programName, int argc, char** argv) {
   RunOptions options;
-  pc::ConsoleOptions consoleOptions;
+  console::ConsoleOptions consoleOptions;
   try {
     options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::cout << usageText(programName);
       return 0;
     }
-    consoleOptions.script = pc::parseKeyScript(options.keys);
-  } catch (const pc::ConsoleError& error) {
+    consoleOptions.script = console::parseKeyScript(options.keys);
+  } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
   }
@@ -64,10 +64,10 @@ int runSystem(const char* programName, int argc, char** argv) {
   consoleOptions.capsLock = options.capsLock;
   consoleOptions.locateFile = dataFileLocator(hostDataPlaces(options.gamesFile));
 
-  std::unique_ptr<pc::FrontEnd> frontEnd;
+  std::unique_ptr<console::FrontEnd> frontEnd;
   try {
     frontEnd = makeFrontEnd(options);
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
   }
@@ -75,24 +75,24 @@ int runSystem(const char* programName, int argc, char** argv) {
   int exitCode = 0;
   std::string failure;
   {
-    pc::Console console(frontEnd->device(), std::move(consoleOptions));
+    console::Console console(frontEnd->device(), std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
     try {
       frontEnd->attach(console);
       frame::ProgramHost host(console, programs::systemPrograms());
       host.run(programName);
-    } catch (const pc::RunEnd& end) {
+    } catch (const console::RunEnd& end) {
       exitCode = end.exitCode;
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       failure = error.what();
       exitCode = 1;
-    } catch (const pc::ProgramChain& chain) {
+    } catch (const console::ProgramChain& chain) {
       failure = "the program " + chain.name + " cannot be started here";
       exitCode = 1;
     }
     try {
       writeOutputs(options, console);
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }

@@ -10,27 +10,27 @@
 namespace {
 
 // Every cell in use, with varied glyphs and colours, and blinking cells.
-pc::Screen busyTextScreen(int columns) {
-  pc::Screen screen;
+console::Screen busyTextScreen(int columns) {
+  console::Screen screen;
   screen.columns = columns;
-  for (int row = 1; row <= pc::kRows; ++row)
+  for (int row = 1; row <= console::kRows; ++row)
     for (int column = 1; column <= columns; ++column)
       screen.cell(row, column) = {static_cast<std::uint8_t>(row * columns + column),
-                                  pc::makeAttr(column % 32, row % 8)};
+                                  console::makeAttr(column % 32, row % 8)};
   screen.cursorVisible = true;
   return screen;
 }
 
-pc::Screen busyGraphicsScreen() {
-  pc::Screen screen;
-  screen.mode = pc::ScreenMode::Graphics;
-  screen.columns = pc::kGraphicsColumns;
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x) screen.pixel(x, y) = static_cast<std::uint8_t>((x / 8 + y / 8) % 4);
+console::Screen busyGraphicsScreen() {
+  console::Screen screen;
+  screen.mode = console::ScreenMode::Graphics;
+  screen.columns = console::kGraphicsColumns;
+  for (int y = 0; y < console::kGraphicsHeight; ++y)
+    for (int x = 0; x < console::kGraphicsWidth; ++x) screen.pixel(x, y) = static_cast<std::uint8_t>((x / 8 + y / 8) % 4);
   return screen;
 }
 
-void renderFrame(benchmark::State& state, const pc::Screen& screen) {
+void renderFrame(benchmark::State& state, const console::Screen& screen) {
   for (auto _ : state) {
     render::Picture picture = render::renderScreen(screen, {.blinkingTextVisible = false, .cursorVisible = true});
     benchmark::DoNotOptimize(picture.pixels.data());

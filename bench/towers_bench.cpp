@@ -11,14 +11,14 @@ namespace {
 void BM_Towers13Discs(benchmark::State& state) {
   for (auto _ : state) {
     headless::HeadlessFrontEnd frontEnd;
-    pc::ConsoleOptions options;
-    options.script = pc::parseKeyScript("13{Enter}");
+    console::ConsoleOptions options;
+    options.script = console::parseKeyScript("13{Enter}");
     options.startTimeOfDay = 0.0;
-    pc::Console console(frontEnd.device(), std::move(options));
+    console::Console console(frontEnd.device(), std::move(options));
     frame::ProgramHost host(console, programs::systemPrograms());
     try {
       host.run("TOWERS");
-    } catch (const pc::RunEnd&) {
+    } catch (const console::RunEnd&) {
     }
     benchmark::DoNotOptimize(console.screen().version);
   }

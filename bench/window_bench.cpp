@@ -100,8 +100,8 @@ class XKeyboard {
 
 // A window and its console, as the runner makes them.
 struct Session {
-  std::unique_ptr<pc::FrontEnd> frontEnd = window::makeWindowFrontEnd();
-  pc::Console console{frontEnd->device(), pc::ConsoleOptions{}};
+  std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd();
+  console::Console console{frontEnd->device(), console::ConsoleOptions{}};
   Session() {
     frontEnd->attach(console);
     console.print("Antal brickor [ 1 till 13]  .."_cp);
@@ -180,8 +180,8 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    std::unique_ptr<pc::FrontEnd> frontEnd = window::makeWindowFrontEnd();
-    pc::Console console(frontEnd->device(), pc::ConsoleOptions{});
+    std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd();
+    console::Console console(frontEnd->device(), console::ConsoleOptions{});
     frontEnd->attach(console);
     console.print("Hej");
     while (window::countersOf(*frontEnd)->framesPresented == 0) console.sleep(0.0005);

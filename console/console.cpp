@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace pc {
+namespace console {
 namespace {
 
 void requireRange(int value, int low, int high, const char* what) {
@@ -323,7 +323,7 @@ Image Console::getImage(int x1, int y1, int x2, int y2) {
 
 void Console::putImage(int x, int y, const Image& image, PutMode mode) {
   requireGraphics(screen_, "put");
-  pc::putImage(screen_, x, y, image, mode);
+  console::putImage(screen_, x, y, image, mode);
 }
 
-}  // namespace pc
+}  // namespace console

@@ -31,7 +31,7 @@
 #include "console/speaker.h"
 #include "console/using_format.h"
 
-namespace pc {
+namespace console {
 
 // The host file a program's file name stands for (the run decides where its
 // data lies); throws ConsoleError when there is none.
@@ -193,4 +193,4 @@ class Console {
   double lastActivity_ = 0.0;    // console time of the last key typed or taken
 };
 
-}  // namespace pc
+}  // namespace console

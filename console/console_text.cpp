@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "fonts/vga_fonts.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // A row end or a wrap below this row scrolls rows 1-24; row 25 stays put,
@@ -217,4 +217,4 @@ void Console::printUsing(std::string_view templ, const std::vector<UsingValue>& 
   print(formatUsing(templ, values), endRow);
 }
 
-}  // namespace pc
+}  // namespace console

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-namespace pc {
+namespace console {
 namespace {
 
 const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
@@ -95,4 +95,4 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace pc
+}  // namespace console

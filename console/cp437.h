@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace console {
 
 extern const std::array<char32_t, 256> kCp437ToUnicode;
 
@@ -41,7 +41,7 @@ Utf8Character decodeUtf8Character(std::string_view bytes);
 // Appends one code point to `out` as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 
-}  // namespace pc
+}  // namespace console
 
 // "Välj"_cp: a source literal (UTF-8) as the console's code page 437 text.
-inline std::string operator""_cp(const char* s, std::size_t n) { return pc::toCp437({s, n}); }
+inline std::string operator""_cp(const char* s, std::size_t n) { return console::toCp437({s, n}); }

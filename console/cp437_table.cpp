@@ -2,7 +2,7 @@
 // Code 0 shows as a blank; codes 1-31 and 127 show their glyphs.
 #include "console/cp437.h"
 
-namespace pc {
+namespace console {
 
 const std::array<char32_t, 256> kCp437ToUnicode = {{
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -39,4 +39,4 @@ const std::array<char32_t, 256> kCp437ToUnicode = {{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
 
-}  // namespace pc
+}  // namespace console

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-namespace pc {
+namespace console {
 
 class Device {
  public:
@@ -32,4 +32,4 @@ class Device {
   static constexpr double kForever = std::numeric_limits<double>::infinity();
 };
 
-}  // namespace pc
+}  // namespace console

@@ -19,7 +19,7 @@
 #include "console/graphics.h"
 #include "console/graphics_raster.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // Numbers and pen positions are 16-bit, like every number of the programs.
@@ -207,4 +207,4 @@ void drawString(Screen& screen, std::string_view commands) {
   screen.penColour = reader.colour();
 }
 
-}  // namespace pc
+}  // namespace console

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pc {
+namespace console {
 
 // A service failed (missing file, unknown program, malformed music or drawing
 // string...): one clear line for stderr, and the run ends with a non-zero code.
@@ -30,4 +30,4 @@ struct RunEnd {
   int exitCode = 0;
 };
 
-}  // namespace pc
+}  // namespace console

@@ -9,7 +9,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 constexpr char kEndOfFile = '\x1A';  // ^Z: an old editor's end of the text
@@ -133,4 +133,4 @@ std::string FieldReader::readText() {
   return field;
 }
 
-}  // namespace pc
+}  // namespace console

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pc {
+namespace console {
 
 class FieldReader {
  public:
@@ -36,4 +36,4 @@ class FieldReader {
   int line_ = 1;
 };
 
-}  // namespace pc
+}  // namespace console

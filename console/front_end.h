@@ -4,7 +4,7 @@
 
 #include "console/device.h"
 
-namespace pc {
+namespace console {
 
 class Console;
 
@@ -20,4 +20,4 @@ class FrontEnd {
   virtual void detach() {}
 };
 
-}  // namespace pc
+}  // namespace console

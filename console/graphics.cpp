@@ -7,7 +7,7 @@
 
 #include "console/graphics_raster.h"
 
-namespace pc {
+namespace console {
 namespace raster {
 namespace {
 
@@ -116,4 +116,4 @@ void drawBox(Screen& screen, int x1, int y1, int x2, int y2, int colour, bool fi
   screen.penColour = raster::colourBits(colour);
 }
 
-}  // namespace pc
+}  // namespace console

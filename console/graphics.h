@@ -10,7 +10,7 @@
 
 #include "console/screen.h"
 
-namespace pc {
+namespace console {
 
 // A captured rectangle of colour indices.
 struct Image {
@@ -44,4 +44,4 @@ void putImage(Screen& screen, int x, int y, const Image& image, PutMode mode);
 // string and the position of a malformed command.
 void drawString(Screen& screen, std::string_view commands);
 
-}  // namespace pc
+}  // namespace console

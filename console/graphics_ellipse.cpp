@@ -8,7 +8,7 @@
 #include "console/graphics.h"
 #include "console/graphics_raster.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // Radii are 16-bit values like every other number a program hands over.
@@ -77,4 +77,4 @@ void drawEllipse(Screen& screen, int cx, int cy, int radius, int colour, double 
   plotter.span(x0 - rx, x0 - x, y0);
 }
 
-}  // namespace pc
+}  // namespace console

@@ -7,7 +7,7 @@
 #include "console/graphics.h"
 #include "console/graphics_raster.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 struct Seed {
@@ -54,4 +54,4 @@ void floodFill(Screen& screen, int x, int y, int fillColour, int borderColour) {
   }
 }
 
-}  // namespace pc
+}  // namespace console

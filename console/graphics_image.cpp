@@ -9,7 +9,7 @@
 #include "console/graphics.h"
 #include "console/graphics_raster.h"
 
-namespace pc {
+namespace console {
 
 Image captureImage(const Screen& screen, int x1, int y1, int x2, int y2) {
   const int left = std::max(std::min(x1, x2), 0);
@@ -53,4 +53,4 @@ void putImage(Screen& screen, int x, int y, const Image& image, PutMode mode) {
   if (changed) ++screen.version;
 }
 
-}  // namespace pc
+}  // namespace console

@@ -8,7 +8,7 @@
 
 #include "console/screen.h"
 
-namespace pc::raster {
+namespace console::raster {
 
 // The adapter keeps two bits per pixel: a colour number is taken modulo 4.
 inline std::uint8_t colourBits(int colour) { return static_cast<std::uint8_t>(colour & 3); }
@@ -50,4 +50,4 @@ class Plotter {
   bool changed_ = false;
 };
 
-}  // namespace pc::raster
+}  // namespace console::raster

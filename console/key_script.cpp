@@ -10,7 +10,7 @@
 #include "console/keyboard.h"
 #include "console/typed_key.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 std::string lower(std::string_view s) {
@@ -86,4 +86,4 @@ std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
   return items;
 }
 
-}  // namespace pc
+}  // namespace console

@@ -8,7 +8,7 @@
 
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 
 struct ScriptItem {
   enum class Kind { Key, CapsLock, NumLock, Wait };
@@ -22,4 +22,4 @@ struct ScriptItem {
 // character code page 437 cannot type, a bad wait).
 std::vector<ScriptItem> parseKeyScript(std::string_view utf8);
 
-}  // namespace pc
+}  // namespace console

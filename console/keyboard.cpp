@@ -1,6 +1,6 @@
 #include "console/keyboard.h"
 
-namespace pc {
+namespace console {
 
 bool Keyboard::press(std::string key) {
   if (key.empty() || keys_.size() >= kCapacity) return false;
@@ -27,4 +27,4 @@ char Keyboard::takeChar() {
   return c;
 }
 
-}  // namespace pc
+}  // namespace console

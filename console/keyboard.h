@@ -6,7 +6,7 @@
 #include <deque>
 #include <string>
 
-namespace pc {
+namespace console {
 
 // Key codes of extended keys (the second character after code 0).
 namespace keycode {
@@ -54,4 +54,4 @@ class Keyboard {
   std::uint64_t inputCount_ = 0;
 };
 
-}  // namespace pc
+}  // namespace console

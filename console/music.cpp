@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // Semitones above C of the letters A to G.
@@ -197,4 +197,4 @@ double noteFrequency(int octave, int semitone) {
   return kA3Hz * std::exp2(fromA3 / 12.0);
 }
 
-}  // namespace pc
+}  // namespace console

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pc {
+namespace console {
 
 // Kept from one string to the next until a command changes it; starts afresh
 // for each program.
@@ -38,4 +38,4 @@ std::vector<Note> parseMusic(std::string_view text, MusicState& state);
 // semitone -1, the B under the octave's C.
 double noteFrequency(int octave, int semitone);
 
-}  // namespace pc
+}  // namespace console

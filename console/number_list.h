@@ -8,7 +8,7 @@
 
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 
 template <typename T>
 class NumberList {
@@ -26,4 +26,4 @@ class NumberList {
   std::size_t position_ = 0;
 };
 
-}  // namespace pc
+}  // namespace console

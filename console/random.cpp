@@ -2,7 +2,7 @@
 
 #include <bit>
 
-namespace pc {
+namespace console {
 
 float Random::next() {
   // SplitMix64 step; the top 24 bits make an exact single-precision fraction.
@@ -20,4 +20,4 @@ void Random::reseed(double seed) {
   state_ = std::bit_cast<std::uint64_t>(seed) ^ 0x2545F4914F6CDD1DULL;
 }
 
-}  // namespace pc
+}  // namespace console

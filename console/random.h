@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pc {
+namespace console {
 
 class Random {
  public:
@@ -20,4 +20,4 @@ class Random {
   std::uint64_t state_ = kStartState;
 };
 
-}  // namespace pc
+}  // namespace console

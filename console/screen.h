@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pc {
+namespace console {
 
 enum class ScreenMode { Text, Graphics };
 
@@ -76,4 +76,4 @@ struct Screen {
   }
 };
 
-}  // namespace pc
+}  // namespace console

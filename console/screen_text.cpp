@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 
-namespace pc {
+namespace console {
 
 std::string rowText(const Screen& screen, int row) {
   std::string codes;
@@ -21,4 +21,4 @@ std::string screenText(const Screen& screen) {
   return out;
 }
 
-}  // namespace pc
+}  // namespace console

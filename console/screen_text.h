@@ -7,10 +7,10 @@
 
 #include "console/screen.h"
 
-namespace pc {
+namespace console {
 
 std::string screenText(const Screen& screen);
 // One row (1-25), untrimmed, as UTF-8.
 std::string rowText(const Screen& screen, int row);
 
-}  // namespace pc
+}  // namespace console

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <ostream>
 
-namespace pc {
+namespace console {
 namespace {
 
 // Sounds that have begun by `now` stop there; those that had not begun never sound.
@@ -88,4 +88,4 @@ void Speaker::writeLog(std::ostream& out) const {
   }
 }
 
-}  // namespace pc
+}  // namespace console

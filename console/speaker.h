@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-namespace pc {
+namespace console {
 
 struct SoundEvent {
   double start = 0.0;            // console seconds
@@ -52,4 +52,4 @@ class Speaker {
   bool logging_ = false;
 };
 
-}  // namespace pc
+}  // namespace console

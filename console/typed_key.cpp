@@ -2,7 +2,7 @@
 
 #include "console/cp437.h"
 
-namespace pc {
+namespace console {
 
 std::optional<char> keyForTypedCharacter(char32_t cp) {
   if (cp == 0) return std::nullopt;
@@ -17,4 +17,4 @@ std::optional<char> keyForTypedCharacter(std::string_view utf8) {
   return keyForTypedCharacter(character.codePoint);
 }
 
-}  // namespace pc
+}  // namespace console

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pc {
+namespace console {
 
 // The key for `cp`, or nullopt when the PC keyboard cannot type it: a
 // character code page 437 lacks (toCp437's stand-in '?' is never a key for
@@ -19,4 +19,4 @@ std::optional<char> keyForTypedCharacter(char32_t cp);
 // bytes there are not valid UTF-8.
 std::optional<char> keyForTypedCharacter(std::string_view utf8);
 
-}  // namespace pc
+}  // namespace console

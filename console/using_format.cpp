@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 // The programs compute in single precision, and a number is shown as the
@@ -231,4 +231,4 @@ std::string numberText(double value) {
   return out + " ";
 }
 
-}  // namespace pc
+}  // namespace console

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace pc {
+namespace console {
 
 using UsingValue = std::variant<double, std::string>;  // a number, or code page 437 text
 
@@ -25,4 +25,4 @@ std::string formatUsing(std::string_view templ, const std::vector<UsingValue>& v
 // trailing blank: " 5727 ", "-0.5 ".
 std::string numberText(double value);
 
-}  // namespace pc
+}  // namespace console

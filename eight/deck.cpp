@@ -11,7 +11,7 @@ const std::string kShuffleText = " Vänta....Jag blandar                "_cp;
 constexpr int kMixingPasses = 5;
 constexpr int kTablePosition = 2 * kDealtCards + 1;  // the pile card turned up at the deal
 
-int randomBelow(pc::Console& con, int bound) {
+int randomBelow(console::Console& con, int bound) {
   return static_cast<int>(std::floor(static_cast<double>(con.rnd()) * bound));
 }
 

@@ -22,7 +22,7 @@ struct Tone {
   double ticks;
 };
 
-inline void playTones(pc::Console& con, std::span<const Tone> tones) {
+inline void playTones(console::Console& con, std::span<const Tone> tones) {
   for (const Tone& t : tones) con.tone(t.frequencyHz, t.ticks);
 }
 

@@ -81,7 +81,7 @@ void Eight::leaveForMenu() {
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeEight(pc::Console& con, frame::SharedBlock& block) {
+std::unique_ptr<frame::Program> makeEight(console::Console& con, frame::SharedBlock& block) {
   return std::make_unique<eight::Eight>(con, block);
 }
 

@@ -15,14 +15,14 @@ int centredColumn(const std::string& text) {
 
 }  // namespace
 
-void CapitalsRequirement::requireCapitals(pc::Console& con, std::int16_t& shown) {
+void CapitalsRequirement::requireCapitals(console::Console& con, std::int16_t& shown) {
   while (lockSeen_ == 0) {
-    lockSeen_ = static_cast<std::int16_t>(con.lockFlags() & (pc::kCapsLockBit | pc::kNumLockBit));
+    lockSeen_ = static_cast<std::int16_t>(con.lockFlags() & (console::kCapsLockBit | console::kNumLockBit));
     if (lockSeen_ == 0 && shown == 0) {
       con.color(0, 0, 0);
       con.cls();
-      const std::string line1 = pc::toCp437(kRequestLine1);
-      const std::string line2 = pc::toCp437(kRequestLine2);
+      const std::string line1 = console::toCp437(kRequestLine1);
+      const std::string line2 = console::toCp437(kRequestLine2);
       con.locate(23, centredColumn(line1));
       con.color(30, 5);
       con.print(line1, false);

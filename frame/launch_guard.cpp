@@ -30,7 +30,7 @@ constexpr std::array<BoxLine, 11> kGuardBox = {{
 }};
 
 // The error signal for a wrong key: four rising tones.
-void errorSignal(pc::Console& con) {
+void errorSignal(console::Console& con) {
   con.tone(240, 0.5);
   con.tone(320, 0.5);
   con.tone(400, 0.5);
@@ -39,13 +39,13 @@ void errorSignal(pc::Console& con) {
 
 }  // namespace
 
-void yellowOnBlueScreen(pc::Console& con) {
+void yellowOnBlueScreen(console::Console& con) {
   con.setTextMode(80);
   con.color(14, 1, 1);
   con.cls();
 }
 
-int launchGuard(pc::Console& con) {
+int launchGuard(console::Console& con) {
   con.setTextMode(80);
   con.color(0, 0, 0);
   con.cls();
@@ -53,7 +53,7 @@ int launchGuard(pc::Console& con) {
   for (const char* part : kGuardTune) con.playMusic(part);
   for (const BoxLine& line : kGuardBox) {
     con.locate(line.row, line.column);
-    con.print(pc::toCp437(line.text));
+    con.print(console::toCp437(line.text));
   }
   for (;;) {
     const std::string key = con.inkey();
@@ -63,7 +63,7 @@ int launchGuard(pc::Console& con) {
   }
 }
 
-void startCheck(pc::Console& con, const SharedBlock& block, bool resetScreenBeforeMenu) {
+void startCheck(console::Console& con, const SharedBlock& block, bool resetScreenBeforeMenu) {
   if (!block.launchMarker.empty()) return;
   if (launchGuard(con) == 1) {
     yellowOnBlueScreen(con);

@@ -9,15 +9,15 @@
 namespace frame {
 
 // Shows the box with its tune and waits for "1" or "2"; returns 1 or 2.
-int launchGuard(pc::Console& con);
+int launchGuard(console::Console& con);
 
 // The start check: returns at once when the block carries the launch marker.
 // Otherwise runs launchGuard and acts on it: 1 ends the program on a cleared
 // yellow-on-blue 80-column screen; 2 starts KAVALUNA (after the same screen
 // reset when `resetScreenBeforeMenu`, as EIGHT does it).
-void startCheck(pc::Console& con, const SharedBlock& block, bool resetScreenBeforeMenu = false);
+void startCheck(console::Console& con, const SharedBlock& block, bool resetScreenBeforeMenu = false);
 
 // 80-column text screen, yellow on blue with a blue border, cleared.
-void yellowOnBlueScreen(pc::Console& con);
+void yellowOnBlueScreen(console::Console& con);
 
 }  // namespace frame

@@ -17,7 +17,7 @@ namespace frame {
 
 class Program {
  public:
-  Program(pc::Console& console, SharedBlock& block) : con(console), shared(block) {}
+  Program(console::Console& console, SharedBlock& block) : con(console), shared(block) {}
   virtual ~Program() = default;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -27,18 +27,18 @@ class Program {
   virtual void run() = 0;
 
  protected:
-  pc::Console& con;
+  console::Console& con;
   SharedBlock& shared;
 };
 
-using ProgramFactory = std::function<std::unique_ptr<Program>(pc::Console&, SharedBlock&)>;
+using ProgramFactory = std::function<std::unique_ptr<Program>(console::Console&, SharedBlock&)>;
 
 // The programs of the system by name.
 class ProgramRegistry {
  public:
   void add(std::string name, ProgramFactory factory) { factories_[std::move(name)] = std::move(factory); }
   bool has(const std::string& name) const { return factories_.count(name) != 0; }
-  std::unique_ptr<Program> create(const std::string& name, pc::Console& console, SharedBlock& block) const;
+  std::unique_ptr<Program> create(const std::string& name, console::Console& console, SharedBlock& block) const;
   std::vector<std::string> names() const;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace frame {
 
-std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, pc::Console& console,
+std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, console::Console& console,
                                                  SharedBlock& block) const {
   const auto it = factories_.find(name);
   if (it == factories_.end()) return nullptr;
@@ -24,7 +24,7 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
     current_ = next;
     console_.startProgram();
     std::unique_ptr<Program> program = registry_.create(next, console_, block_);
-    if (!program) throw pc::ConsoleError("the program " + next + " cannot be started: no such program");
+    if (!program) throw console::ConsoleError("the program " + next + " cannot be started: no such program");
     struct Running {  // cleared on every way out of run()
       Program*& slot;
       Running(Program*& s, Program* p) : slot(s) { slot = p; }
@@ -33,9 +33,9 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
     try {
       program->run();
       return;
-    } catch (const pc::ProgramEnd&) {
+    } catch (const console::ProgramEnd&) {
       return;
-    } catch (const pc::ProgramChain& chain) {
+    } catch (const console::ProgramChain& chain) {
       next = chain.name;
     }
   }

@@ -12,12 +12,12 @@ namespace frame {
 
 class ProgramHost {
  public:
-  ProgramHost(pc::Console& console, const ProgramRegistry& registry) : console_(console), registry_(registry) {}
+  ProgramHost(console::Console& console, const ProgramRegistry& registry) : console_(console), registry_(registry) {}
 
   // Starts `name` with `start` as the block (empty, as from the operating
   // system, unless a test says otherwise) and follows every replacement until
-  // a program ends. Throws pc::ConsoleError for a program that cannot be
-  // started; lets pc::RunEnd through.
+  // a program ends. Throws console::ConsoleError for a program that cannot be
+  // started; lets console::RunEnd through.
   void run(const std::string& name, SharedBlock start = {});
 
   // The program running now, or last run.
@@ -28,7 +28,7 @@ class ProgramHost {
   const SharedBlock& block() const { return block_; }
 
  private:
-  pc::Console& console_;
+  console::Console& console_;
   const ProgramRegistry& registry_;
   SharedBlock block_;
   std::string current_;

@@ -19,22 +19,22 @@ struct Pen {
   bool operator==(const Pen&) const = default;
 };
 
-Pen penOf(const pc::Screen& screen) { return {screen.penX, screen.penY, screen.penColour}; }
+Pen penOf(const console::Screen& screen) { return {screen.penX, screen.penY, screen.penColour}; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto screen = std::make_unique<pc::Screen>();
-  screen->mode = pc::ScreenMode::Graphics;
-  screen->columns = pc::kGraphicsColumns;
-  const auto pixelsBefore = std::make_unique<decltype(pc::Screen::pixels)>();
+  const auto screen = std::make_unique<console::Screen>();
+  screen->mode = console::ScreenMode::Graphics;
+  screen->columns = console::kGraphicsColumns;
+  const auto pixelsBefore = std::make_unique<decltype(console::Screen::pixels)>();
   for (const std::string_view text : fuzz::pieces(input, '\n')) {
     *pixelsBefore = screen->pixels;
     const Pen penBefore = penOf(*screen);
     try {
-      pc::drawString(*screen, text);
-    } catch (const pc::ConsoleError&) {
+      console::drawString(*screen, text);
+    } catch (const console::ConsoleError&) {
       fuzz::check(screen->pixels == *pixelsBefore, "a malformed string draws nothing");
       fuzz::check(penOf(*screen) == penBefore, "a malformed string leaves the pen as it was");
     }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t pattern = data[0];
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  pc::FieldReader reader(bytes, "FUZZ.FIL");
+  console::FieldReader reader(bytes, "FUZZ.FIL");
   // A field takes at least one byte of the file, its comma or line end,
   // except the last; more fields than that means a read that took nothing.
   const std::size_t mostFields = bytes.size() + 1;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::check(code != 0 && c != '\r' && c != '\n', "a text field holds no NUL and no line end");
         }
       }
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       fuzz::check(std::string_view(error.what()).starts_with("FUZZ.FIL"), "a read error names the file");
       return 0;
     }

@@ -11,21 +11,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   try {
-    for (const pc::ScriptItem& item : pc::parseKeyScript(input)) {
+    for (const console::ScriptItem& item : console::parseKeyScript(input)) {
       switch (item.kind) {
-        case pc::ScriptItem::Kind::Key:
+        case console::ScriptItem::Kind::Key:
           fuzz::check(item.key.size() == 1 ? item.key[0] != '\0' : item.key.size() == 2 && item.key[0] == '\0',
                       "a key is one character, or 0 and a key code");
           break;
-        case pc::ScriptItem::Kind::Wait:
+        case console::ScriptItem::Kind::Wait:
           fuzz::check(std::isfinite(item.seconds) && item.seconds >= 0, "a wait is a finite time");
           break;
-        case pc::ScriptItem::Kind::CapsLock:
-        case pc::ScriptItem::Kind::NumLock:
+        case console::ScriptItem::Kind::CapsLock:
+        case console::ScriptItem::Kind::NumLock:
           break;
       }
     }
-  } catch (const pc::ConsoleError&) {
+  } catch (const console::ConsoleError&) {
   }
   return 0;
 }

@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto lines = fuzz::pieces(input, '\n');
   const std::string_view templ = lines.front();
-  std::vector<pc::UsingValue> values;
+  std::vector<console::UsingValue> values;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.starts_with('N')) {
       const double number = std::strtod(std::string(line.substr(1)).c_str(), nullptr);
       values.emplace_back(number);
       if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
-        const std::string text = pc::numberText(number);
+        const std::string text = console::numberText(number);
         fuzz::check(text.size() >= 3 && (text.front() == ' ' || text.front() == '-') && text.back() == ' ',
                     "a plain number is a sign place, digits and a blank");
       }
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       values.emplace_back(std::string(line));
     }
   }
-  fuzz::check(pc::formatUsing(templ, {}) == templ.substr(0, firstField(templ)),
+  fuzz::check(console::formatUsing(templ, {}) == templ.substr(0, firstField(templ)),
               "without values the output stops at the first field");
   try {
-    pc::formatUsing(templ, values);
-  } catch (const pc::ConsoleError&) {
+    console::formatUsing(templ, values);
+  } catch (const console::ConsoleError&) {
   }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "console/keyboard.h"
 #include "lander/skorvate.h"
 
-namespace lander {
+namespace skorvate {
 namespace {
 
 const std::string kStatusLine = "Vikt +##.## Bränsle=###.#"_cp;
@@ -92,8 +92,8 @@ void Skorvate::flightStep() {
   }
   if (landerY > kFloor) landerY = kFloor;
 
-  con.putImage(toPixel(prevX - kHalfSprite), toPixel(prevY - kHalfSprite), landerSprite, pc::PutMode::Xor);
-  con.putImage(toPixel(landerX - kHalfSprite), toPixel(landerY - kHalfSprite), landerSprite, pc::PutMode::Xor);
+  con.putImage(toPixel(prevX - kHalfSprite), toPixel(prevY - kHalfSprite), landerSprite, console::PutMode::Xor);
+  con.putImage(toPixel(landerX - kHalfSprite), toPixel(landerY - kHalfSprite), landerSprite, console::PutMode::Xor);
 
   keyboardStep();
 
@@ -113,10 +113,10 @@ void Skorvate::keyboardStep() {
     if (fuel < kLowFuel)
       for (const Signal& s : kLowFuelWarning) con.tone(s.frequencyHz, s.ticks);
     switch (key[1]) {
-      case pc::keycode::kUp: pushY -= kTimeStep * kUpThrust; break;
-      case pc::keycode::kDown: pushY += kTimeStep * kSideThrust; break;
-      case pc::keycode::kLeft: pushX -= kTimeStep * kSideThrust; break;
-      case pc::keycode::kRight: pushX += kTimeStep * kSideThrust; break;
+      case console::keycode::kUp: pushY -= kTimeStep * kUpThrust; break;
+      case console::keycode::kDown: pushY += kTimeStep * kSideThrust; break;
+      case console::keycode::kLeft: pushX -= kTimeStep * kSideThrust; break;
+      case console::keycode::kRight: pushX += kTimeStep * kSideThrust; break;
       default: return;  // a function key or the like: its fuel is spent all the same
     }
   }
@@ -136,4 +136,4 @@ void Skorvate::flyUntilContact() {
   }
 }
 
-}  // namespace lander
+}  // namespace skorvate

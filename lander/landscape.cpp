@@ -7,7 +7,7 @@
 #include "console/using_format.h"
 #include "lander/skorvate.h"
 
-namespace lander {
+namespace skorvate {
 namespace {
 
 // The landscape's drawing string comes in three pieces that split commands
@@ -83,7 +83,7 @@ void Skorvate::drawLandscape() {
 
 void Skorvate::writeRecordLine() {
   con.locate(kRecordRow, kRecordColumn);
-  con.print(recordInitials + " " + pc::numberText(recordScore), false);
+  con.print(recordInitials + " " + console::numberText(recordScore), false);
 }
 
-}  // namespace lander
+}  // namespace skorvate

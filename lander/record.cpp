@@ -5,7 +5,7 @@
 #include "console/cp437.h"
 #include "lander/skorvate.h"
 
-namespace lander {
+namespace skorvate {
 namespace {
 
 constexpr const char* kRecordTune = "T130mbc16p16c16p16d-16p16d-16e6c8";
@@ -27,9 +27,9 @@ constexpr int kInitialsColumn = 16;  // the j-th letter stands at this column + 
 constexpr int kRefusedHz = 243;
 constexpr double kRefusedTicks = 2;
 
-void place(pc::Console& con, const PlacedText& placed) {
+void place(console::Console& con, const PlacedText& placed) {
   con.locate(placed.row, placed.column);
-  con.print(pc::toCp437(placed.text));
+  con.print(console::toCp437(placed.text));
 }
 
 }  // namespace
@@ -55,4 +55,4 @@ void Skorvate::checkRecord(float score) {
   recordScore = score;
 }
 
-}  // namespace lander
+}  // namespace skorvate

@@ -11,7 +11,7 @@
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"
 
-namespace lander {
+namespace skorvate {
 namespace {
 
 constexpr const char* kBackgroundPlay = "mb";
@@ -79,7 +79,7 @@ Outcome Skorvate::playRound() {
 
 void Skorvate::showScore(float score) {
   con.locate(kScoreRow, kScoreColumn);
-  con.print("SCORE" + pc::numberText(score));
+  con.print("SCORE" + console::numberText(score));
   // Keys pressed while the score shows must not reach the initials or the question.
   con.discardTypedAhead();
   checkRecord(score);
@@ -129,12 +129,12 @@ bool Skorvate::askReplay() {
   }
 }
 
-}  // namespace lander
+}  // namespace skorvate
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeSkorvate(pc::Console& con, frame::SharedBlock& block) {
-  return std::make_unique<lander::Skorvate>(con, block);
+std::unique_ptr<frame::Program> makeSkorvate(console::Console& con, frame::SharedBlock& block) {
+  return std::make_unique<skorvate::Skorvate>(con, block);
 }
 
 }  // namespace programs

@@ -9,7 +9,7 @@
 #include "console/graphics.h"
 #include "frame/program.h"
 
-namespace lander {
+namespace skorvate {
 
 // The flight's physics, per step.
 inline constexpr float kGravity = 0.2f;
@@ -101,7 +101,7 @@ class Skorvate final : public frame::Program {
   float fuel = kStartFuel;
   int leftFoot = 0;
   int rightFoot = 0;
-  pc::Image landerSprite;
+  console::Image landerSprite;
 
   // The explosion's fragments, [1] to [20].
   std::array<float, kFragments + 1> upStep{};
@@ -114,4 +114,4 @@ class Skorvate final : public frame::Program {
   std::string recordInitials = kStartRecordInitials;
 };
 
-}  // namespace lander
+}  // namespace skorvate

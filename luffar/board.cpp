@@ -4,7 +4,7 @@
 
 #include "luffar/vovezu.h"
 
-namespace luffar {
+namespace vovezu {
 namespace {
 
 constexpr int kMessageRow = 23;
@@ -133,4 +133,4 @@ Ending Vovezu::playTurns() {
   }
 }
 
-}  // namespace luffar
+}  // namespace vovezu

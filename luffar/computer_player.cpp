@@ -3,7 +3,7 @@
 // lines; in the opening and when nothing weighs it plays at random.
 #include "luffar/vovezu.h"
 
-namespace luffar {
+namespace vovezu {
 namespace {
 
 const std::string kThinking = " hmmmmmmm...............";
@@ -99,4 +99,4 @@ bool Vovezu::chooseComputerMove() {
   return true;
 }
 
-}  // namespace luffar
+}  // namespace vovezu

@@ -2,7 +2,7 @@
 // boards of the game screen, and the marks drawn in the cells.
 #include "luffar/vovezu.h"
 
-namespace luffar {
+namespace vovezu {
 namespace {
 
 // Sets background play and the tempo for the tunes that follow.
@@ -98,9 +98,9 @@ void Vovezu::title() {
   titleShown = true;
   con.playMusic(kTitleStart);
   titlePicture();
-  const pc::Image logo = con.getImage(kLogoLeft, kLogoTop, kLogoRight, kLogoBottom);
+  const console::Image logo = con.getImage(kLogoLeft, kLogoTop, kLogoRight, kLogoBottom);
   con.playMusic(kTune1);
-  con.putImage(kLogoLeft, kLogoTop, logo, pc::PutMode::Xor);
+  con.putImage(kLogoLeft, kLogoTop, logo, console::PutMode::Xor);
 
   // Each pass shows the logo stepping up to the right and takes the upper
   // copies away again on the way back; the tunes set the pace.
@@ -108,7 +108,7 @@ void Vovezu::title() {
   int y = kLogoTop + 20;
   for (int pass = 0; pass < kAnimationPasses; ++pass) {
     for (int i = 0; i < 3; ++i) {
-      con.putImage(x, y, logo, pc::PutMode::Xor);
+      con.putImage(x, y, logo, console::PutMode::Xor);
       x += kAnimationStep;
       y -= kAnimationStep;
     }
@@ -116,7 +116,7 @@ void Vovezu::title() {
     y += kAnimationStep;
     con.playMusic(kPassTunes[static_cast<std::size_t>(pass)]);
     for (int i = 0; i < 2; ++i) {
-      con.putImage(x, y, logo, pc::PutMode::Xor);
+      con.putImage(x, y, logo, console::PutMode::Xor);
       x -= kAnimationStep;
       y += kAnimationStep;
     }
@@ -178,4 +178,4 @@ void Vovezu::markWinningLine() {
   for (const int cell : winningLine(winLine)) drawMark(cell, MarkKind::WinningRing);
 }
 
-}  // namespace luffar
+}  // namespace vovezu

@@ -5,7 +5,7 @@
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"
 
-namespace luffar {
+namespace vovezu {
 namespace {
 
 // Credits at the foot of the welcome screen: 10 and 16 characters.
@@ -160,12 +160,12 @@ void Vovezu::farewell() {
   con.print("På återseende !"_cp);
 }
 
-}  // namespace luffar
+}  // namespace vovezu
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeVovezu(pc::Console& con, frame::SharedBlock& block) {
-  return std::make_unique<luffar::Vovezu>(con, block);
+std::unique_ptr<frame::Program> makeVovezu(console::Console& con, frame::SharedBlock& block) {
+  return std::make_unique<vovezu::Vovezu>(con, block);
 }
 
 }  // namespace programs

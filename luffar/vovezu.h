@@ -8,7 +8,7 @@
 
 #include "frame/program.h"
 
-namespace luffar {
+namespace vovezu {
 
 inline constexpr int kCellCount = 64;
 inline constexpr int kLineCount = 76;
@@ -120,4 +120,4 @@ class Vovezu final : public frame::Program {
   void askVariant();
 };
 
-}  // namespace luffar
+}  // namespace vovezu

@@ -1,7 +1,7 @@
 // The cube's cell numbering, its 76 lines of four and what each level allows.
 #include "luffar/vovezu.h"
 
-namespace luffar {
+namespace vovezu {
 namespace {
 
 // Lines 1-10 lie on board 1 (rows of a column, columns of a row, the two
@@ -63,4 +63,4 @@ const LevelRules& rulesFor(int level) {
   return kLevelRules[2];
 }
 
-}  // namespace luffar
+}  // namespace vovezu

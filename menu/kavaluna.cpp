@@ -69,7 +69,7 @@ void Kavaluna::actOn(int choice) {
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeKavaluna(pc::Console& con, frame::SharedBlock& block) {
+std::unique_ptr<frame::Program> makeKavaluna(console::Console& con, frame::SharedBlock& block) {
   return std::make_unique<kavaluna::Kavaluna>(con, block);
 }
 

@@ -43,7 +43,7 @@ void Kavaluna::drawMenuBox() {
   con.locate(1);
   const auto writeLine = [this](const char* line) {
     con.locate(std::nullopt, kBoxColumn);
-    con.print(pc::toCp437(line));
+    con.print(console::toCp437(line));
   };
   writeLine(kBoxTop);
   writeLine(kBoxHeadings);
@@ -72,7 +72,7 @@ void Kavaluna::drawChoiceBox() {
   con.color(3, 5);
   for (std::size_t i = 0; i < kChoiceBox.size(); ++i) {
     con.locate(promptRow + static_cast<int>(i), kChoiceBoxColumn);
-    con.print(pc::toCp437(kChoiceBox[i]), i + 1 < kChoiceBox.size());
+    con.print(console::toCp437(kChoiceBox[i]), i + 1 < kChoiceBox.size());
   }
 }
 

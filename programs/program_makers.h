@@ -7,12 +7,12 @@
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeKavaluna(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeVelmori(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeVovezu(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeEight(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeZudor(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeSkorvate(pc::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeTowers(pc::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeKavaluna(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeVelmori(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeVovezu(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeEight(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeZudor(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeSkorvate(console::Console& con, frame::SharedBlock& block);
+std::unique_ptr<frame::Program> makeTowers(console::Console& con, frame::SharedBlock& block);
 
 }  // namespace programs

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw, const s
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> out(size);
   if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw pc::ConsoleError("cannot write PNG file " + path + ": compression failed");
+    throw console::ConsoleError("cannot write PNG file " + path + ": compression failed");
   out.resize(size);
   return out;
 }
@@ -80,7 +80,7 @@ struct FileCloser {
 
 void writePng(const Picture& picture, const std::string& path) {
   const auto fail = [&](const std::string& reason) {
-    return pc::ConsoleError("cannot write PNG file " + path + ": " + reason);
+    return console::ConsoleError("cannot write PNG file " + path + ": " + reason);
   };
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)

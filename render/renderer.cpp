@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
-constexpr int kTextWidth = pc::kMaxColumns * kCellWidth;  // 720
-constexpr int kTextHeight = pc::kRows * kCellHeight;      // 400
+constexpr int kTextWidth = console::kMaxColumns * kCellWidth;  // 720
+constexpr int kTextHeight = console::kRows * kCellHeight;      // 400
 constexpr int kCursorFirstRow = 14;                       // an underline: the cell's last two rows
 constexpr std::uint8_t kFirstLineDrawingCode = 0xC0;
 constexpr std::uint8_t kLastLineDrawingCode = 0xDF;
@@ -30,16 +30,16 @@ unsigned cellRowBits(std::uint8_t code, int row) {
   return (glyphRow << 1) | (repeatsEighth ? (glyphRow & 1) : 0);
 }
 
-void renderText(const pc::Screen& screen, BlinkPhase phase, Picture& picture) {
+void renderText(const console::Screen& screen, BlinkPhase phase, Picture& picture) {
   const int widthFactor = screen.columns == 40 ? 2 : 1;
-  const int columns = pc::kMaxColumns / widthFactor;
+  const int columns = console::kMaxColumns / widthFactor;
   const bool cursorShown = screen.cursorVisible && phase.cursorVisible && screen.cursorRow >= 1 &&
-                           screen.cursorRow <= pc::kRows && screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
-  for (int row = 1; row <= pc::kRows; ++row) {
+                           screen.cursorRow <= console::kRows && screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
+  for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= columns; ++column) {
-      const pc::Cell& cell = screen.cell(row, column);
-      const std::uint32_t foreground = pc::kPcColours[cell.attr & 0x0F];
-      const std::uint32_t background = pc::kPcColours[(cell.attr >> 4) & 0x07];
+      const console::Cell& cell = screen.cell(row, column);
+      const std::uint32_t foreground = console::kPcColours[cell.attr & 0x0F];
+      const std::uint32_t background = console::kPcColours[(cell.attr >> 4) & 0x07];
       const bool glyphShown = (cell.attr & 0x80) == 0 || phase.blinkingTextVisible;
       const bool cursorHere = cursorShown && row == screen.cursorRow && column == screen.cursorColumn;
       const int left = (column - 1) * kCellWidth * widthFactor;
@@ -56,7 +56,7 @@ void renderText(const pc::Screen& screen, BlinkPhase phase, Picture& picture) {
   }
 }
 
-void renderGraphics(const pc::Screen& screen, Picture& picture) {
+void renderGraphics(const console::Screen& screen, Picture& picture) {
   const std::array<std::uint32_t, 4> colours = {screen.graphicsRgb(0), screen.graphicsRgb(1), screen.graphicsRgb(2),
                                                 screen.graphicsRgb(3)};
   for (std::size_t i = 0; i < screen.pixels.size(); ++i) picture.pixels[i] = colours[screen.pixels[i] & 3];
@@ -68,9 +68,9 @@ Picture blankPicture(int width, int height) {
 
 }  // namespace
 
-Picture renderScreen(const pc::Screen& screen, BlinkPhase phase) {
-  if (screen.mode == pc::ScreenMode::Graphics) {
-    Picture picture = blankPicture(pc::kGraphicsWidth, pc::kGraphicsHeight);
+Picture renderScreen(const console::Screen& screen, BlinkPhase phase) {
+  if (screen.mode == console::ScreenMode::Graphics) {
+    Picture picture = blankPicture(console::kGraphicsWidth, console::kGraphicsHeight);
     renderGraphics(screen, picture);
     return picture;
   }
@@ -94,9 +94,9 @@ Picture scale(const Picture& picture, int factorX, int factorY) {
   return scaled;
 }
 
-Picture pictureForPng(const pc::Screen& screen) {
+Picture pictureForPng(const console::Screen& screen) {
   Picture picture = renderScreen(screen);
-  return screen.mode == pc::ScreenMode::Graphics ? scale(picture, 2, 2) : picture;
+  return screen.mode == console::ScreenMode::Graphics ? scale(picture, 2, 2) : picture;
 }
 
 }  // namespace render

@@ -25,7 +25,7 @@ struct BlinkPhase {
   bool cursorVisible = true;        // a visible cursor, about twice as fast
 };
 
-Picture renderScreen(const pc::Screen& screen, BlinkPhase phase = {});
+Picture renderScreen(const console::Screen& screen, BlinkPhase phase = {});
 
 // Whole-number scaling in each direction (sharp pixels); factors below 1
 // throw std::invalid_argument.
@@ -34,9 +34,9 @@ Picture scale(const Picture& picture, int factorX, int factorY);
 // The picture a PNG of the screen shows: text as rendered (720x400),
 // graphics doubled in both directions (640x400), both in the visible half
 // of the blink cycles.
-Picture pictureForPng(const pc::Screen& screen);
+Picture pictureForPng(const console::Screen& screen);
 
-// Writes a PNG file; throws pc::ConsoleError when it cannot be written.
+// Writes a PNG file; throws console::ConsoleError when it cannot be written.
 void writePng(const Picture& picture, const std::string& path);
 
 }  // namespace render

@@ -98,7 +98,7 @@ void Velmori::showSkorvateTitle() {
   con.setGraphicsMode();
   for (const TitleEntry& entry : kTitleTable) {
     con.locate(entry.row, entry.column, entry.cursorFlag != 0);
-    std::string text = pc::toCp437(entry.text);
+    std::string text = console::toCp437(entry.text);
     std::replace(text.begin(), text.end(), '*', kBigLetterDot);
     con.print(text, false);
   }
@@ -114,18 +114,18 @@ void Velmori::showSkorvateTitle() {
 void Velmori::showSkorvateInstructions() {
   for (const InstructionLine& line : kInstructionsAbove) {
     con.locate(line.row, line.column);
-    con.print(pc::toCp437(line.text));
+    con.print(console::toCp437(line.text));
   }
   for (const ArrowLine& line : kArrowLines) {
     con.locate(line.row, kArrowColumn);
-    con.print(line.arrow + pc::toCp437(line.text) + line.arrow);
+    con.print(line.arrow + console::toCp437(line.text) + line.arrow);
   }
   con.locate(kFuelLine.row, kFuelLine.column);
-  con.print(pc::toCp437(kFuelLine.text));
+  con.print(console::toCp437(kFuelLine.text));
   con.locate(std::nullopt, kFuelLineEnd.column);
-  con.print(pc::toCp437(kFuelLineEnd.text));
+  con.print(console::toCp437(kFuelLineEnd.text));
   con.locate(kPressAnyKey.row, kPressAnyKey.column);
-  con.print(pc::toCp437(kPressAnyKey.text), false);
+  con.print(console::toCp437(kPressAnyKey.text), false);
   con.waitChar();
   con.chain("SKORVATE");
 }

@@ -110,7 +110,7 @@ constexpr const char* kEnter = "\r";
 void Velmori::writeRulesHeading(const char* const (&lines)[3]) {
   for (int i = 0; i < 3; ++i) {
     con.locate(i + 1, kHeadingColumn);
-    con.print(pc::toCp437(lines[i]));
+    con.print(console::toCp437(lines[i]));
   }
 }
 
@@ -123,17 +123,17 @@ void Velmori::showVovezuPage() {
     } else {
       con.locate(line.row, kVovezuColumn);
     }
-    std::string text = pc::toCp437(line.text);
+    std::string text = console::toCp437(line.text);
     if (line.row == kVovezuArrowRow) {
       text += kArrowUp;
-      for (const char* rest : kVovezuArrowRowRest) text += pc::toCp437(rest);
+      for (const char* rest : kVovezuArrowRowRest) text += console::toCp437(rest);
     }
     con.print(text);
   }
   // The "!" field of the question has no value left, so output stops ahead
   // of it and the row ends in the blank before it.
   con.locate(kVariantRow, kVovezuColumn, false);
-  con.printUsing(pc::toCp437(kVariantQuestion), {std::string()}, false);
+  con.printUsing(console::toCp437(kVariantQuestion), {std::string()}, false);
 
   char key = con.waitChar();
   while (key != '1' && key != '2') {
@@ -143,7 +143,7 @@ void Velmori::showVovezuPage() {
   // VOVEZU takes this as its level: 2 for beginners, 3 for experts.
   shared.menuChoice = static_cast<std::int16_t>(key - '0' + 1);
   con.locate(kOneMomentRow, kVovezuColumn, false);
-  con.print(pc::toCp437(kOneMoment), false);
+  con.print(console::toCp437(kOneMoment), false);
   con.chain("VOVEZU");
 }
 
@@ -152,10 +152,10 @@ void Velmori::showEightPage() {
   writeRulesHeading(kEightHeading);
   for (const PageLine& line : kEightRules) {
     con.locate(line.row, kEightColumn);
-    con.print(pc::toCp437(line.text));
+    con.print(console::toCp437(line.text));
   }
   con.locate(kEightStart.row, kEightStart.column);
-  con.print(pc::toCp437(kEightStart.text), false);
+  con.print(console::toCp437(kEightStart.text), false);
   while (con.inkey() != kEnter) {
   }
   con.chain("EIGHT");
@@ -166,10 +166,10 @@ void Velmori::showZudorPage() {
   writeRulesHeading(kZudorHeading);
   for (const PageLine& line : kZudorRules) {
     con.locate(line.row, kZudorColumn);
-    con.print(pc::toCp437(line.text));
+    con.print(console::toCp437(line.text));
   }
   con.locate(kZudorStart.row, kZudorStart.column);
-  con.print(pc::toCp437(kZudorStart.text), false);
+  con.print(console::toCp437(kZudorStart.text), false);
   while (con.inkey().empty()) {
   }
   con.setGraphicsMode();

@@ -30,7 +30,7 @@ void Velmori::run() {
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeVelmori(pc::Console& con, frame::SharedBlock& block) {
+std::unique_ptr<frame::Program> makeVelmori(console::Console& con, frame::SharedBlock& block) {
   return std::make_unique<velmori::Velmori>(con, block);
 }
 

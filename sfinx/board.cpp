@@ -4,11 +4,11 @@
 
 #include "console/number_list.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 // The line steps as the program lists them: row, down-left, column, down-right.
-pc::NumberList<int> directionNumbers() { return {1, 8, 9, 10}; }
+console::NumberList<int> directionNumbers() { return {1, 8, 9, 10}; }
 
 }  // namespace
 
@@ -16,7 +16,7 @@ Board::Board() {
   for (int index = 1; index < kGridCells; ++index) grid_[index] = kBorder;
   for (int row = kTopRow; row <= kBottomRow; ++row)
     for (int column = kFirstColumn; column <= kLastColumn; ++column) grid_[cellIndex(row, column)] = kEmpty;
-  pc::NumberList<int> steps = directionNumbers();
+  console::NumberList<int> steps = directionNumbers();
   for (int& step : directionSteps_) step = steps.read();
   reset();
 }
@@ -57,4 +57,4 @@ bool Board::makesFour(int cell, int side) const {
   return four;
 }
 
-}  // namespace sfinx
+}  // namespace zudor

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sfinx {
+namespace zudor {
 
 inline constexpr int kGridCells = 82;  // indices 0-81; 0 is never read
 inline constexpr int kGridWidth = 9;
@@ -58,4 +58,4 @@ class Board {
   std::array<int, 4> directionSteps_{};
 };
 
-}  // namespace sfinx
+}  // namespace zudor

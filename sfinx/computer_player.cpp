@@ -7,7 +7,7 @@
 
 #include "sfinx/zudor.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 constexpr int kFourBonus = 1000;
@@ -54,4 +54,4 @@ void Zudor::chooseComputerColumn() {
   chosenColumn = bestColumn;
 }
 
-}  // namespace sfinx
+}  // namespace zudor

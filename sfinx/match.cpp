@@ -8,7 +8,7 @@
 #include "programs/program_makers.h"
 #include "sfinx/zudor.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 constexpr PlacedText kTitle[] = {
@@ -41,9 +41,9 @@ constexpr const char* kEndTuneTails[] = {" D P12 DE P12 DG P12 ED P12 < BA2 P12"
 
 }  // namespace
 
-void placeText(pc::Console& con, const PlacedText& placed) {
+void placeText(console::Console& con, const PlacedText& placed) {
   con.locate(placed.row, placed.column);
-  con.print(pc::toCp437(placed.text), false);
+  con.print(console::toCp437(placed.text), false);
 }
 
 int centredColumn(double centre, std::size_t length) {
@@ -87,12 +87,12 @@ void Zudor::playMatch() {
   con.cls();
   board.reset();
   if (opponentKind == Opponent::Computer) {
-    turnMessages[kPyramid] = pc::toCp437(kComputerTurn);
-    turnMessages[kSphinx] = pc::toCp437(kHumanTurn);
+    turnMessages[kPyramid] = console::toCp437(kComputerTurn);
+    turnMessages[kSphinx] = console::toCp437(kHumanTurn);
     sideToMove = firstPlayer;
   } else {
     for (const int side : {kPyramid, kSphinx})
-      turnMessages[side] = pc::toCp437(kPlayerTurnLead) + playerNames[side] + ".";
+      turnMessages[side] = console::toCp437(kPlayerTurnLead) + playerNames[side] + ".";
     sideToMove = kPyramid;
   }
   matchState = MatchState::On;
@@ -121,12 +121,12 @@ void Zudor::showTurnText() {
 }
 
 void Zudor::showResult() {
-  std::string result = pc::toCp437(kDraw);
+  std::string result = console::toCp437(kDraw);
   if (matchWinner != 0) {
     if (opponentKind == Opponent::Computer) {
-      result = pc::toCp437(matchWinner == kPyramid ? kComputerWon : kHumanWon);
+      result = console::toCp437(matchWinner == kPyramid ? kComputerWon : kHumanWon);
     } else {
-      result = pc::toCp437(kPlayerWonLead) + playerNames[matchWinner] + " !";
+      result = console::toCp437(kPlayerWonLead) + playerNames[matchWinner] + " !";
     }
   }
   con.locate(kResultRow, centredColumn(kResultCentre, result.size()));
@@ -150,12 +150,12 @@ void Zudor::farewell() {
   con.chain("KAVALUNA");
 }
 
-}  // namespace sfinx
+}  // namespace zudor
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeZudor(pc::Console& con, frame::SharedBlock& block) {
-  return std::make_unique<sfinx::Zudor>(con, block);
+std::unique_ptr<frame::Program> makeZudor(console::Console& con, frame::SharedBlock& block) {
+  return std::make_unique<zudor::Zudor>(con, block);
 }
 
 }  // namespace programs

@@ -4,7 +4,7 @@
 
 #include "sfinx/zudor.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 // How long a falling piece shows in each row on its way down.
@@ -74,4 +74,4 @@ void Zudor::checkFour() {
   }
 }
 
-}  // namespace sfinx
+}  // namespace zudor

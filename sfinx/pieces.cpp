@@ -5,17 +5,17 @@
 #include "console/number_list.h"
 #include "sfinx/zudor.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 // The colour list: marker square, even square, odd square, pyramid, sphinx
 // body, sphinx head, sphinx line, field frame. Under palette 1 with a blue
 // background: 0 blue, 1 cyan, 2 magenta, 3 white.
-pc::NumberList<int> colourNumbers() { return {1, 1, 3, 0, 2, 0, 1, 2}; }
+console::NumberList<int> colourNumbers() { return {1, 1, 3, 0, 2, 0, 1, 2}; }
 
 // The sphinx as pen offsets (dx, dy): 23 body segments, then 8 head segments.
 // clang-format off
-pc::NumberList<int> outlineNumbers() {
+console::NumberList<int> outlineNumbers() {
   return {-3, 0,  -2, -1,  -3, 0,  -2, 2,  0, 4,  1, 1,  18, 0,  1, -1,  -1, -1,  -2, 0,  0, -3,  -1, -1,
           0, -1,  1, -1,  2, 0,  0, -2,  1, 0,  -1, -2,  0, -2,  -3, 0,  -3, 4,  0, 3,  -2, 0,
           2, 0,  2, -3,  1, -1,  2, 0,  -1, -1,  -3, 0,  -2, 1,  -1, 3};
@@ -49,7 +49,7 @@ struct Colours {
 };
 
 Colours readColours() {
-  pc::NumberList<int> list = colourNumbers();
+  console::NumberList<int> list = colourNumbers();
   Colours c;
   for (int* entry : {&c.markerSquare, &c.evenSquare, &c.oddSquare, &c.pyramid, &c.sphinxBody, &c.sphinxHead,
                      &c.sphinxLine, &c.frame})
@@ -57,12 +57,12 @@ Colours readColours() {
   return c;
 }
 
-pc::Image capture(pc::Console& con, int x) {
+console::Image capture(console::Console& con, int x) {
   return con.getImage(x, kImageY, x + kImageWidth - 1, kImageY + kImageHeight - 1);
 }
 
 // Connected segments from the pen's last point, one offset pair each.
-void followOutline(pc::Console& con, pc::NumberList<int>& offsets, int segments, int x, int y, int colour) {
+void followOutline(console::Console& con, console::NumberList<int>& offsets, int segments, int x, int y, int colour) {
   for (int i = 0; i < segments; ++i) {
     const int dx = offsets.read();
     const int dy = offsets.read();
@@ -74,7 +74,7 @@ void followOutline(pc::Console& con, pc::NumberList<int>& offsets, int segments,
 
 }  // namespace
 
-const pc::Image& PieceImages::cell(int piece, bool even) const {
+const console::Image& PieceImages::cell(int piece, bool even) const {
   switch (piece) {
     case kPyramid: return even ? pyramidEven : pyramidOdd;
     case kSphinx: return even ? sphinxEven : sphinxOdd;
@@ -90,10 +90,10 @@ void Zudor::buildImages() {
   images.squareEven = capture(con, 100);
   con.box(130, 100, 152, 120, colour.oddSquare, true);
   images.squareOdd = capture(con, 130);
-  con.putImage(205, kImageY, images.squareEven, pc::PutMode::Xor);
-  con.putImage(235, kImageY, images.squareOdd, pc::PutMode::Xor);
+  con.putImage(205, kImageY, images.squareEven, console::PutMode::Xor);
+  con.putImage(235, kImageY, images.squareOdd, console::PutMode::Xor);
 
-  pc::Image* const pyramids[] = {&images.pyramidMarker, &images.pyramidEven, &images.pyramidOdd};
+  console::Image* const pyramids[] = {&images.pyramidMarker, &images.pyramidEven, &images.pyramidOdd};
   for (int i = 0; i < 3; ++i) {
     const int x = 30 * i + 81;
     const int y = kPieceCentreY;
@@ -103,8 +103,8 @@ void Zudor::buildImages() {
     *pyramids[i] = capture(con, 70 + 30 * i);
   }
 
-  pc::NumberList<int> outline = outlineNumbers();
-  pc::Image* const sphinxes[] = {&images.sphinxMarker, &images.sphinxEven, &images.sphinxOdd};
+  console::NumberList<int> outline = outlineNumbers();
+  console::Image* const sphinxes[] = {&images.sphinxMarker, &images.sphinxEven, &images.sphinxOdd};
   for (int i = 0; i < 3; ++i) {
     const int x = 30 * i + 186;
     const int y = kPieceCentreY;
@@ -130,11 +130,11 @@ void Zudor::drawBoard() {
 
 void Zudor::drawCell(int row, int column, int piece) {
   const bool even = (row + column) % 2 == 0;
-  con.putImage(cellX(column), cellY(row), images.cell(piece, even), pc::PutMode::Overwrite);
+  con.putImage(cellX(column), cellY(row), images.cell(piece, even), console::PutMode::Overwrite);
 }
 
 void Zudor::toggleColumnMarker(int column) {
-  con.putImage(cellX(column), kMarkerY, images.marker(sideToMove), pc::PutMode::Xor);
+  con.putImage(cellX(column), kMarkerY, images.marker(sideToMove), console::PutMode::Xor);
 }
 
-}  // namespace sfinx
+}  // namespace zudor

@@ -6,7 +6,7 @@
 #include "console/cp437.h"
 #include "sfinx/zudor.h"
 
-namespace sfinx {
+namespace zudor {
 namespace {
 
 constexpr PlacedText kOpponentQuestion[] = {
@@ -78,4 +78,4 @@ char Zudor::askYesNo() {
   }
 }
 
-}  // namespace sfinx
+}  // namespace zudor

@@ -11,7 +11,7 @@
 #include "frame/program.h"
 #include "sfinx/board.h"
 
-namespace sfinx {
+namespace zudor {
 
 enum class MatchState { On, Over };
 enum class Opponent { None = 0, Computer = 1, Player = 2 };
@@ -19,17 +19,17 @@ enum class Opponent { None = 0, Computer = 1, Player = 2 };
 // The eight 23x21 images every cell and marker is put from; built once, on
 // the title screen.
 struct PieceImages {
-  pc::Image squareEven;
-  pc::Image squareOdd;
-  pc::Image pyramidMarker;
-  pc::Image pyramidEven;
-  pc::Image pyramidOdd;
-  pc::Image sphinxMarker;
-  pc::Image sphinxEven;
-  pc::Image sphinxOdd;
+  console::Image squareEven;
+  console::Image squareOdd;
+  console::Image pyramidMarker;
+  console::Image pyramidEven;
+  console::Image pyramidOdd;
+  console::Image sphinxMarker;
+  console::Image sphinxEven;
+  console::Image sphinxOdd;
 
-  const pc::Image& cell(int piece, bool even) const;
-  const pc::Image& marker(int side) const { return side == kPyramid ? pyramidMarker : sphinxMarker; }
+  const console::Image& cell(int piece, bool even) const;
+  const console::Image& marker(int side) const { return side == kPyramid ? pyramidMarker : sphinxMarker; }
 };
 
 // Where a cell's image stands on the screen (its top-left pixel).
@@ -101,9 +101,9 @@ struct PlacedText {
   int column;
   const char* text;  // UTF-8
 };
-void placeText(pc::Console& con, const PlacedText& placed);
+void placeText(console::Console& con, const PlacedText& placed);
 
 // A text's first column when centred on `centre` (rounded half up).
 int centredColumn(double centre, std::size_t length);
 
-}  // namespace sfinx
+}  // namespace zudor

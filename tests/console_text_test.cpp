@@ -11,8 +11,8 @@ namespace {
 class ConsoleText : public ::testing::Test {
  protected:
   headless::HeadlessFrontEnd frontEnd;
-  pc::Console con{frontEnd.device(), pc::ConsoleOptions{}};
-  std::string row(int r) const { return pc::rowText(con.screen(), r); }
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
+  std::string row(int r) const { return console::rowText(con.screen(), r); }
   std::string trimmedRow(int r) const {
     std::string text = row(r);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -31,10 +31,10 @@ TEST_F(ConsoleText, WritesWithColoursAndKeepsOmittedValues) {
   con.print("å"_cp);
   const auto& screen = con.screen();
   EXPECT_EQ(screen.cell(3, 5).code, 'H');
-  EXPECT_EQ(screen.cell(3, 5).attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(screen.cell(3, 5).attr, console::makeAttr(14, 1));
   EXPECT_EQ(screen.cell(3, 8).code, 0x86);
   EXPECT_EQ(screen.cell(3, 8).attr, 0x80 | 0x10 | 14);
-  EXPECT_EQ(screen.cell(1, 1).attr, pc::makeAttr(14, 1));  // cleared in the background colour
+  EXPECT_EQ(screen.cell(1, 1).attr, console::makeAttr(14, 1));  // cleared in the background colour
   EXPECT_EQ(screen.border, 1);
   EXPECT_EQ(con.cursorRow(), 4);
   EXPECT_EQ(con.cursorColumn(), 1);
@@ -122,17 +122,17 @@ TEST_F(ConsoleText, GraphicsTextIsColourThreeOnZeroAndDumpsAsText) {
     }
   EXPECT_GT(lit, 5);  // "E" has pixels
   con.cls();
-  EXPECT_EQ(pc::screenText(con.screen()), std::string(25, '\n'));
+  EXPECT_EQ(console::screenText(con.screen()), std::string(25, '\n'));
 }
 
 TEST_F(ConsoleText, OutOfRangeValuesAreConsoleErrors) {
-  EXPECT_THROW(con.locate(26, 1), pc::ConsoleError);
-  EXPECT_THROW(con.locate(1, 81), pc::ConsoleError);
-  EXPECT_THROW(con.color(32), pc::ConsoleError);
-  EXPECT_THROW(con.setTextMode(60), pc::ConsoleError);
-  EXPECT_THROW(con.pset(1, 1), pc::ConsoleError);  // text mode has no pixels
+  EXPECT_THROW(con.locate(26, 1), console::ConsoleError);
+  EXPECT_THROW(con.locate(1, 81), console::ConsoleError);
+  EXPECT_THROW(con.color(32), console::ConsoleError);
+  EXPECT_THROW(con.setTextMode(60), console::ConsoleError);
+  EXPECT_THROW(con.pset(1, 1), console::ConsoleError);  // text mode has no pixels
   con.setTextMode(40);
-  EXPECT_THROW(con.locate(1, 41), pc::ConsoleError);
+  EXPECT_THROW(con.locate(1, 41), console::ConsoleError);
 }
 
 }  // namespace

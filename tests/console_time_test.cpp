@@ -10,14 +10,14 @@ namespace {
 
 struct Rig {
   explicit Rig(const std::string& keys, double idle = 10.0, double timeOfDay = 0.0) {
-    pc::ConsoleOptions options;
-    options.script = pc::parseKeyScript(keys);
+    console::ConsoleOptions options;
+    options.script = console::parseKeyScript(keys);
     options.idleSeconds = idle;
     options.startTimeOfDay = timeOfDay;
-    con = std::make_unique<pc::Console>(frontEnd.device(), std::move(options));
+    con = std::make_unique<console::Console>(frontEnd.device(), std::move(options));
   }
   headless::HeadlessFrontEnd frontEnd;
-  std::unique_ptr<pc::Console> con;
+  std::unique_ptr<console::Console> con;
 };
 
 TEST(ConsoleTime, BlockingReadsTakeScriptedKeysWithoutTimePassing) {
@@ -25,7 +25,7 @@ TEST(ConsoleTime, BlockingReadsTakeScriptedKeysWithoutTimePassing) {
   EXPECT_EQ(rig.con->waitChar(), 'a');
   EXPECT_EQ(rig.con->waitChar(), 'b');
   EXPECT_EQ(rig.con->now(), 0.0);
-  EXPECT_THROW(rig.con->waitChar(), pc::RunEnd);  // the script is used up
+  EXPECT_THROW(rig.con->waitChar(), console::RunEnd);  // the script is used up
 }
 
 TEST(ConsoleTime, AWaitPassesDuringABlockingRead) {
@@ -42,13 +42,13 @@ TEST(ConsoleTime, PollsLetTimePassUntilTheWaitIsOver) {
   while ((key = rig.con->inkey()).empty()) ++emptyPolls;
   EXPECT_EQ(key, "x");
   EXPECT_GE(rig.con->now(), 1.0);
-  EXPECT_LT(rig.con->now(), 1.0 + 2 * pc::Console::kLookSeconds);
-  EXPECT_NEAR(emptyPolls, 1.0 / pc::Console::kLookSeconds, 2);
+  EXPECT_LT(rig.con->now(), 1.0 + 2 * console::Console::kLookSeconds);
+  EXPECT_NEAR(emptyPolls, 1.0 / console::Console::kLookSeconds, 2);
 }
 
 TEST(ConsoleTime, ExtendedKeysPollWhole) {
   Rig rig("{Left}{F1}");
-  EXPECT_EQ(rig.con->inkey(), pc::extendedKey(75));
+  EXPECT_EQ(rig.con->inkey(), console::extendedKey(75));
   EXPECT_EQ(rig.con->waitChar(), '\0');
   EXPECT_EQ(rig.con->waitChar(), char(59));
 }
@@ -58,7 +58,7 @@ TEST(ConsoleTime, APollingProgramEndsIdleSecondsAfterTheScriptIsUsedUp) {
   EXPECT_EQ(rig.con->inkey(), "x");
   try {
     for (;;) rig.con->inkey();
-  } catch (const pc::RunEnd& end) {
+  } catch (const console::RunEnd& end) {
     EXPECT_EQ(end.exitCode, 0);
   }
   EXPECT_NEAR(rig.con->now(), 3.0, 0.01);
@@ -69,17 +69,17 @@ TEST(ConsoleTime, AProgramThatTakesNoKeysDoesNotHangTheRun) {
   Rig rig("XY{CapsLock}", 2.0);
   EXPECT_THROW(
       for (;;) {
-        if (rig.con->lockFlags() & pc::kCapsLockBit) break;
+        if (rig.con->lockFlags() & console::kCapsLockBit) break;
       },
-      pc::RunEnd);
+      console::RunEnd);
 }
 
 TEST(ConsoleTime, LockTogglesAreTypedWhenTheProgramReadsTheLocks) {
   Rig rig("{wait 1}{CapsLock}{NumLock}");
   int reads = 0;
-  while ((rig.con->lockFlags() & pc::kCapsLockBit) == 0) ++reads;
+  while ((rig.con->lockFlags() & console::kCapsLockBit) == 0) ++reads;
   EXPECT_GE(rig.con->now(), 1.0);
-  EXPECT_EQ(rig.con->lockFlags(), pc::kCapsLockBit | pc::kNumLockBit);
+  EXPECT_EQ(rig.con->lockFlags(), console::kCapsLockBit | console::kNumLockBit);
 }
 
 TEST(ConsoleTime, ClockCountsTicksAndWrapsAtMidnight) {
@@ -138,8 +138,8 @@ TEST(ConsoleTime, BackgroundQueueHoldsThirtyTwoEntries) {
 
 TEST(ConsoleTime, ToneRangesAreChecked) {
   Rig rig("");
-  EXPECT_THROW(rig.con->tone(36, 1), pc::ConsoleError);
-  EXPECT_THROW(rig.con->tone(440, -1), pc::ConsoleError);
+  EXPECT_THROW(rig.con->tone(36, 1), console::ConsoleError);
+  EXPECT_THROW(rig.con->tone(440, -1), console::ConsoleError);
   EXPECT_NO_THROW(rig.con->tone(32767, 4));  // silence
 }
 

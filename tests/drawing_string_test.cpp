@@ -34,7 +34,7 @@ const std::string kLandscape = std::string("bm0,165m+10,+15r10m+10,-7r2f10e2m+10
                                "2f6m+5,-2r15m+4,+3r3e1r5r1e3m+4,-3r35e3r6r15m+6,+2r6f3r20m+" +
                                "14,+3f3r14e3m+14,-10r10e10m+10,-5m319,165";
 
-std::set<Pixel> litPixels(const pc::Screen& screen) {
+std::set<Pixel> litPixels(const console::Screen& screen) {
   std::set<Pixel> found;
   for (int colour = 1; colour <= 3; ++colour) found.merge(pixelsOf(screen, colour));
   return found;
@@ -48,13 +48,13 @@ class DrawingString : public ::testing::Test {
   }
   Pixel pen() const { return {screen.penX, screen.penY}; }
 
-  std::unique_ptr<pc::Screen> owned = std::make_unique<pc::Screen>();
-  pc::Screen& screen = *owned;
+  std::unique_ptr<console::Screen> owned = std::make_unique<console::Screen>();
+  console::Screen& screen = *owned;
 };
 
 TEST_F(DrawingString, NDrawsAndPutsThePenBack) {
   penAt(100, 100);
-  pc::drawString(screen, "nu25");
+  console::drawString(screen, "nu25");
   std::set<Pixel> column;
   for (int y = 75; y <= 100; ++y) column.insert({100, y});
   EXPECT_EQ(litPixels(screen), column);
@@ -62,7 +62,7 @@ TEST_F(DrawingString, NDrawsAndPutsThePenBack) {
 }
 
 TEST_F(DrawingString, BMovesWithoutDrawing) {
-  pc::drawString(screen, "bl90");
+  console::drawString(screen, "bl90");
   EXPECT_TRUE(litPixels(screen).empty());
   EXPECT_EQ(pen(), Pixel(70, 100));
   EXPECT_EQ(screen.version, 0u);
@@ -70,16 +70,16 @@ TEST_F(DrawingString, BMovesWithoutDrawing) {
 
 TEST_F(DrawingString, MIsRelativeWhenItsFirstNumberHasASign) {
   penAt(40, 172);
-  pc::drawString(screen, "m+10,-7");
+  console::drawString(screen, "m+10,-7");
   EXPECT_EQ(pen(), Pixel(50, 165));
   EXPECT_TRUE(litPixels(screen).count({40, 172}) && litPixels(screen).count({50, 165}));
-  pc::drawString(screen, "bm+5,2");  // the second number's sign is optional
+  console::drawString(screen, "bm+5,2");  // the second number's sign is optional
   EXPECT_EQ(pen(), Pixel(55, 167));
-  pc::drawString(screen, "m-5,+3");
+  console::drawString(screen, "m-5,+3");
   EXPECT_EQ(pen(), Pixel(50, 170));
   for (const Pixel& start : {Pixel{0, 0}, Pixel{319, 199}, Pixel{-400, 900}}) {
     penAt(start.first, start.second);
-    pc::drawString(screen, "m319,165");
+    console::drawString(screen, "m319,165");
     EXPECT_EQ(pen(), Pixel(319, 165));
   }
 }
@@ -94,9 +94,9 @@ TEST_F(DrawingString, EveryDirectionAndTheDefaultOfOne) {
                         {"u", {100, 99}},  {"h", {99, 99}},    {"r0", {100, 100}}, {"m7,9", {7, 9}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    screen = pc::Screen{};
+    screen = console::Screen{};
     penAt(100, 100);
-    pc::drawString(screen, c.text);
+    console::drawString(screen, c.text);
     EXPECT_EQ(pen(), c.end);
     const auto lit = litPixels(screen);
     const int span = std::max(std::abs(c.end.first - 100), std::abs(c.end.second - 100));
@@ -110,15 +110,15 @@ TEST_F(DrawingString, EveryDirectionAndTheDefaultOfOne) {
 TEST_F(DrawingString, CaseSpacesAndSemicolonsDoNotMatter) {
   const std::string plain = "c2bm10,10r20d5nl7bm+3,-2e4";
   penAt(0, 0);
-  pc::drawString(screen, plain);
+  console::drawString(screen, plain);
   const auto expected = screen.pixels;
   const Pixel end = pen();
   for (const std::string text : {"C2BM10,10R20D5NL7BM+3,-2E4", " c2 b m 10 , 10 r 20 ; d5;;nl7 bm +3,-2 e4 ;",
                                  "C2;Bm10,10;R20;d5;N L7;bM+3,-2;E4"}) {
     SCOPED_TRACE(text);
-    screen = pc::Screen{};
+    screen = console::Screen{};
     penAt(0, 0);
-    pc::drawString(screen, text);
+    console::drawString(screen, text);
     EXPECT_EQ(screen.pixels, expected);
     EXPECT_EQ(pen(), end);
   }
@@ -126,24 +126,24 @@ TEST_F(DrawingString, CaseSpacesAndSemicolonsDoNotMatter) {
 
 TEST_F(DrawingString, TheColourHoldsForLaterStrings) {
   screen.penColour = 3;
-  pc::drawString(screen, "c2");
+  console::drawString(screen, "c2");
   EXPECT_EQ(screen.penColour, 2);
-  pc::drawString(screen, "r5");
+  console::drawString(screen, "r5");
   EXPECT_EQ(pixelsOf(screen, 2).size(), 6u);
-  pc::drawString(screen, "c0 l4 c1 d3");
+  console::drawString(screen, "c0 l4 c1 d3");
   EXPECT_EQ(pixelsOf(screen, 2), (std::set<Pixel>{{160, 100}}));
   EXPECT_EQ(pixelsOf(screen, 1).size(), 4u);
   EXPECT_EQ(screen.penColour, 1);
 }
 
 TEST_F(DrawingString, PyramidIsAClosedTriangleThatHoldsAFill) {
-  pc::setPixel(screen, 81, 105, 1);
-  pc::drawString(screen, "G10 R20 H10");
+  console::setPixel(screen, 81, 105, 1);
+  console::drawString(screen, "G10 R20 H10");
   EXPECT_EQ(pen(), Pixel(81, 105));
   const auto outline = pixelsOf(screen, 1);
   EXPECT_EQ(outline.size(), 10u + 20u + 10u);
   for (const Pixel& corner : {Pixel{81, 105}, Pixel{71, 115}, Pixel{91, 115}}) EXPECT_TRUE(outline.count(corner));
-  pc::floodFill(screen, 81, 110, 1, 1);
+  console::floodFill(screen, 81, 110, 1, 1);
   const auto filled = pixelsOf(screen, 1);
   EXPECT_EQ(filled.size(), 121u);  // 1 + 3 + ... + 21 pixels, row by row
   for (const auto& [x, y] : filled) ASSERT_LE(std::abs(x - 81), y - 105) << x << "," << y;
@@ -154,7 +154,7 @@ TEST_F(DrawingString, PyramidIsAClosedTriangleThatHoldsAFill) {
 TEST_F(DrawingString, TitleLogoEndsWhereExpectedAndCoversItsArea) {
   const Pixel ends[] = {{70, 70}, {229, 121}, {71, 69}, {131, 95}, {188, 66}};
   for (std::size_t i = 0; i < kLogo.size(); ++i) {
-    pc::drawString(screen, kLogo[i]);
+    console::drawString(screen, kLogo[i]);
     EXPECT_EQ(pen(), ends[i]) << "logo " << i + 1;
     if (i == 1) {
       EXPECT_TRUE(pixelsOf(screen, 2).empty());
@@ -173,7 +173,7 @@ TEST_F(DrawingString, TitleLogoEndsWhereExpectedAndCoversItsArea) {
 }
 
 TEST_F(DrawingString, MoonLandscapeRunsThroughItsPointsAndEndsAtTheRightEdge) {
-  pc::drawString(screen, kLandscape);
+  console::drawString(screen, kLandscape);
   EXPECT_EQ(pen(), Pixel(319, 165));
   const Pixel points[] = {{0, 165},   {10, 180},  {20, 180},  {30, 173},  {32, 173},  {42, 183},  {44, 181},
                           {54, 186},  {72, 186},  {77, 188},  {83, 182},  {88, 180},  {93, 178},  {99, 184},
@@ -191,8 +191,8 @@ TEST_F(DrawingString, MoonLandscapeRunsThroughItsPointsAndEndsAtTheRightEdge) {
 }
 
 TEST_F(DrawingString, SurfaceCracksDrawInTheBackgroundColour) {
-  pc::drawBox(screen, 0, 150, 319, 199, 3, true);
-  pc::drawString(screen, "c0bm43,183f5bm102,180g15bm292,173m+10,+10r15");
+  console::drawBox(screen, 0, 150, 319, 199, 3, true);
+  console::drawString(screen, "c0bm43,183f5bm102,180g15bm292,173m+10,+10r15");
   EXPECT_EQ(pen(), Pixel(317, 183));
   EXPECT_EQ(screen.penColour, 0);
   EXPECT_EQ(pixelsOf(screen, 0).size(), 6u + 16u + 11u + 15u + 64000u - 320u * 50u);
@@ -203,19 +203,19 @@ TEST_F(DrawingString, SurfaceCracksDrawInTheBackgroundColour) {
 
 TEST_F(DrawingString, LongMovesAndFarPensAreClipped) {
   penAt(0, 199);
-  pc::drawString(screen, "r32767 bm-32767,+0 e32767");
+  console::drawString(screen, "r32767 bm-32767,+0 e32767");
   EXPECT_EQ(pen(), Pixel(32767, 199 - 32767));
   EXPECT_EQ(pixelsOf(screen, 3).size(), 320u + 199u);
   penAt(0, 0);
-  pc::drawString(screen, "bm-32767,-32767 m32767,32767");
-  for (int i = 0; i < pc::kGraphicsHeight; ++i) EXPECT_EQ(screen.pixel(i, i), 3) << i;
+  console::drawString(screen, "bm-32767,-32767 m32767,32767");
+  for (int i = 0; i < console::kGraphicsHeight; ++i) EXPECT_EQ(screen.pixel(i, i), 3) << i;
 }
 
 TEST_F(DrawingString, OneVersionPerString) {
-  pc::drawString(screen, kLandscape);
+  console::drawString(screen, kLandscape);
   EXPECT_EQ(screen.version, 1u);
-  pc::drawString(screen, "");
-  pc::drawString(screen, " ; ");
+  console::drawString(screen, "");
+  console::drawString(screen, " ; ");
   EXPECT_EQ(screen.version, 1u);
 }
 
@@ -256,9 +256,9 @@ TEST_F(DrawingString, MalformedStringsAreRefusedWithTheirPosition) {
     penAt(100, 100);
     screen.penColour = 3;
     try {
-      pc::drawString(screen, c.text);
+      console::drawString(screen, c.text);
       ADD_FAILURE() << "accepted";
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       const std::string message = error.what();
       EXPECT_NE(message.find("\"" + c.text + "\""), std::string::npos) << message;
       EXPECT_NE(message.find(c.where), std::string::npos) << message;
@@ -272,9 +272,9 @@ TEST_F(DrawingString, MalformedStringsAreRefusedWithTheirPosition) {
 
 TEST_F(DrawingString, AMessageShowsTheStringInUtf8) {
   try {
-    pc::drawString(screen, "r5 ö"_cp);
+    console::drawString(screen, "r5 ö"_cp);
     ADD_FAILURE() << "accepted";
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::ConsoleError& error) {
     EXPECT_NE(std::string(error.what()).find("\"r5 ö\""), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("position 4"), std::string::npos) << error.what();
   }
@@ -297,12 +297,12 @@ TEST_F(DrawingString, RandomTextIsDrawnOrRefusedWhole) {
     const Pixel penBefore = pen();
     const int colourBefore = screen.penColour;
     try {
-      pc::drawString(screen, text);
+      console::drawString(screen, text);
       ++drawn;
       ASSERT_GE(std::min(screen.penX, screen.penY), -32768) << text;
       ASSERT_LE(std::max(screen.penX, screen.penY), 32767) << text;
       ASSERT_TRUE(screen.penColour >= 0 && screen.penColour <= 3) << text;
-    } catch (const pc::ConsoleError&) {
+    } catch (const console::ConsoleError&) {
       ASSERT_EQ(screen.pixels, before) << text;
       ASSERT_EQ(pen(), penBefore) << text;
       ASSERT_EQ(screen.penColour, colourBefore) << text;

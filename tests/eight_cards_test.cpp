@@ -94,7 +94,7 @@ TEST(EightCards, TheComputerPrefersSuitThenRankThenAnEight) {
 }
 
 // The shuffle as its steps describe it, from a generator in the given state.
-eight::CardRow shuffledDeck(pc::Random& random, int minutesSeconds) {
+eight::CardRow shuffledDeck(console::Random& random, int minutesSeconds) {
   const auto below = [&](int bound) { return static_cast<int>(std::floor(double(random.next()) * bound)); };
   int f = 0;
   while (f == 0) f = below(11) - 5;
@@ -119,7 +119,7 @@ TEST(EightDeck, TheShuffleDrawsSignThenSeedsFromMinutesAndSecondsThenPermutesAnd
   };
   for (const Case& c : std::vector<Case>{{12, 34, 56, 0}, {12, 34, 56, 3}, {1, 59, 59, 1}, {23, 0, 7, 0}}) {
     EightTable table("", c.hour * 3600.0 + c.minute * 60 + c.second);
-    pc::Random expected;
+    console::Random expected;
     for (int i = 0; i < c.drawsBefore; ++i) {
       table.con().rnd();
       expected.next();
@@ -144,7 +144,7 @@ TEST(EightDeck, TheWaitingTextComesInTheColoursThenCurrent) {
   table.con().color(30, 5);
   table.game().shuffleNewDeck();
   EXPECT_EQ(table.text(13, 2, 37), " Vänta....Jag blandar                "_cp);
-  EXPECT_EQ(table.cell(13, 2).attr, pc::makeAttr(30, 5));
+  EXPECT_EQ(table.cell(13, 2).attr, console::makeAttr(30, 5));
   EXPECT_FALSE(table.run().screen().cursorVisible);
 }
 
@@ -216,7 +216,7 @@ TEST(EightDeck, APlayersEightIsRecordedAsItIsSoRefillsNeverDoubleACard) {
   EXPECT_EQ(game.tableSuit, '5');
   EXPECT_EQ(game.tableCard, card("8H"));
   EXPECT_EQ(table.text(16, 18, 2), std::string("8\x05"));
-  EXPECT_EQ(table.cell(16, 18).attr, pc::makeAttr(0, 7));  // a club shows black
+  EXPECT_EQ(table.cell(16, 18).attr, console::makeAttr(0, 7));  // a club shows black
   game.computerTurn();  // plays the two of clubs on the named suit
   EXPECT_EQ(game.tableCard, card("2K"));
   ASSERT_EQ(game.recordCount, 2);
@@ -239,7 +239,7 @@ TEST(EightScore, TheLosingHandsPipsGoToItsTotalAndTheResultLineShowsIt) {
   EXPECT_EQ(game.playerTotal, 0);
   game.showResult();
   EXPECT_EQ(table.text(13, 2, 39), "Du  vann. 0 poäng mot  63 poäng. Igen ?"_cp);
-  EXPECT_EQ(table.cell(13, 2).attr, pc::makeAttr(4, 7));
+  EXPECT_EQ(table.cell(13, 2).attr, console::makeAttr(4, 7));
 
   table.lay("AK 2R", "", "7H");
   game.scoreGame();

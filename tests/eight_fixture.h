@@ -70,7 +70,7 @@ class EightTable {
   }
 
   eight::Eight& game() { return game_; }
-  pc::Console& con() { return run_.console(); }
+  console::Console& con() { return run_.console(); }
   testing_harness::ScriptedRun& run() { return run_; }
 
   // Hands, the table card and the pile (the given cards on top, then the
@@ -102,7 +102,7 @@ class EightTable {
     try {
       step();
       return true;
-    } catch (const pc::RunEnd&) {
+    } catch (const console::RunEnd&) {
       return false;
     }
   }
@@ -111,19 +111,19 @@ class EightTable {
   std::string chainsTo(const std::function<void()>& step) {
     try {
       step();
-    } catch (const pc::ProgramChain& chain) {
+    } catch (const console::ProgramChain& chain) {
       return chain.name;
-    } catch (const pc::RunEnd&) {
+    } catch (const console::RunEnd&) {
     }
     return "";
   }
 
   // A row as code page 437, one byte a column.
-  std::string row(int r) const { return pc::toCp437(run_.row(r)); }
+  std::string row(int r) const { return console::toCp437(run_.row(r)); }
   std::string text(int r, int column, std::size_t length) const {
     return row(r).substr(static_cast<std::size_t>(column - 1), length);
   }
-  const pc::Cell& cell(int r, int column) const { return run_.screen().cell(r, column); }
+  const console::Cell& cell(int r, int column) const { return run_.screen().cell(r, column); }
 
   // The frequencies of the tones sounded so far, in order.
   std::vector<int> toneFrequencies() const {

@@ -16,7 +16,7 @@ using eight_testing::setup;
 using testing_harness::ScriptedRun;
 using testing_harness::throughMenu;
 
-std::string row(const ScriptedRun& run, int r) { return pc::toCp437(run.row(r)); }
+std::string row(const ScriptedRun& run, int r) { return console::toCp437(run.row(r)); }
 std::string text(const ScriptedRun& run, int r, int column, std::size_t length) {
   return row(run, r).substr(static_cast<std::size_t>(column - 1), length);
 }
@@ -47,8 +47,8 @@ TEST(EightRun, StartsWithTheTableScreenOfAFreshGame) {
   expectFreshTable(run);
   EXPECT_EQ(text(run, 18, 28, 11), "Du  ═►    0"_cp);
   EXPECT_EQ(text(run, 20, 28, 11), "Jag ═►    0"_cp);
-  EXPECT_EQ(run.screen().cell(15, 26).attr, pc::makeAttr(2, 0));
-  EXPECT_EQ(run.screen().cell(15, 6).attr, pc::makeAttr(4, 7));
+  EXPECT_EQ(run.screen().cell(15, 26).attr, console::makeAttr(2, 0));
+  EXPECT_EQ(run.screen().cell(15, 6).attr, console::makeAttr(4, 7));
 }
 
 TEST(EightRun, TheMenuStartsEightOnEntryFive) {
@@ -68,7 +68,7 @@ struct Arrival {
 
 class MenuStandIn final : public frame::Program {
  public:
-  MenuStandIn(pc::Console& console, frame::SharedBlock& block, Arrival& arrival)
+  MenuStandIn(console::Console& console, frame::SharedBlock& block, Arrival& arrival)
       : Program(console, block), arrival_(arrival) {}
   void run() override {
     arrival_ = {true, con.columns(), con.screen().cell(1, 1).attr, con.screen().border};
@@ -82,13 +82,13 @@ Arrival runToMenu(ScriptedRun& run, frame::SharedBlock block) {
   Arrival arrival;
   frame::ProgramRegistry registry;
   registry.add("EIGHT", programs::makeEight);
-  registry.add("KAVALUNA", [&arrival](pc::Console& c, frame::SharedBlock& b) {
+  registry.add("KAVALUNA", [&arrival](console::Console& c, frame::SharedBlock& b) {
     return std::make_unique<MenuStandIn>(c, b, arrival);
   });
   frame::ProgramHost host(run.console(), registry);
   try {
     host.run("EIGHT", std::move(block));
-  } catch (const pc::RunEnd&) {
+  } catch (const console::RunEnd&) {
   }
   return arrival;
 }
@@ -98,7 +98,7 @@ TEST(EightRun, StartedByItselfAnswerTwoGoesToTheMenuOnYellowOnBlue) {
   const Arrival arrival = runToMenu(run, {});
   ASSERT_TRUE(arrival.arrived);
   EXPECT_EQ(arrival.columns, 80);
-  EXPECT_EQ(arrival.attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(arrival.attr, console::makeAttr(14, 1));
   EXPECT_EQ(arrival.border, 1);
 }
 
@@ -131,14 +131,14 @@ TEST(EightRun, AGameRunsToItsResultLineAndNGoesBackToTheMenu) {
   played.run("EIGHT", throughMenu(5));
   const std::string result = text(played, 13, 2, 39);
   const std::string tail = result.substr(9);
-  EXPECT_TRUE(result.starts_with("Du  vann.") || result.starts_with("Jag vann.")) << pc::toUtf8(result);
+  EXPECT_TRUE(result.starts_with("Du  vann.") || result.starts_with("Jag vann.")) << console::toUtf8(result);
   EXPECT_EQ(tail.substr(0, 13), " 0 poäng mot "_cp);
   EXPECT_EQ(tail.substr(16), " poäng. Igen ?"_cp);
   const int total = std::stoi(tail.substr(13, 3));
   EXPECT_GT(total, 0);
-  EXPECT_EQ(played.screen().cell(13, 2).attr, pc::makeAttr(4, 7));
+  EXPECT_EQ(played.screen().cell(13, 2).attr, console::makeAttr(4, 7));
   if (result.starts_with("Du")) {
-    EXPECT_EQ(played.screen().cell(2, 7).attr, pc::makeAttr(0, 0));  // the last card's place is black
+    EXPECT_EQ(played.screen().cell(2, 7).attr, console::makeAttr(0, 0));  // the last card's place is black
   } else {
     EXPECT_EQ(text(played, 24, 26, 15), "Jag har  0 kort");
   }
@@ -156,7 +156,7 @@ TEST(EightRun, EveryGameChecksTheCapitalsAgain) {
   run.run("EIGHT", throughMenu(5));
   EXPECT_EQ(text(run, 23, 2, 36), " Programmet fordrar stora bokstäver "_cp);
   EXPECT_EQ(text(run, 24, 2, 36), "        Sätt på CAPS LOCK !         "_cp);
-  EXPECT_EQ(run.screen().cell(23, 2).attr, pc::makeAttr(30, 5));
+  EXPECT_EQ(run.screen().cell(23, 2).attr, console::makeAttr(30, 5));
 }
 
 // EIGHT with every move of cards checked as it happens.
@@ -188,20 +188,20 @@ std::string randomKeys(std::mt19937& random, int count) {
 
 // What the screen shows of the hands and the pile matches the game state.
 void expectScreenMatches(const ScriptedRun& run, WatchedEight& game) {
-  EXPECT_EQ(text(run, 24, 26, 15), pc::formatUsing("Jag har ## kort", {double(game.computerHand.count)}));
-  EXPECT_EQ(text(run, 24, 5, 9), pc::formatUsing("Kvar = ##", {double(game.cardsLeft())}));
+  EXPECT_EQ(text(run, 24, 26, 15), console::formatUsing("Jag har ## kort", {double(game.computerHand.count)}));
+  EXPECT_EQ(text(run, 24, 5, 9), console::formatUsing("Kvar = ##", {double(game.cardsLeft())}));
   const std::string tableCard{game.tableRank, eight::suitSymbol(game.tableSuit)};
   EXPECT_EQ(text(run, 16, 18, 2), tableCard);
   for (int i = 1; i <= eight::kHandLimit; ++i) {
     const int r = i > 7 ? 5 : 2;
     const int column = 6 + 4 * ((i - 1) % 7) + 1;
-    const pc::Cell& rank = run.screen().cell(r, column);
-    const pc::Cell& suit = run.screen().cell(r, column + 1);
+    const console::Cell& rank = run.screen().cell(r, column);
+    const console::Cell& suit = run.screen().cell(r, column + 1);
     if (i <= game.playerHand.count) {
       const eight::Card c = game.playerHand.cards[static_cast<std::size_t>(i)];
       EXPECT_EQ(rank.code, static_cast<std::uint8_t>(c.rank)) << "card " << i;
       EXPECT_EQ(suit.code, static_cast<std::uint8_t>(eight::suitSymbol(c.suit))) << "card " << i;
-      EXPECT_EQ(rank.attr, pc::makeAttr(eight::pipColour(c.suit), 7)) << "card " << i;
+      EXPECT_EQ(rank.attr, console::makeAttr(eight::pipColour(c.suit), 7)) << "card " << i;
     } else {
       const bool showsACard = eight::pipValue(static_cast<char>(rank.code)) != 0 && suit.code >= 3 &&
                               suit.code <= 6 && (rank.attr >> 4) == 7;
@@ -221,7 +221,7 @@ TEST(EightRun, ARandomPlayerKeepsTheFiftyTwoCardsAndTheScreenTrue) {
     WatchedEight game(run.console(), block);
     try {
       game.run();
-    } catch (const pc::RunEnd&) {
+    } catch (const console::RunEnd&) {
     }
     ASSERT_TRUE(game.faults.empty()) << "run " << run_number << ": " << game.faults.front();
     expectScreenMatches(run, game);

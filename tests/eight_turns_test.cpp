@@ -26,11 +26,11 @@ TEST(EightPlayer, PromptTakesCapitalsOnlyAndADrawKeepsTheTurn) {
   EXPECT_EQ(handCards(game.playerHand), cards("2K 3K 9R"));
   EXPECT_EQ(game.turn, Side::Player);
   EXPECT_EQ(table.text(13, 2, 38), " Välj:   Spela    Dra    Avsluta      "_cp);
-  for (int column : {11, 20, 27}) EXPECT_EQ(table.cell(13, column).attr, pc::makeAttr(4, 0)) << column;
-  EXPECT_EQ(table.cell(13, 12).attr, pc::makeAttr(7, 0));
+  for (int column : {11, 20, 27}) EXPECT_EQ(table.cell(13, column).attr, console::makeAttr(4, 0)) << column;
+  EXPECT_EQ(table.cell(13, 12).attr, console::makeAttr(7, 0));
   EXPECT_EQ(table.text(24, 5, 9), "Kvar = 47");
   EXPECT_EQ(table.text(2, 15, 2), std::string("9\x04"));  // the third card drawn in red
-  EXPECT_EQ(table.cell(2, 15).attr, pc::makeAttr(4, 7));
+  EXPECT_EQ(table.cell(2, 15).attr, console::makeAttr(4, 7));
 }
 
 TEST(EightPlayer, TheMarkerWalksRowThreeThenRowSixAndBackToTheFirstCard) {
@@ -44,7 +44,7 @@ TEST(EightPlayer, TheMarkerWalksRowThreeThenRowSixAndBackToTheFirstCard) {
     table.game().drawHand();
     EXPECT_FALSE(table.finishes([&] { table.game().playerTurn(); }));
     EXPECT_EQ(table.text(c.row, c.column, 1), "≡"_cp) << c.spaces;
-    EXPECT_EQ(table.cell(c.row, c.column).attr, pc::makeAttr(1, 7));
+    EXPECT_EQ(table.cell(c.row, c.column).attr, console::makeAttr(1, 7));
     int markers = 0;
     for (int r : {3, 6})
       for (int col = 1; col <= 40; ++col) markers += table.text(r, col, 1) == "≡"_cp;
@@ -71,7 +71,7 @@ TEST(EightPlayer, ARefusedCardSoundsAndPausesAndTheTurnStays) {
   EXPECT_EQ(table.toneFrequencies(), (std::vector<int>{512, 645, 767, 912}));
   EXPECT_EQ(table.text(13, 2, 38), " Fel !  [Rätt färg,valör,8 gäller !]  "_cp);
   EXPECT_EQ(table.text(3, 11, 2), "  ");  // the marker is gone
-  EXPECT_EQ(table.cell(3, 11).attr, pc::makeAttr(7, 7));
+  EXPECT_EQ(table.cell(3, 11).attr, console::makeAttr(7, 7));
   EXPECT_GE(table.run().now() - before, 9800 * eight::kPassSeconds);
   EXPECT_EQ(handCards(game.playerHand), cards("3S 4S"));
   EXPECT_EQ(game.turn, Side::Player);
@@ -85,11 +85,11 @@ TEST(EightPlayer, AnEightAsksForASuitInCapitalsAndTheTableShowsIt) {
   EXPECT_EQ(game.tableRank, '8');
   EXPECT_EQ(game.tableSuit, '3');
   EXPECT_EQ(table.text(16, 18, 2), std::string("8\x03"));
-  EXPECT_EQ(table.cell(16, 18).attr, pc::makeAttr(4, 7));
+  EXPECT_EQ(table.cell(16, 18).attr, console::makeAttr(4, 7));
   EXPECT_EQ(table.text(13, 2, 38), " [S] = \x06  [H] = \x03  [R] = \x04  [K] = \x05   ");
-  EXPECT_EQ(table.cell(13, 3).attr, pc::makeAttr(0, 7));
-  EXPECT_EQ(table.cell(13, 11).attr, pc::makeAttr(4, 7));
-  EXPECT_EQ(table.cell(13, 29).attr, pc::makeAttr(0, 7));
+  EXPECT_EQ(table.cell(13, 3).attr, console::makeAttr(0, 7));
+  EXPECT_EQ(table.cell(13, 11).attr, console::makeAttr(4, 7));
+  EXPECT_EQ(table.cell(13, 29).attr, console::makeAttr(0, 7));
   EXPECT_TRUE(table.toneFrequencies().empty());  // ignored keys make no sound
   EXPECT_EQ(game.turn, Side::Computer);
 }
@@ -107,7 +107,7 @@ TEST(EightPlayer, PlayingCardThreeOfNineMovesTheNinthIntoItsPlaceAndBlanksTheLas
   EXPECT_EQ(game.playedRecord[1], card("7H"));
   EXPECT_EQ(game.turn, Side::Computer);
   // Card 9's place (rows 4-11, columns 10-16) is black where no card covers it.
-  for (int r = 9; r <= 11; ++r) EXPECT_EQ(table.cell(r, 16).attr, pc::makeAttr(0, 0)) << r;
+  for (int r = 9; r <= 11; ++r) EXPECT_EQ(table.cell(r, 16).attr, console::makeAttr(0, 0)) << r;
   EXPECT_EQ(table.text(5, 7, 2), "J\x05");
   EXPECT_EQ(table.text(2, 15, 1), "Q");
 }
@@ -148,7 +148,7 @@ TEST(EightPlayer, TheQuitQuestionLeavesOnJOrjOnly) {
   leaves.lay("2K", "2S", "7H");
   EXPECT_EQ(leaves.chainsTo([&] { leaves.game().playerTurn(); }), "KAVALUNA");
   EXPECT_EQ(leaves.con().columns(), 80);
-  EXPECT_EQ(leaves.cell(1, 1).attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(leaves.cell(1, 1).attr, console::makeAttr(14, 1));
   EXPECT_EQ(leaves.run().screen().border, 1);
 }
 
@@ -159,7 +159,7 @@ TEST(EightMatch, TheResultLineTakesJOrNAndSoundsForOtherKeys) {
 
   EightTable back("n");
   EXPECT_EQ(back.chainsTo([&] { back.game().askAgain(); }), "KAVALUNA");
-  EXPECT_EQ(back.cell(1, 1).attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(back.cell(1, 1).attr, console::makeAttr(14, 1));
 }
 
 TEST(EightComputer, PlaysTheFirstFittingCardAfterThinking) {

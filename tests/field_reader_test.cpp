@@ -17,14 +17,14 @@ template <typename Action>
 std::string errorOf(Action action) {
   try {
     action();
-  } catch (const pc::ConsoleError& e) {
+  } catch (const console::ConsoleError& e) {
     return e.what();
   }
   return "";
 }
 
 TEST(FieldReader, ReadsACountAndItsLabels) {
-  pc::FieldReader reader("3\r\nFyra i rad\r\n\"Luffarschack, 3D\"\r\n  Åttan  \r\n", "GAMES.FIL");
+  console::FieldReader reader("3\r\nFyra i rad\r\n\"Luffarschack, 3D\"\r\n  Åttan  \r\n", "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), 3.0);
   EXPECT_EQ(reader.readText(), "Fyra i rad");
   EXPECT_EQ(reader.readText(), "Luffarschack, 3D");
@@ -35,7 +35,7 @@ TEST(FieldReader, ReadsACountAndItsLabels) {
 TEST(FieldReader, SplitsFieldsAtCommasAndLineEnds) {
   // Lone CR, lone LF and CRLF each end one line; blanks around a field go,
   // except inside quotes; what follows a closing quote up to the comma goes.
-  pc::FieldReader reader(" 1 ,\t-2.5\t,\"  x, y \"  rest,a\rb\nc\r\nd,,\"open", "F");
+  console::FieldReader reader(" 1 ,\t-2.5\t,\"  x, y \"  rest,a\rb\nc\r\nd,,\"open", "F");
   EXPECT_EQ(reader.readNumber(), 1.0);
   EXPECT_EQ(reader.readNumber(), -2.5);
   EXPECT_EQ(reader.readText(), "  x, y ");
@@ -46,27 +46,27 @@ TEST(FieldReader, SplitsFieldsAtCommasAndLineEnds) {
 }
 
 TEST(FieldReader, KeepsTabsInsideAText) {
-  pc::FieldReader reader("A\tB\n", "F");
+  console::FieldReader reader("A\tB\n", "F");
   EXPECT_EQ(reader.readText(), "A\tB");
 }
 
 TEST(FieldReader, NumbersAreWholeDecimalFields) {
   for (const auto& [field, value] : std::vector<std::pair<const char*, double>>{
            {"9", 9.0}, {"-3", -3.0}, {"+12", 12.0}, {"2.5", 2.5}, {" 007 ", 7.0}}) {
-    pc::FieldReader reader(field, "GAMES.FIL");
+    console::FieldReader reader(field, "GAMES.FIL");
     EXPECT_EQ(reader.readNumber(), value) << field;
   }
   for (const char* field : {"abc", "12abc", "1e3", "", "-", "1.2.3"}) {
-    pc::FieldReader reader(std::string(field) + "\r\n", "GAMES.FIL");
+    console::FieldReader reader(std::string(field) + "\r\n", "GAMES.FIL");
     EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 1: \"" + std::string(field) + "\" is not a number")
         << field;
   }
-  pc::FieldReader quoted("\"9\"", "F");
+  console::FieldReader quoted("\"9\"", "F");
   EXPECT_EQ(quoted.readNumber(), 9.0);
 }
 
 TEST(FieldReader, NamesTheLineOfABadField) {
-  pc::FieldReader reader("1\r\n2\r\n\r\nx3,Kärl\n", "GAMES.FIL");
+  console::FieldReader reader("1\r\n2\r\n\r\nx3,Kärl\n", "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), 1.0);
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL line 3: \"\" is not a number");
@@ -75,49 +75,49 @@ TEST(FieldReader, NamesTheLineOfABadField) {
 }
 
 TEST(FieldReader, FewerLabelsThanTheCount) {
-  pc::FieldReader reader("3\r\nEtt\r\nTvå\r\n", "GAMES.FIL");
+  console::FieldReader reader("3\r\nEtt\r\nTvå\r\n", "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), 3.0);
   EXPECT_EQ(reader.readText(), "Ett");
   EXPECT_EQ(reader.readText(), "Två"_cp);
   EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL: fewer fields than expected (ended at line 3)");
   EXPECT_EQ(errorOf([&] { reader.readNumber(); }), "GAMES.FIL: fewer fields than expected (ended at line 3)");
 
-  pc::FieldReader empty("", "TOM.FIL");
+  console::FieldReader empty("", "TOM.FIL");
   EXPECT_TRUE(empty.atEnd());
   EXPECT_EQ(errorOf([&] { empty.readNumber(); }), "TOM.FIL: fewer fields than expected (ended at line 1)");
 }
 
 TEST(FieldReader, NegativeCountIsANumberLikeAnyOther) {
-  pc::FieldReader reader("-2\r\nEtt\r\n", "GAMES.FIL");
+  console::FieldReader reader("-2\r\nEtt\r\n", "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), -2.0);
   EXPECT_EQ(reader.readText(), "Ett");
 }
 
 TEST(FieldReader, ControlZAfterTheLastTextEndsTheFileAndIsAGlyphElsewhere) {
-  pc::FieldReader reader(std::string("2\r\nEtt\r\n\x1A" "Tv\x1A" "å\x1A\r\n\x1A\x1A"), "GAMES.FIL");
+  console::FieldReader reader(std::string("2\r\nEtt\r\n\x1A" "Tv\x1A" "å\x1A\r\n\x1A\x1A"), "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Ett");
   EXPECT_EQ(reader.readText(), "\x1A" "Tv\x1A" "å"_cp);
   EXPECT_TRUE(reader.atEnd());
-  EXPECT_THROW(reader.readText(), pc::ConsoleError);
+  EXPECT_THROW(reader.readText(), console::ConsoleError);
 }
 
 // Code page 437 shows codes 1-31 and 127 as glyphs (☺ ♥ ♪ ► ⌂ ...): a label
 // may hold them, written as bytes in an old file or as the glyphs in UTF-8.
 TEST(FieldReader, GlyphCodesInATextAreTheGlyphsTheyAre) {
   const std::string glyphs = "\x01\x03\x07\x09\x0B\x0C\x0E\x10\x1B\x1C\x1F\x7F";
-  pc::FieldReader old("A" + glyphs + "\x84,B\r\n", "OLD.FIL");  // 0x84 makes it code page 437
+  console::FieldReader old("A" + glyphs + "\x84,B\r\n", "OLD.FIL");  // 0x84 makes it code page 437
   EXPECT_EQ(old.readText(), "A" + glyphs + "\x84");
   EXPECT_EQ(old.readText(), "B");
 
-  pc::FieldReader modern("A☺♥•○♂♀♫►←∟▼⌂ä,B\r\n", "NEW.FIL");
+  console::FieldReader modern("A☺♥•○♂♀♫►←∟▼⌂ä,B\r\n", "NEW.FIL");
   EXPECT_EQ(modern.readText(), "A" + glyphs + "\x84");
-  pc::FieldReader modernBytes("A" + glyphs + "ä\r\n", "NEW.FIL");  // the raw bytes in a UTF-8 file
+  console::FieldReader modernBytes("A" + glyphs + "ä\r\n", "NEW.FIL");  // the raw bytes in a UTF-8 file
   EXPECT_EQ(modernBytes.readText(), "A" + glyphs + "\x84");
 }
 
 TEST(FieldReader, RefusesANulInAText) {
-  pc::FieldReader reader(std::string("Ett\r\nA\0B,C\r\n", 13), "GAMES.FIL");
+  console::FieldReader reader(std::string("Ett\r\nA\0B,C\r\n", 13), "GAMES.FIL");
   EXPECT_EQ(reader.readText(), "Ett");
   EXPECT_EQ(errorOf([&] { reader.readText(); }), "GAMES.FIL line 2: not a text line");
   EXPECT_EQ(reader.readText(), "C");
@@ -125,15 +125,15 @@ TEST(FieldReader, RefusesANulInAText) {
 
 TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
   const std::string kärl = "K\x84rl";  // code page 437: 0x84 is "ä"
-  pc::FieldReader old("1\r\nK\x84rl\r\n", "OLD.FIL");
+  console::FieldReader old("1\r\nK\x84rl\r\n", "OLD.FIL");
   EXPECT_EQ(old.readNumber(), 1.0);
   EXPECT_EQ(old.readText(), kärl);
 
-  pc::FieldReader modern("1\r\nKärl\r\n", "NEW.FIL");
+  console::FieldReader modern("1\r\nKärl\r\n", "NEW.FIL");
   EXPECT_EQ(modern.readNumber(), 1.0);
   EXPECT_EQ(modern.readText(), kärl);
 
-  pc::FieldReader marked("\xEF\xBB\xBF" "2,Kärl", "BOM.FIL");  // an editor's byte-order mark
+  console::FieldReader marked("\xEF\xBB\xBF" "2,Kärl", "BOM.FIL");  // an editor's byte-order mark
   EXPECT_EQ(marked.readNumber(), 2.0);
   EXPECT_EQ(marked.readText(), kärl);
 }
@@ -141,7 +141,7 @@ TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
 TEST(FieldReader, FromFileReadsTheFilesBytes) {
   testing_harness::TempDir dir;
   const std::string file = dir.write("GAMES.FIL", "2\r\n\"Sfinx, fyra i rad\"\r\nM\x86ne\r\n");  // 0x86 is "å"
-  pc::FieldReader reader = pc::FieldReader::fromFile(file);
+  console::FieldReader reader = console::FieldReader::fromFile(file);
   EXPECT_EQ(reader.name(), file);
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Sfinx, fyra i rad");
@@ -152,9 +152,9 @@ TEST(FieldReader, FromFileReadsTheFilesBytes) {
 TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
   const testing_harness::TempDir dir;
   const std::string missing = dir / "no_such_dir/GAMES.FIL";
-  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(missing); }),
+  EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(missing); }),
             "cannot read " + missing + ": No such file or directory");
-  EXPECT_EQ(errorOf([&] { pc::FieldReader::fromFile(dir.path()); }), "cannot read " + dir.path() + ": Is a directory");
+  EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(dir.path()); }), "cannot read " + dir.path() + ": Is a directory");
 }
 
 }  // namespace

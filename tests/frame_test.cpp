@@ -40,36 +40,36 @@ class Menu final : public frame::Program {
 class Frame : public ::testing::Test {
  protected:
   Frame() {
-    registry.add("GAME", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Game>(c, b); });
-    registry.add("KAVALUNA", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Menu>(c, b); });
+    registry.add("GAME", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Game>(c, b); });
+    registry.add("KAVALUNA", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Menu>(c, b); });
     Menu::starts = 0;
   }
   void start(const std::string& keys) {
-    pc::ConsoleOptions options;
-    options.script = pc::parseKeyScript(keys);
-    con = std::make_unique<pc::Console>(frontEnd.device(), std::move(options));
+    console::ConsoleOptions options;
+    options.script = console::parseKeyScript(keys);
+    con = std::make_unique<console::Console>(frontEnd.device(), std::move(options));
     con->speaker().enableLog();
     host = std::make_unique<frame::ProgramHost>(*con, registry);
   }
   // A row as code page 437, one byte a column.
-  std::string row(int r) const { return pc::toCp437(pc::rowText(con->screen(), r)); }
+  std::string row(int r) const { return console::toCp437(console::rowText(con->screen(), r)); }
 
   frame::ProgramRegistry registry;
   headless::HeadlessFrontEnd frontEnd;
-  std::unique_ptr<pc::Console> con;
+  std::unique_ptr<console::Console> con;
   std::unique_ptr<frame::ProgramHost> host;
 };
 
 TEST_F(Frame, StartedByItselfTheGameShowsTheGuardBoxWithItsTune) {
   start("");
-  EXPECT_THROW(host->run("GAME"), pc::RunEnd);  // waits in the box for 1 or 2
+  EXPECT_THROW(host->run("GAME"), console::RunEnd);  // waits in the box for 1 or 2
   EXPECT_EQ(row(7).substr(12, 55), "┌─────────────[Morvalla ErrorInformation]─────────────┐"_cp);
   EXPECT_EQ(row(12).substr(12, 55), "│ spelet. Du har nu två val                           │"_cp);
   EXPECT_EQ(row(13).substr(12, 55), "└──────────────┬──────────────────────┬───────────────┘"_cp);
   EXPECT_EQ(row(17).substr(27, 24), "└─────[ Ditt val ]─────┘"_cp);
-  EXPECT_EQ(con->screen().cell(8, 14).attr, pc::makeAttr(5, 7));
-  EXPECT_EQ(con->screen().cell(1, 1).attr, pc::makeAttr(0, 0));
-  EXPECT_EQ(pc::screenText(con->screen()).find("RUNNING"), std::string::npos);
+  EXPECT_EQ(con->screen().cell(8, 14).attr, console::makeAttr(5, 7));
+  EXPECT_EQ(con->screen().cell(1, 1).attr, console::makeAttr(0, 0));
+  EXPECT_EQ(console::screenText(con->screen()).find("RUNNING"), std::string::npos);
   std::ostringstream log;
   con->speaker().writeLog(log);
   // The tune's first note, G of octave 3, starts at once.
@@ -80,8 +80,8 @@ TEST_F(Frame, AnswerOneEndsOnYellowOnBlueAfterTheErrorSignalForAWrongKey) {
   start("31");
   host->run("GAME");
   EXPECT_EQ(con->screen().border, 1);
-  EXPECT_EQ(con->screen().cell(12, 40), (pc::Cell{' ', pc::makeAttr(14, 1)}));
-  EXPECT_EQ(pc::screenText(con->screen()), std::string(25, '\n'));
+  EXPECT_EQ(con->screen().cell(12, 40), (console::Cell{' ', console::makeAttr(14, 1)}));
+  EXPECT_EQ(console::screenText(con->screen()), std::string(25, '\n'));
   std::ostringstream log;
   con->speaker().writeLog(log);
   const std::string text = log.str();
@@ -93,16 +93,16 @@ TEST_F(Frame, AnswerOneEndsOnYellowOnBlueAfterTheErrorSignalForAWrongKey) {
 
 TEST_F(Frame, AnswerTwoGoesToTheMenuAndTheGameThenRuns) {
   start("2g");
-  EXPECT_THROW(host->run("GAME"), pc::RunEnd);
+  EXPECT_THROW(host->run("GAME"), console::RunEnd);
   EXPECT_EQ(Menu::starts, 1);
   EXPECT_EQ(host->current(), "GAME");
   EXPECT_EQ(host->block().menuChoice, 7);
-  EXPECT_NE(pc::screenText(con->screen()).find("RUNNING"), std::string::npos);
+  EXPECT_NE(console::screenText(con->screen()).find("RUNNING"), std::string::npos);
 }
 
 TEST_F(Frame, AnyMarkerLetsTheGameRunWhateverTheChoice) {
   start("");
-  EXPECT_THROW(host->run("GAME", frame::SharedBlock{"x", -5}), pc::RunEnd);
+  EXPECT_THROW(host->run("GAME", frame::SharedBlock{"x", -5}), console::RunEnd);
   EXPECT_EQ(row(1).substr(0, 7), "RUNNING");
 }
 
@@ -112,11 +112,11 @@ TEST_F(Frame, AnUnknownProgramIsAClearError) {
     using Program::Program;
     void run() override { con.chain("NOWHERE"); }
   };
-  registry.add("BAD", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Lost>(c, b); });
+  registry.add("BAD", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Lost>(c, b); });
   try {
     host->run("BAD");
     FAIL();
-  } catch (const pc::ConsoleError& e) {
+  } catch (const console::ConsoleError& e) {
     EXPECT_STREQ(e.what(), "the program NOWHERE cannot be started: no such program");
   }
 }
@@ -124,7 +124,7 @@ TEST_F(Frame, AnUnknownProgramIsAClearError) {
 TEST(Capitals, LockAlreadyOnReturnsAtOnceAndWritesNothing) {
   for (const std::string lock : {"{CapsLock}", "{NumLock}"}) {
     testing_harness::ScriptedRun run({.keys = lock});
-    pc::Console& con = run.console();
+    console::Console& con = run.console();
     con.lockFlags();  // the toggle is typed at the first read of the locks
     con.setTextMode(40);
     con.print("table");
@@ -137,7 +137,7 @@ TEST(Capitals, LockAlreadyOnReturnsAtOnceAndWritesNothing) {
 
 TEST(Capitals, WithoutLocksTheBlinkingRequestShowsUntilCapsLockGoesOn) {
   testing_harness::ScriptedRun run({.keys = "{wait 3}{CapsLock}"});
-  pc::Console& con = run.console();
+  console::Console& con = run.console();
   con.setTextMode(40);
   con.print("table");
   std::int16_t shown = 0;
@@ -147,9 +147,9 @@ TEST(Capitals, WithoutLocksTheBlinkingRequestShowsUntilCapsLockGoesOn) {
   EXPECT_EQ(run.row(1), std::string(40, ' '));
   EXPECT_EQ(run.row(23), " " + std::string(" Programmet fordrar stora bokstäver ") + "   ");
   EXPECT_EQ(run.row(24), " " + std::string("        Sätt på CAPS LOCK !         ") + "   ");
-  EXPECT_EQ(con.screen().cell(23, 2).attr, 0x80 | pc::makeAttr(14, 5));
-  EXPECT_EQ(con.screen().cell(24, 37).attr, 0x80 | pc::makeAttr(14, 5));
-  EXPECT_EQ(con.screen().cell(24, 38).attr, pc::makeAttr(0, 0));
+  EXPECT_EQ(con.screen().cell(23, 2).attr, 0x80 | console::makeAttr(14, 5));
+  EXPECT_EQ(con.screen().cell(24, 37).attr, 0x80 | console::makeAttr(14, 5));
+  EXPECT_EQ(con.screen().cell(24, 38).attr, console::makeAttr(0, 0));
   EXPECT_EQ(con.cursorRow(), 24);  // no row end: nothing scrolled
 }
 

@@ -19,7 +19,7 @@ using screen_pixels::Pixel;
 using screen_pixels::pixelsOf;
 
 // A screen full of a repeatable mix of all four colours.
-void scramble(pc::Screen& screen) {
+void scramble(console::Screen& screen) {
   std::uint32_t state = 12345;
   for (auto& pixel : screen.pixels) {
     state = state * 1103515245u + 12345u;
@@ -44,49 +44,49 @@ bool inOnePiece(const std::set<Pixel>& pixels) {
 
 class Graphics : public ::testing::Test {
  protected:
-  std::unique_ptr<pc::Screen> owned = std::make_unique<pc::Screen>();
-  pc::Screen& screen = *owned;
+  std::unique_ptr<console::Screen> owned = std::make_unique<console::Screen>();
+  console::Screen& screen = *owned;
 };
 
 // ---- points ------------------------------------------------------------
 
 TEST_F(Graphics, SetPixelWritesOnScreenOnlyAndAlwaysMovesThePen) {
-  pc::setPixel(screen, 319, 199, 2);
-  EXPECT_EQ(pc::pixelAt(screen, 319, 199), 2);
+  console::setPixel(screen, 319, 199, 2);
+  EXPECT_EQ(console::pixelAt(screen, 319, 199), 2);
   EXPECT_EQ(screen.penX, 319);
   EXPECT_EQ(screen.penColour, 2);
 
   const auto before = screen.pixels;
-  pc::setPixel(screen, 320, -1, 1);
+  console::setPixel(screen, 320, -1, 1);
   EXPECT_EQ(screen.pixels, before);
   EXPECT_EQ(screen.penX, 320);
   EXPECT_EQ(screen.penY, -1);
   EXPECT_EQ(screen.penColour, 1);
   for (const Pixel& p : {Pixel{-1, 0}, Pixel{0, -1}, Pixel{320, 0}, Pixel{0, 200}})
-    EXPECT_EQ(pc::pixelAt(screen, p.first, p.second), -1);
+    EXPECT_EQ(console::pixelAt(screen, p.first, p.second), -1);
 }
 
 TEST_F(Graphics, VersionRisesOncePerOperationThatChangesPixels) {
   const auto start = screen.version;
-  pc::drawLine(screen, 0, 0, 319, 199, 3);
+  console::drawLine(screen, 0, 0, 319, 199, 3);
   EXPECT_EQ(screen.version, start + 1);
-  pc::drawLine(screen, 0, 0, 319, 199, 3);      // same pixels again
-  pc::drawLine(screen, -50, -5, -1, -90, 1);     // all off the screen
-  pc::floodFill(screen, 5, 5, 0, 3);             // colour 0 onto colour 0
+  console::drawLine(screen, 0, 0, 319, 199, 3);      // same pixels again
+  console::drawLine(screen, -50, -5, -1, -90, 1);     // all off the screen
+  console::floodFill(screen, 5, 5, 0, 3);             // colour 0 onto colour 0
   EXPECT_EQ(screen.version, start + 1);
-  pc::floodFill(screen, 5, 100, 2, 3);
+  console::floodFill(screen, 5, 100, 2, 3);
   EXPECT_EQ(screen.version, start + 2);
 }
 
 // ---- lines -------------------------------------------------------------
 
 TEST_F(Graphics, LineIncludesBothEndsAndMovesThePen) {
-  pc::drawLine(screen, 10, 20, 13, 20, 1);
+  console::drawLine(screen, 10, 20, 13, 20, 1);
   EXPECT_EQ(pixelsOf(screen, 1), (std::set<Pixel>{{10, 20}, {11, 20}, {12, 20}, {13, 20}}));
   EXPECT_EQ(screen.penX, 13);
   EXPECT_EQ(screen.penY, 20);
   EXPECT_EQ(screen.penColour, 1);
-  pc::drawLine(screen, 50, 50, 50, 50, 2);
+  console::drawLine(screen, 50, 50, 50, 50, 2);
   EXPECT_EQ(pixelsOf(screen, 2), (std::set<Pixel>{{50, 50}}));
 }
 
@@ -101,17 +101,17 @@ TEST_F(Graphics, LinesAreNearestPixelOneStepAtATimeAndTheSameBothWays) {
   };
   for (int n = 0; n < 300; ++n) {
     const int x1 = next(-200, 520), y1 = next(-150, 350), x2 = next(-200, 520), y2 = next(-150, 350);
-    screen = pc::Screen{};
-    pc::drawLine(screen, x1, y1, x2, y2, 1);
+    screen = console::Screen{};
+    console::drawLine(screen, x1, y1, x2, y2, 1);
     const auto forward = pixelsOf(screen, 1);
-    screen = pc::Screen{};
-    pc::drawLine(screen, x2, y2, x1, y1, 1);
+    screen = console::Screen{};
+    console::drawLine(screen, x2, y2, x1, y1, 1);
     ASSERT_EQ(pixelsOf(screen, 1), forward) << x1 << "," << y1 << " " << x2 << "," << y2;
 
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
     const int a1 = xMajor ? x1 : y1, a2 = xMajor ? x2 : y2;  // major axis
     const int b1 = xMajor ? y1 : x1, b2 = xMajor ? y2 : x2;  // minor axis
-    std::vector<int> perStep(xMajor ? pc::kGraphicsWidth : pc::kGraphicsHeight, 0);
+    std::vector<int> perStep(xMajor ? console::kGraphicsWidth : console::kGraphicsHeight, 0);
     for (const auto& [x, y] : forward) {
       const int a = xMajor ? x : y, b = xMajor ? y : x;
       ASSERT_GE(a, std::min(a1, a2));
@@ -120,7 +120,7 @@ TEST_F(Graphics, LinesAreNearestPixelOneStepAtATimeAndTheSameBothWays) {
       ASSERT_LE(std::abs(b - exact), 0.5 + 1e-9) << x1 << "," << y1 << " " << x2 << "," << y2;
       ++perStep[a];
     }
-    const int minorSize = xMajor ? pc::kGraphicsHeight : pc::kGraphicsWidth;
+    const int minorSize = xMajor ? console::kGraphicsHeight : console::kGraphicsWidth;
     for (int a = std::max(std::min(a1, a2), 0); a <= std::min<int>(std::max(a1, a2), perStep.size() - 1); ++a) {
       const double exact = a1 == a2 ? b1 : b1 + double(b2 - b1) * (a - a1) / (a2 - a1);
       const bool nearestOnScreen = std::floor(exact + 0.5) >= 0 && std::ceil(exact - 0.5) < minorSize;
@@ -132,36 +132,36 @@ TEST_F(Graphics, LinesAreNearestPixelOneStepAtATimeAndTheSameBothWays) {
 
 TEST_F(Graphics, FarOffLinesAreClippedWithoutWalkingTheirLength) {
   constexpr int kFar = std::numeric_limits<int>::max();
-  pc::drawLine(screen, -kFar, 100, kFar, 100, 1);
-  pc::drawLine(screen, 7, kFar, 7, -kFar, 2);
-  pc::drawLine(screen, -1000000000, -1000000000, 1000000000, 1000000000, 3);
-  for (int x = 0; x < pc::kGraphicsWidth; ++x) EXPECT_EQ(screen.pixel(x, 100), x == 100 ? 3 : x == 7 ? 2 : 1) << x;
-  for (int y = 0; y < pc::kGraphicsHeight; ++y) EXPECT_EQ(screen.pixel(7, y), y == 7 ? 3 : 2) << y;
-  for (int i = 0; i < pc::kGraphicsHeight; ++i) EXPECT_EQ(screen.pixel(i, i), 3) << i;
+  console::drawLine(screen, -kFar, 100, kFar, 100, 1);
+  console::drawLine(screen, 7, kFar, 7, -kFar, 2);
+  console::drawLine(screen, -1000000000, -1000000000, 1000000000, 1000000000, 3);
+  for (int x = 0; x < console::kGraphicsWidth; ++x) EXPECT_EQ(screen.pixel(x, 100), x == 100 ? 3 : x == 7 ? 2 : 1) << x;
+  for (int y = 0; y < console::kGraphicsHeight; ++y) EXPECT_EQ(screen.pixel(7, y), y == 7 ? 3 : 2) << y;
+  for (int i = 0; i < console::kGraphicsHeight; ++i) EXPECT_EQ(screen.pixel(i, i), 3) << i;
   EXPECT_EQ(64000u - pixelsOf(screen, 0).size(), 320u + 200 + 200 - 3);
 }
 
 // ---- boxes -------------------------------------------------------------
 
 TEST_F(Graphics, BoxOutlineAndFilledFromEitherCorner) {
-  pc::drawBox(screen, 12, 8, 10, 5, 1, false);
+  console::drawBox(screen, 12, 8, 10, 5, 1, false);
   EXPECT_EQ(pixelsOf(screen, 1), (std::set<Pixel>{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {12, 6}, {10, 7},
                                                   {12, 7}, {10, 8}, {11, 8}, {12, 8}}));
   EXPECT_EQ(screen.penX, 10);
   EXPECT_EQ(screen.penY, 5);
-  pc::drawBox(screen, 100, 100, 102, 101, 2, true);
+  console::drawBox(screen, 100, 100, 102, 101, 2, true);
   EXPECT_EQ(pixelsOf(screen, 2).size(), 6u);
   // The hatch of the moon lander: a box one pixel high is a line.
-  pc::drawBox(screen, 3, 50, 5, 50, 3, false);
+  console::drawBox(screen, 3, 50, 5, 50, 3, false);
   EXPECT_EQ(pixelsOf(screen, 3), (std::set<Pixel>{{3, 50}, {4, 50}, {5, 50}}));
 }
 
 TEST_F(Graphics, BoxesBeyondTheScreenAreClipped) {
-  pc::drawBox(screen, -1000000, -1000000, 1000000, 1000000, 2, true);
+  console::drawBox(screen, -1000000, -1000000, 1000000, 1000000, 2, true);
   EXPECT_EQ(pixelsOf(screen, 2).size(), 64000u);
-  pc::drawBox(screen, -5, -5, 400, 300, 1, false);  // every edge off the screen
+  console::drawBox(screen, -5, -5, 400, 300, 1, false);  // every edge off the screen
   EXPECT_TRUE(pixelsOf(screen, 1).empty());
-  pc::drawBox(screen, -5, 10, 5, 20, 3, false);
+  console::drawBox(screen, -5, 10, 5, 20, 3, false);
   EXPECT_EQ(screen.pixel(5, 15), 3);
   EXPECT_EQ(screen.pixel(0, 10), 3);
   EXPECT_EQ(screen.pixel(0, 15), 2);
@@ -184,8 +184,8 @@ TEST_F(Graphics, EllipseReachesItsRadiiAndIsSymmetric) {
       {95, 1.0, 95, 95},   {99, 0.05, 99, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " aspect " << c.aspect);
-    screen = pc::Screen{};
-    pc::drawEllipse(screen, 160, 100, c.radius, 1, c.aspect);
+    screen = console::Screen{};
+    console::drawEllipse(screen, 160, 100, c.radius, 1, c.aspect);
     const auto lit = pixelsOf(screen, 1);
     int minX = 999, maxX = -1, minY = 999, maxY = -1;
     for (const auto& [x, y] : lit) {
@@ -209,9 +209,9 @@ TEST_F(Graphics, EllipseOutlineIsClosedAndTrue) {
   for (int rx = 1; rx <= 24; ++rx) {
     for (int ry = 1; ry <= 24; ++ry) {
       SCOPED_TRACE(::testing::Message() << "rx " << rx << " ry " << ry);
-      screen = pc::Screen{};
-      if (rx >= ry) pc::drawEllipse(screen, 100, 100, rx, 1, double(ry) / rx);
-      else pc::drawEllipse(screen, 100, 100, ry, 1, double(ry) / rx);
+      screen = console::Screen{};
+      if (rx >= ry) console::drawEllipse(screen, 100, 100, rx, 1, double(ry) / rx);
+      else console::drawEllipse(screen, 100, 100, ry, 1, double(ry) / rx);
       const auto lit = pixelsOf(screen, 1);
       for (const auto& [x, y] : lit) {
         const double u = std::abs(x - 100), v = std::abs(y - 100);
@@ -220,7 +220,7 @@ TEST_F(Graphics, EllipseOutlineIsClosedAndTrue) {
         ASSERT_LE(std::min(rowMiss, columnMiss), 0.6) << x << "," << y;
       }
       EXPECT_TRUE(inOnePiece(lit));
-      pc::floodFill(screen, 100, 100, 2, 1);
+      console::floodFill(screen, 100, 100, 2, 1);
       for (const auto& [x, y] : pixelsOf(screen, 2)) {
         ASSERT_LT(std::abs(x - 100), rx) << x << "," << y;
         ASSERT_LT(std::abs(y - 100), ry) << x << "," << y;
@@ -231,39 +231,39 @@ TEST_F(Graphics, EllipseOutlineIsClosedAndTrue) {
 }
 
 TEST_F(Graphics, EllipseOfRadiusZeroIsOnePointAndFarEllipsesAreClipped) {
-  pc::drawEllipse(screen, 30, 40, 0, 2, 0.36);
+  console::drawEllipse(screen, 30, 40, 0, 2, 0.36);
   EXPECT_EQ(pixelsOf(screen, 2), (std::set<Pixel>{{30, 40}}));
   const auto before = screen.pixels;
   constexpr int kFar = std::numeric_limits<int>::max();
-  pc::drawEllipse(screen, kFar, -kFar, 32767, 1, 1.0);
-  pc::drawEllipse(screen, -kFar, kFar, 32767, 1, 0.001);
+  console::drawEllipse(screen, kFar, -kFar, 32767, 1, 1.0);
+  console::drawEllipse(screen, -kFar, kFar, 32767, 1, 0.001);
   EXPECT_EQ(screen.pixels, before);
   // Larger than the screen: only the top of the outline shows.
-  pc::drawEllipse(screen, 160, 300, 32767, 3, 300.0 / 32767);
+  console::drawEllipse(screen, 160, 300, 32767, 3, 300.0 / 32767);
   EXPECT_EQ(screen.pixel(160, 0), 3);
   EXPECT_EQ(screen.pixel(160, 1), 0);
 }
 
 TEST_F(Graphics, EllipseRejectsRadiiAndAspectsOutOfRange) {
-  EXPECT_THROW(pc::drawEllipse(screen, 160, 100, -1, 1, 1.0), pc::ConsoleError);
-  EXPECT_THROW(pc::drawEllipse(screen, 160, 100, 32768, 1, 1.0), pc::ConsoleError);
-  EXPECT_THROW(pc::drawEllipse(screen, 160, 100, 10, 1, std::nan("")), pc::ConsoleError);
-  EXPECT_THROW(pc::drawEllipse(screen, 160, 100, 10, 1, -0.5), pc::ConsoleError);
+  EXPECT_THROW(console::drawEllipse(screen, 160, 100, -1, 1, 1.0), console::ConsoleError);
+  EXPECT_THROW(console::drawEllipse(screen, 160, 100, 32768, 1, 1.0), console::ConsoleError);
+  EXPECT_THROW(console::drawEllipse(screen, 160, 100, 10, 1, std::nan("")), console::ConsoleError);
+  EXPECT_THROW(console::drawEllipse(screen, 160, 100, 10, 1, -0.5), console::ConsoleError);
   EXPECT_EQ(screen.version, 0u);
 }
 
 // ---- flood fill ----------------------------------------------------------
 
 TEST_F(Graphics, FillStopsAtTheBorderAndPaintsOverTheFillColourInside) {
-  pc::drawBox(screen, 50, 50, 90, 80, 3, false);
+  console::drawBox(screen, 50, 50, 90, 80, 3, false);
   for (int i = 0; i < 25; ++i) {  // leftovers of colours 1 and 2 inside
     screen.pixel(52 + i, 53 + i % 20) = 2;
     screen.pixel(85 - i, 55 + i % 15) = 1;
   }
-  pc::setPixel(screen, 200, 150, 2);  // outside the box: left alone
-  pc::floodFill(screen, 60, 60, 2, 3);
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x) {
+  console::setPixel(screen, 200, 150, 2);  // outside the box: left alone
+  console::floodFill(screen, 60, 60, 2, 3);
+  for (int y = 0; y < console::kGraphicsHeight; ++y)
+    for (int x = 0; x < console::kGraphicsWidth; ++x) {
       const bool inside = x > 50 && x < 90 && y > 50 && y < 80;
       const bool edge = !inside && x >= 50 && x <= 90 && y >= 50 && y <= 80;
       const int expected = inside ? 2 : edge ? 3 : (x == 200 && y == 150) ? 2 : 0;
@@ -272,31 +272,31 @@ TEST_F(Graphics, FillStopsAtTheBorderAndPaintsOverTheFillColourInside) {
 }
 
 TEST_F(Graphics, FillInTheBorderColourTurnsStrayPixelsInsideIntoIt) {
-  pc::drawBox(screen, 10, 10, 40, 30, 1, false);
+  console::drawBox(screen, 10, 10, 40, 30, 1, false);
   screen.pixel(20, 20) = 2;
   screen.pixel(25, 15) = 1;  // a lone border pixel is stepped round
-  pc::floodFill(screen, 15, 15, 1, 1);
+  console::floodFill(screen, 15, 15, 1, 1);
   for (int y = 11; y < 30; ++y)
     for (int x = 11; x < 40; ++x) ASSERT_EQ(screen.pixel(x, y), 1) << x << "," << y;
   EXPECT_EQ(pixelsOf(screen, 1).size(), 31u * 21u);
 }
 
 TEST_F(Graphics, FillStartingOnTheBorderOrOffTheScreenDoesNothing) {
-  pc::drawBox(screen, 10, 10, 40, 30, 3, false);
+  console::drawBox(screen, 10, 10, 40, 30, 3, false);
   const auto before = screen.pixels;
-  pc::floodFill(screen, 10, 20, 2, 3);
-  pc::floodFill(screen, -1, 20, 2, 3);
-  pc::floodFill(screen, 20, 200, 2, 3);
+  console::floodFill(screen, 10, 20, 2, 3);
+  console::floodFill(screen, -1, 20, 2, 3);
+  console::floodFill(screen, 20, 200, 2, 3);
   EXPECT_EQ(screen.pixels, before);
   EXPECT_EQ(screen.version, 1u);
 }
 
 TEST_F(Graphics, DiagonalLinesHoldAFill) {
-  pc::drawLine(screen, 100, 50, 130, 80, 3);
-  pc::drawLine(screen, 130, 80, 100, 110, 3);
-  pc::drawLine(screen, 100, 110, 70, 80, 3);
-  pc::drawLine(screen, 70, 80, 100, 50, 3);
-  pc::floodFill(screen, 100, 80, 1, 3);
+  console::drawLine(screen, 100, 50, 130, 80, 3);
+  console::drawLine(screen, 130, 80, 100, 110, 3);
+  console::drawLine(screen, 100, 110, 70, 80, 3);
+  console::drawLine(screen, 70, 80, 100, 50, 3);
+  console::floodFill(screen, 100, 80, 1, 3);
   const auto filled = pixelsOf(screen, 1);
   EXPECT_EQ(filled.size(), 29u * 29u + 30u * 30u);  // the diamond's inside, rows 51 to 109
   for (const auto& [x, y] : filled) ASSERT_LT(std::abs(x - 100) + std::abs(y - 80), 30);
@@ -308,13 +308,13 @@ TEST_F(Graphics, FillReachesEveryPixelOfLargeAndWindingAreas) {
   scramble(screen);
   for (auto& pixel : screen.pixels)
     if (pixel == 3) pixel = 1;
-  pc::floodFill(screen, 319, 199, 2, 3);
+  console::floodFill(screen, 319, 199, 2, 3);
   EXPECT_EQ(pixelsOf(screen, 2).size(), 64000u);
 
-  screen = pc::Screen{};
-  for (int y = 3; y < pc::kGraphicsHeight; y += 4)  // walls open at alternate ends
-    pc::drawLine(screen, (y / 4) % 2 ? 1 : 0, y, (y / 4) % 2 ? 319 : 318, y, 3);
-  pc::floodFill(screen, 0, 0, 1, 3);
+  screen = console::Screen{};
+  for (int y = 3; y < console::kGraphicsHeight; y += 4)  // walls open at alternate ends
+    console::drawLine(screen, (y / 4) % 2 ? 1 : 0, y, (y / 4) % 2 ? 319 : 318, y, 3);
+  console::floodFill(screen, 0, 0, 1, 3);
   EXPECT_EQ(pixelsOf(screen, 0).size(), 0u);
 }
 
@@ -322,33 +322,33 @@ TEST_F(Graphics, FillReachesEveryPixelOfLargeAndWindingAreas) {
 
 TEST_F(Graphics, CaptureTakesTheRectangleClippedToTheScreen) {
   scramble(screen);
-  const pc::Image image = pc::captureImage(screen, 250, 133, 65, 45);
+  const console::Image image = console::captureImage(screen, 250, 133, 65, 45);
   ASSERT_EQ(image.width, 186);
   ASSERT_EQ(image.height, 89);
   EXPECT_EQ(image.pixels[0], screen.pixel(65, 45));
   EXPECT_EQ(image.pixels[185], screen.pixel(250, 45));
   EXPECT_EQ(image.pixels.back(), screen.pixel(250, 133));
 
-  const pc::Image corner = pc::captureImage(screen, -10, -10, 5, 5);
+  const console::Image corner = console::captureImage(screen, -10, -10, 5, 5);
   EXPECT_EQ(corner.width, 6);
   EXPECT_EQ(corner.height, 6);
   EXPECT_EQ(corner.pixels.size(), 36u);
-  const pc::Image none = pc::captureImage(screen, 400, 10, 330, 20);
+  const console::Image none = console::captureImage(screen, 400, 10, 330, 20);
   EXPECT_EQ(none.width * none.height, 0);
   EXPECT_TRUE(none.pixels.empty());
 }
 
 TEST_F(Graphics, OverwritePutCopiesAndClips) {
-  pc::drawBox(screen, 0, 0, 9, 9, 2, true);
-  pc::setPixel(screen, 4, 4, 1);
-  const pc::Image image = pc::captureImage(screen, 0, 0, 9, 9);
-  pc::putImage(screen, 315, 195, image, pc::PutMode::Overwrite);
+  console::drawBox(screen, 0, 0, 9, 9, 2, true);
+  console::setPixel(screen, 4, 4, 1);
+  const console::Image image = console::captureImage(screen, 0, 0, 9, 9);
+  console::putImage(screen, 315, 195, image, console::PutMode::Overwrite);
   std::vector<std::uint8_t> visible(25, 2);
   visible.back() = 1;  // the image's (4, 4)
-  EXPECT_EQ(pc::captureImage(screen, 315, 195, 319, 199).pixels, visible);
-  pc::putImage(screen, 100, 100, image, pc::PutMode::Overwrite);
-  EXPECT_EQ(pc::captureImage(screen, 100, 100, 109, 109).pixels, image.pixels);
-  pc::putImage(screen, -6, 50, image, pc::PutMode::Overwrite);
+  EXPECT_EQ(console::captureImage(screen, 315, 195, 319, 199).pixels, visible);
+  console::putImage(screen, 100, 100, image, console::PutMode::Overwrite);
+  EXPECT_EQ(console::captureImage(screen, 100, 100, 109, 109).pixels, image.pixels);
+  console::putImage(screen, -6, 50, image, console::PutMode::Overwrite);
   EXPECT_EQ(screen.pixel(0, 50), 2);
   EXPECT_EQ(screen.pixel(3, 50), 2);
   EXPECT_EQ(screen.pixel(4, 50), 0);
@@ -360,29 +360,29 @@ TEST_F(Graphics, OverwritePutCopiesAndClips) {
 TEST_F(Graphics, ExclusiveOrPutTwiceRestores) {
   scramble(screen);
   const auto original = screen.pixels;
-  const pc::Image logo = pc::captureImage(screen, 65, 45, 250, 133);
-  pc::putImage(screen, 65, 45, logo, pc::PutMode::Xor);
-  EXPECT_EQ(pc::captureImage(screen, 65, 45, 250, 133).pixels, std::vector<std::uint8_t>(186 * 89, 0));
-  pc::putImage(screen, 65, 45, logo, pc::PutMode::Xor);
+  const console::Image logo = console::captureImage(screen, 65, 45, 250, 133);
+  console::putImage(screen, 65, 45, logo, console::PutMode::Xor);
+  EXPECT_EQ(console::captureImage(screen, 65, 45, 250, 133).pixels, std::vector<std::uint8_t>(186 * 89, 0));
+  console::putImage(screen, 65, 45, logo, console::PutMode::Xor);
   EXPECT_EQ(screen.pixels, original);
 
   const Pixel places[] = {{65, 65}, {80, 50}, {95, 35}, {300, 190}, {-100, -40}, {250, -60}};
-  for (const auto& [x, y] : places) pc::putImage(screen, x, y, logo, pc::PutMode::Xor);
+  for (const auto& [x, y] : places) console::putImage(screen, x, y, logo, console::PutMode::Xor);
   EXPECT_NE(screen.pixels, original);
-  for (const auto& [x, y] : places) pc::putImage(screen, x, y, logo, pc::PutMode::Xor);
+  for (const auto& [x, y] : places) console::putImage(screen, x, y, logo, console::PutMode::Xor);
   EXPECT_EQ(screen.pixels, original);
 }
 
 TEST_F(Graphics, PutIgnoresFarPlacesAndRejectsAMalformedImage) {
-  const pc::Image image = pc::captureImage(screen, 0, 0, 30, 30);
+  const console::Image image = console::captureImage(screen, 0, 0, 30, 30);
   constexpr int kFar = std::numeric_limits<int>::max();
-  pc::putImage(screen, kFar, kFar, image, pc::PutMode::Overwrite);
-  pc::putImage(screen, -kFar - 1, 0, image, pc::PutMode::Xor);
+  console::putImage(screen, kFar, kFar, image, console::PutMode::Overwrite);
+  console::putImage(screen, -kFar - 1, 0, image, console::PutMode::Xor);
   EXPECT_EQ(screen.version, 0u);
-  pc::Image broken{4, 4, std::vector<std::uint8_t>(15, 1)};
-  EXPECT_THROW(pc::putImage(screen, 0, 0, broken, pc::PutMode::Overwrite), pc::ConsoleError);
+  console::Image broken{4, 4, std::vector<std::uint8_t>(15, 1)};
+  EXPECT_THROW(console::putImage(screen, 0, 0, broken, console::PutMode::Overwrite), console::ConsoleError);
   broken = {-2, -2, std::vector<std::uint8_t>(4, 1)};
-  EXPECT_THROW(pc::putImage(screen, 0, 0, broken, pc::PutMode::Xor), pc::ConsoleError);
+  EXPECT_THROW(console::putImage(screen, 0, 0, broken, console::PutMode::Xor), console::ConsoleError);
   EXPECT_EQ(screen.version, 0u);
 }
 

@@ -55,10 +55,10 @@ inline RunSetup setup(std::string keys = {}, double idleSeconds = 10.0, std::str
 }
 
 // The screen's cells from (row, column) on, as UTF-8.
-inline std::string textAt(const pc::Screen& screen, int row, int column, int length) {
+inline std::string textAt(const console::Screen& screen, int row, int column, int length) {
   std::string cp;
   for (int c = column; c < column + length; ++c) cp.push_back(static_cast<char>(screen.cell(row, c).code));
-  return pc::toUtf8(cp);
+  return console::toUtf8(cp);
 }
 
 // A fresh directory for a test's own files, removed afterwards.
@@ -107,10 +107,10 @@ class ScriptedRun {
     frame::ProgramHost host(console_, programs::systemPrograms());
     try {
       host.run(program, std::move(block));
-    } catch (const pc::RunEnd& end) {
+    } catch (const console::RunEnd& end) {
       lastProgram_ = host.current();
       return end.exitCode;
-    } catch (const pc::ConsoleError& e) {
+    } catch (const console::ConsoleError& e) {
       lastProgram_ = host.current();
       error_ = e.what();
       return 1;
@@ -120,10 +120,10 @@ class ScriptedRun {
     return 0;
   }
 
-  pc::Console& console() { return console_; }
-  const pc::Screen& screen() const { return console_.screen(); }
-  std::string screenText() const { return pc::screenText(console_.screen()); }
-  std::string row(int r) const { return pc::rowText(console_.screen(), r); }
+  console::Console& console() { return console_; }
+  const console::Screen& screen() const { return console_.screen(); }
+  std::string screenText() const { return console::screenText(console_.screen()); }
+  std::string row(int r) const { return console::rowText(console_.screen(), r); }
   // True when the last program ended by itself (not cut short by the script).
   bool programEnded() const { return ended_; }
   const std::string& lastProgram() const { return lastProgram_; }
@@ -132,7 +132,7 @@ class ScriptedRun {
 
   std::vector<LoggedTone> tones() const {
     std::ostringstream out;
-    const_cast<pc::Console&>(console_).speaker().writeLog(out);
+    const_cast<console::Console&>(console_).speaker().writeLog(out);
     std::istringstream in(out.str());
     std::vector<LoggedTone> tones;
     LoggedTone tone;
@@ -141,9 +141,9 @@ class ScriptedRun {
   }
 
  private:
-  static pc::ConsoleOptions optionsFrom(const RunSetup& setup) {
-    pc::ConsoleOptions options;
-    options.script = pc::parseKeyScript(setup.keys);
+  static console::ConsoleOptions optionsFrom(const RunSetup& setup) {
+    console::ConsoleOptions options;
+    options.script = console::parseKeyScript(setup.keys);
     options.idleSeconds = setup.idleSeconds;
     options.startTimeOfDay = setup.timeOfDay;
     options.seed = setup.seed;
@@ -155,7 +155,7 @@ class ScriptedRun {
   }
 
   headless::HeadlessFrontEnd frontEnd_;
-  pc::Console console_;
+  console::Console console_;
   std::string lastProgram_;
   std::string error_;
   bool ended_ = false;

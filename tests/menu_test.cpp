@@ -49,7 +49,7 @@ TEST(MenuScreen, BoxColoursAndNineLabelsInTheirSlots) {
   TempDir dir;
   DrawnMenu menu(dir.write("GAMES.FIL", labelsFile(9, 9)));
   ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
-  const pc::Screen& s = menu.run.screen();
+  const console::Screen& s = menu.run.screen();
 
   EXPECT_EQ(textAt(s, 1, 8, 65), kBoxTop);
   EXPECT_EQ(textAt(s, 2, 8, 65), kHeading);
@@ -66,7 +66,7 @@ TEST(MenuScreen, BoxColoursAndNineLabelsInTheirSlots) {
     const int column = k % 2 == 1 ? 11 : 43;
     const std::string label = "Etikett nummer " + std::to_string(k);
     EXPECT_EQ(textAt(s, row, column, 27), label + std::string(27 - label.size(), ' ')) << "entry " << k;
-    EXPECT_EQ(s.cell(row, column).attr, pc::makeAttr(15, 4));
+    EXPECT_EQ(s.cell(row, column).attr, console::makeAttr(15, 4));
   }
   EXPECT_EQ(textAt(s, 16, 43, 27), std::string(27, ' '));
   EXPECT_EQ(textAt(s, 19, 11, 27), std::string(27, ' '));
@@ -77,12 +77,12 @@ TEST(MenuScreen, BoxColoursAndNineLabelsInTheirSlots) {
   EXPECT_EQ(textAt(s, 24, 34, 12), "└──────────┘");
   EXPECT_EQ(menu.run.row(25), std::string(80, ' '));
 
-  EXPECT_EQ(s.cell(1, 8).attr, pc::makeAttr(10, 4));
-  EXPECT_EQ(s.cell(21, 72).attr, pc::makeAttr(10, 4));
-  EXPECT_EQ(s.cell(4, 36).attr, pc::makeAttr(10, 4));  // the box's own blanks
-  EXPECT_EQ(s.cell(23, 36).attr, pc::makeAttr(3, 5));
-  EXPECT_EQ(s.cell(1, 7).attr, pc::makeAttr(0, 0));
-  EXPECT_EQ(s.cell(25, 1).attr, pc::makeAttr(0, 0));
+  EXPECT_EQ(s.cell(1, 8).attr, console::makeAttr(10, 4));
+  EXPECT_EQ(s.cell(21, 72).attr, console::makeAttr(10, 4));
+  EXPECT_EQ(s.cell(4, 36).attr, console::makeAttr(10, 4));  // the box's own blanks
+  EXPECT_EQ(s.cell(23, 36).attr, console::makeAttr(3, 5));
+  EXPECT_EQ(s.cell(1, 7).attr, console::makeAttr(0, 0));
+  EXPECT_EQ(s.cell(25, 1).attr, console::makeAttr(0, 0));
   EXPECT_EQ(s.border, 0);
 }
 
@@ -93,7 +93,7 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
   for (const int count : {12, 14}) {
     DrawnMenu menu(dir.write("GAMES" + std::to_string(count) + ".FIL", labelsFile(count, count)));
     ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
-    const pc::Screen& s = menu.run.screen();
+    const console::Screen& s = menu.run.screen();
     EXPECT_EQ(textAt(s, 19, 11, 17), "Etikett nummer 11") << count;
     EXPECT_EQ(textAt(s, 19, 43, 17), "Etikett nummer 12") << count;
     EXPECT_EQ(textAt(s, 1, 8, 65), kBoxTop) << count;
@@ -104,12 +104,12 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
 }
 
 TEST(MenuScreen, TheShippedLabelsFitTheirSlots) {
-  const auto labels = kavaluna::readMenuLabels(pc::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
+  const auto labels = kavaluna::readMenuLabels(console::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
   ASSERT_GE(labels.size(), 9u);
   for (const std::string& label : labels) {
     EXPECT_FALSE(label.empty());
-    EXPECT_LE(label.size(), 27u) << pc::toUtf8(label);  // code page 437: one byte a character
-    EXPECT_EQ(label.find('?'), std::string::npos) << "a character the code page lacks: " << pc::toUtf8(label);
+    EXPECT_LE(label.size(), 27u) << console::toUtf8(label);  // code page 437: one byte a character
+    EXPECT_EQ(label.find('?'), std::string::npos) << "a character the code page lacks: " << console::toUtf8(label);
   }
 }
 
@@ -126,7 +126,7 @@ const std::map<int, int> kKeyHz = {{30, 147}, {35, 196}, {37, 221}, {42, 294}, {
                                    {46, 371}, {47, 393}, {49, 441}, {50, 467}, {51, 495}, {52, 525},
                                    {53, 556}, {54, 589}, {55, 624}, {56, 661}, {57, 700}, {58, 742},
                                    {59, 786}};
-constexpr double kTick = 1.0 / pc::Console::kTicksPerSecond;
+constexpr double kTick = 1.0 / console::Console::kTicksPerSecond;
 constexpr double kLogResolution = 0.0015;  // the sound log keeps milliseconds
 
 struct ExpectedTone {
@@ -253,13 +253,13 @@ TEST(MenuDispatch, EntryNineEndsOnAClearedYellowOnBlueScreen) {
   EXPECT_EQ(run.run("KAVALUNA"), 0);
   EXPECT_TRUE(run.programEnded());
   EXPECT_EQ(run.lastProgram(), "KAVALUNA");
-  const pc::Screen& s = run.screen();
-  EXPECT_EQ(s.mode, pc::ScreenMode::Text);
+  const console::Screen& s = run.screen();
+  EXPECT_EQ(s.mode, console::ScreenMode::Text);
   EXPECT_EQ(s.columns, 80);
   EXPECT_EQ(s.border, 1);
-  for (int r = 1; r <= pc::kRows; ++r) {
+  for (int r = 1; r <= console::kRows; ++r) {
     for (int c = 1; c <= 80; ++c) {
-      ASSERT_EQ(s.cell(r, c), (pc::Cell{' ', pc::makeAttr(14, 1)})) << r << "," << c;
+      ASSERT_EQ(s.cell(r, c), (console::Cell{' ', console::makeAttr(14, 1)})) << r << "," << c;
     }
   }
 }
@@ -270,7 +270,7 @@ TEST(MenuDispatch, AGameReturningToTheMenuFindsItDrawnAfreshWithTheTuneFromItsSt
   frame::ProgramRegistry registry;
   registry.add("KAVALUNA", programs::makeKavaluna);
   int viewerStarts = 0;
-  registry.add("VELMORI", [&](pc::Console& c, frame::SharedBlock& b) {
+  registry.add("VELMORI", [&](console::Console& c, frame::SharedBlock& b) {
     struct Back final : frame::Program {
       using Program::Program;
       void run() override {
@@ -282,7 +282,7 @@ TEST(MenuDispatch, AGameReturningToTheMenuFindsItDrawnAfreshWithTheTuneFromItsSt
     return std::make_unique<Back>(c, b);
   });
   frame::ProgramHost host(run.console(), registry);
-  EXPECT_THROW(host.run("KAVALUNA"), pc::RunEnd);
+  EXPECT_THROW(host.run("KAVALUNA"), console::RunEnd);
   EXPECT_EQ(viewerStarts, 1);
   EXPECT_EQ(host.block().menuChoice, 0);  // waiting again
   EXPECT_EQ(textAt(run.screen(), 1, 8, 65), kBoxTop);
@@ -319,7 +319,7 @@ TEST(GamesFile, FoundInTheCurrentDirectoryThenBesideTheExecutableThenInTheDataDi
   std::string none;
   try {
     app::locateDataFile(places, "GAMES.FIL");
-  } catch (const pc::ConsoleError& e) {
+  } catch (const console::ConsoleError& e) {
     none = e.what();
   }
   places.gamesFile = "named/elsewhere.fil";
@@ -383,7 +383,7 @@ TEST(GamesFile, GlyphCodesInALabelShowAsGlyphs) {
   const std::string label = "\x03\x01\x0E\x07\x09\x0B\x0C\x1A\x1B\x1C\x1D\x1E\x1F\x84!";
   DrawnMenu menu(dir.write("GAMES.FIL", "2\r\n" + label + "\r\nTv\x86\r\n"));
   ASSERT_EQ(menu.exitCode, 0) << menu.run.error();
-  const pc::Screen& s = menu.run.screen();
+  const console::Screen& s = menu.run.screen();
   EXPECT_EQ(textAt(s, 4, 11, 16), "♥☺♫•○♂♀→←∟↔▲▼ä! ");
   EXPECT_EQ(textAt(s, 4, 43, 3), "Två");
   EXPECT_EQ(textAt(s, 1, 8, 65), kBoxTop);  // nothing cleared

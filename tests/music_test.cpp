@@ -8,7 +8,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 
-namespace pc {
+namespace console {
 namespace {
 
 std::vector<Note> play(std::string_view text) {
@@ -274,4 +274,4 @@ TEST(ParseMusic, MoonLandingAndTowersTunes) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace console

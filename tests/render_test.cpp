@@ -34,8 +34,8 @@ std::string pixelRow(const render::Picture& picture, int x, int y, int count, st
   return row;
 }
 
-pc::Screen textScreen(int columns) {
-  pc::Screen screen;
+console::Screen textScreen(int columns) {
+  console::Screen screen;
   screen.columns = columns;
   return screen;
 }
@@ -59,9 +59,9 @@ const std::vector<GlyphRowCase> kGlyphRows = {
 };
 
 TEST(RenderText, GlyphRowsIn80Columns) {
-  pc::Screen screen = textScreen(80);
+  console::Screen screen = textScreen(80);
   for (std::size_t i = 0; i < kGlyphRows.size(); ++i)
-    screen.cell(1, 1 + static_cast<int>(i)) = {kGlyphRows[i].code, pc::makeAttr(15, 1)};
+    screen.cell(1, 1 + static_cast<int>(i)) = {kGlyphRows[i].code, console::makeAttr(15, 1)};
   const render::Picture picture = render::renderScreen(screen);
   ASSERT_EQ(picture.width, 720);
   ASSERT_EQ(picture.height, 400);
@@ -82,10 +82,10 @@ TEST(RenderText, ColoursOfForegroundAndBackground) {
                                    {0, 6, kBlack, kBrown},
                                    {14, 0, kYellow, kBlack},
                                    {7 + 16, 0, kLightGrey, kBlack}};
-  pc::Screen screen = textScreen(80);
+  console::Screen screen = textScreen(80);
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    screen.cell(2, 1 + 2 * static_cast<int>(i)) = {0xDB, pc::makeAttr(cases[i].fg, cases[i].bg)};  // █
-    screen.cell(2, 2 + 2 * static_cast<int>(i)) = {' ', pc::makeAttr(cases[i].fg, cases[i].bg)};
+    screen.cell(2, 1 + 2 * static_cast<int>(i)) = {0xDB, console::makeAttr(cases[i].fg, cases[i].bg)};  // █
+    screen.cell(2, 2 + 2 * static_cast<int>(i)) = {' ', console::makeAttr(cases[i].fg, cases[i].bg)};
   }
   const render::Picture picture = render::renderScreen(screen);
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -96,9 +96,9 @@ TEST(RenderText, ColoursOfForegroundAndBackground) {
 }
 
 TEST(RenderText, BlinkingCellsShowOnlyTheirBackgroundInTheHiddenPhase) {
-  pc::Screen screen = textScreen(80);
-  screen.cell(1, 1) = {0xDB, pc::makeAttr(14 + 16, 1)};  // blinking █
-  screen.cell(1, 2) = {0xDB, pc::makeAttr(14, 1)};       // steady █
+  console::Screen screen = textScreen(80);
+  screen.cell(1, 1) = {0xDB, console::makeAttr(14 + 16, 1)};  // blinking █
+  screen.cell(1, 2) = {0xDB, console::makeAttr(14, 1)};       // steady █
   const render::Picture shown = render::renderScreen(screen, {.blinkingTextVisible = true, .cursorVisible = true});
   const render::Picture hidden = render::renderScreen(screen, {.blinkingTextVisible = false, .cursorVisible = true});
   EXPECT_EQ(shown.at(4, 8), kYellow);
@@ -107,12 +107,12 @@ TEST(RenderText, BlinkingCellsShowOnlyTheirBackgroundInTheHiddenPhase) {
 }
 
 TEST(RenderText, FortyColumnsDoubleEveryPixelColumn) {
-  pc::Screen screen40 = textScreen(40);
+  console::Screen screen40 = textScreen(40);
   for (int column = 1; column <= 40; ++column)
     screen40.cell(1 + column % 25, column) = {static_cast<std::uint8_t>(0xB0 + column),
-                                              pc::makeAttr(column % 16, column % 8)};
-  screen40.cell(1, 2) = {'A', pc::makeAttr(15, 0)};
-  pc::Screen screen80 = screen40;
+                                              console::makeAttr(column % 16, column % 8)};
+  screen40.cell(1, 2) = {'A', console::makeAttr(15, 0)};
+  console::Screen screen80 = screen40;
   screen80.columns = 80;
   const render::Picture wide = render::renderScreen(screen40);
   const render::Picture narrow = render::renderScreen(screen80);
@@ -124,8 +124,8 @@ TEST(RenderText, FortyColumnsDoubleEveryPixelColumn) {
 }
 
 TEST(RenderText, CursorIsAnUnderlineInTheCellsForeground) {
-  pc::Screen screen = textScreen(80);
-  screen.cell(3, 5) = {'A', pc::makeAttr(14, 1)};
+  console::Screen screen = textScreen(80);
+  screen.cell(3, 5) = {'A', console::makeAttr(14, 1)};
   screen.cursorRow = 3;
   screen.cursorColumn = 5;
   screen.cursorVisible = true;
@@ -154,8 +154,8 @@ TEST(RenderGraphics, PalettesAndBackground) {
                                    {1, 1, {kBlue, 0x00AAAA, 0xAA00AA, kWhite}},
                                    {1, 14, {kYellow, 0x00AAAA, 0xAA00AA, kWhite}}};
   for (const auto& c : cases) {
-    pc::Screen screen;
-    screen.mode = pc::ScreenMode::Graphics;
+    console::Screen screen;
+    screen.mode = console::ScreenMode::Graphics;
     screen.columns = 40;
     screen.palette = c.palette;
     screen.graphicsBackground = c.background;
@@ -179,8 +179,8 @@ TEST(RenderPicture, ScalingAndThePngChoice) {
                                                     0x111111, 0x111111, 0x111111, 0x222222, 0x222222, 0x222222}));
   EXPECT_THROW(render::scale(small, 0, 1), std::invalid_argument);
 
-  pc::Screen graphics;
-  graphics.mode = pc::ScreenMode::Graphics;
+  console::Screen graphics;
+  graphics.mode = console::ScreenMode::Graphics;
   graphics.pixel(319, 199) = 2;
   const render::Picture png = render::pictureForPng(graphics);
   EXPECT_EQ(png.width, 640);
@@ -227,9 +227,9 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) 
 }
 
 TEST(Png, RoundTripThroughAFile) {
-  pc::Screen screen = textScreen(80);
-  screen.cell(1, 1) = {'A', pc::makeAttr(6, 1)};
-  screen.cell(25, 80) = {0xC9, pc::makeAttr(15, 4)};
+  console::Screen screen = textScreen(80);
+  screen.cell(1, 1) = {'A', console::makeAttr(6, 1)};
+  screen.cell(25, 80) = {0xC9, console::makeAttr(15, 4)};
   const render::Picture picture = render::renderScreen(screen);
   const testing_harness::TempDir dir;
   const std::string path = dir / "screen.png";
@@ -279,11 +279,11 @@ TEST(Png, FailuresAreConsoleErrorsNamingTheFile) {
   try {
     render::writePng(render::renderScreen(textScreen(80)), path);
     FAIL() << "no error";
-  } catch (const pc::ConsoleError& error) {
+  } catch (const console::ConsoleError& error) {
     EXPECT_NE(std::string(error.what()).find("cannot write PNG file " + path + ": "), std::string::npos)
         << error.what();
   }
-  EXPECT_THROW(render::writePng(render::Picture{}, "/tmp/never-written.png"), pc::ConsoleError);
+  EXPECT_THROW(render::writePng(render::Picture{}, "/tmp/never-written.png"), console::ConsoleError);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct PageRun {
   PageRun(std::int16_t menuChoice, const std::string& keys) : run(setup(keys, 1.0)) {
     arrival = runToStandIn(run, "VELMORI", throughMenu(menuChoice));
   }
-  const pc::Screen& screen() const { return run.screen(); }
+  const console::Screen& screen() const { return run.screen(); }
   ScriptedRun run;
   Arrival arrival;
 };
@@ -41,7 +41,7 @@ TEST(RulesPages, StartedByItselfShowsTheLaunchGuard) {
   EXPECT_EQ(run.run("VELMORI"), 0);
   EXPECT_TRUE(run.programEnded());
   EXPECT_EQ(run.screen().border, 1);
-  EXPECT_EQ(run.screen().cell(7, 13).attr, pc::makeAttr(14, 1));  // the box was there, now cleared
+  EXPECT_EQ(run.screen().cell(7, 13).attr, console::makeAttr(14, 1));  // the box was there, now cleared
 }
 
 // ---- VOVEZU -------------------------------------------------------------------
@@ -49,7 +49,7 @@ TEST(RulesPages, StartedByItselfShowsTheLaunchGuard) {
 TEST(VovezuPage, ShowsTheRulesAndTheVariantQuestion) {
   PageRun page(2, "");
   EXPECT_FALSE(page.arrival.arrived);
-  const pc::Screen& s = page.screen();
+  const console::Screen& s = page.screen();
   EXPECT_EQ(s.border, 1);
   EXPECT_EQ(s.columns, 80);
   EXPECT_EQ(textAt(s, 1, 28, 25), "┌───────────────────────┐");
@@ -64,7 +64,7 @@ TEST(VovezuPage, ShowsTheRulesAndTheVariantQuestion) {
   EXPECT_EQ(s.cursorRow, 22);
   EXPECT_EQ(s.cursorColumn, 33);
   EXPECT_FALSE(s.cursorVisible);
-  EXPECT_EQ(s.cell(10, 6).attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(s.cell(10, 6).attr, console::makeAttr(14, 1));
 }
 
 TEST(VovezuPage, TheVariantKeyBecomesTheLevelAndWrongKeysSoundTheTone) {
@@ -84,7 +84,7 @@ TEST(VovezuPage, TheVariantKeyBecomesTheLevelAndWrongKeysSoundTheTone) {
     EXPECT_EQ(tones.size(), static_cast<std::size_t>(c.wrongTones)) << c.keys;
     for (const auto& tone : tones) {
       EXPECT_EQ(tone.frequencyHz, 243);
-      EXPECT_NEAR(tone.seconds, 4 / pc::Console::kTicksPerSecond, 0.001);
+      EXPECT_NEAR(tone.seconds, 4 / console::Console::kTicksPerSecond, 0.001);
     }
     EXPECT_EQ(textAt(page.screen(), 23, 5, 19), " Ett ögonblick.....");
     EXPECT_EQ(page.screen().cursorRow, 23);  // no row end, no scroll
@@ -96,8 +96,8 @@ TEST(VovezuPage, TheVariantKeyBecomesTheLevelAndWrongKeysSoundTheTone) {
 TEST(SkorvatePages, TitleShowsBigLettersInNotesCreditsAndKeys) {
   PageRun page(4, "");
   EXPECT_FALSE(page.arrival.arrived);
-  const pc::Screen& s = page.screen();
-  EXPECT_EQ(s.mode, pc::ScreenMode::Graphics);
+  const console::Screen& s = page.screen();
+  EXPECT_EQ(s.mode, console::ScreenMode::Graphics);
   EXPECT_EQ(s.columns, 40);
   // Big letters: only the note glyph (code 14) and blanks, within their rows.
   for (const auto& [first, width] : {std::pair{1, 28}, std::pair{8, 38}}) {
@@ -131,7 +131,7 @@ TEST(SkorvatePages, EnterStartsTheGameAndOtherKeysAreIgnored) {
   ASSERT_TRUE(page.arrival.arrived);
   EXPECT_EQ(page.arrival.program, "SKORVATE");
   EXPECT_EQ(page.arrival.block.menuChoice, 4);
-  EXPECT_EQ(page.arrival.mode, pc::ScreenMode::Graphics);
+  EXPECT_EQ(page.arrival.mode, console::ScreenMode::Graphics);
   EXPECT_EQ(page.run.screenText(), std::string(25, '\n'));  // cleared first
   EXPECT_TRUE(page.run.tones().empty());
 }
@@ -139,7 +139,7 @@ TEST(SkorvatePages, EnterStartsTheGameAndOtherKeysAreIgnored) {
 TEST(SkorvatePages, EscShowsTheInstructionsThenAnyKeyStartsTheGame) {
   PageRun waiting(4, "{Esc}");
   EXPECT_FALSE(waiting.arrival.arrived);
-  const pc::Screen& s = waiting.screen();
+  const console::Screen& s = waiting.screen();
   EXPECT_EQ(s.cell(1, 6).code, ' ');  // the title is gone
   EXPECT_EQ(textAt(s, 6, 5, 27), "Du är kapten på rymdskeppet");
   EXPECT_EQ(textAt(s, 9, 6, 23), "Din bångstyriga farkost");
@@ -164,7 +164,7 @@ TEST(EightPage, ShowsTheRulesAndOnlyEnterGoesOn) {
   PageRun waiting(6, "x{Esc}{Up} 1");
   EXPECT_FALSE(waiting.arrival.arrived);
   EXPECT_TRUE(waiting.run.tones().empty());
-  const pc::Screen& s = waiting.screen();
+  const console::Screen& s = waiting.screen();
   EXPECT_EQ(s.border, 1);
   EXPECT_EQ(textAt(s, 2, 28, 24), "│ REGLER FÖR ZEVAD.EXE │");
   EXPECT_EQ(waiting.run.row(4), std::string(80, ' '));
@@ -183,7 +183,7 @@ TEST(EightPage, ShowsTheRulesAndOnlyEnterGoesOn) {
 TEST(ZudorPage, ShowsTheRulesAndAnyKeyGoesOnToTheGraphicsScreen) {
   PageRun waiting(8, "");
   EXPECT_FALSE(waiting.arrival.arrived);
-  const pc::Screen& s = waiting.screen();
+  const console::Screen& s = waiting.screen();
   EXPECT_EQ(textAt(s, 2, 28, 24), "│ REGLER FÖR ZUDOR.EXE │");
   EXPECT_EQ(textAt(s, 5, 11, 59), "Nära de forntida pyramiderna i Giseh,inte långt från Nilen,");
   EXPECT_EQ(textAt(s, 21, 11, 21), "List lönar sig icke !");
@@ -194,7 +194,7 @@ TEST(ZudorPage, ShowsTheRulesAndAnyKeyGoesOnToTheGraphicsScreen) {
     PageRun started(8, key);
     ASSERT_TRUE(started.arrival.arrived) << key;
     EXPECT_EQ(started.arrival.program, "ZUDOR");
-    EXPECT_EQ(started.arrival.mode, pc::ScreenMode::Graphics);
+    EXPECT_EQ(started.arrival.mode, console::ScreenMode::Graphics);
   }
 }
 

@@ -11,10 +11,10 @@ namespace screen_pixels {
 
 using Pixel = std::pair<int, int>;  // x, y
 
-inline std::set<Pixel> pixelsOf(const pc::Screen& screen, int colour) {
+inline std::set<Pixel> pixelsOf(const console::Screen& screen, int colour) {
   std::set<Pixel> found;
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x)
+  for (int y = 0; y < console::kGraphicsHeight; ++y)
+    for (int x = 0; x < console::kGraphicsWidth; ++x)
       if (screen.pixel(x, y) == colour) found.insert({x, y});
   return found;
 }

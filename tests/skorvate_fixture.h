@@ -18,13 +18,13 @@ struct LanderRig {
     run.console().playMusic("mb");  // as the program sets it at its start
   }
 
-  void press(int keyCode) { run.console().keyboard().press(pc::extendedKey(keyCode)); }
+  void press(int keyCode) { run.console().keyboard().press(console::extendedKey(keyCode)); }
   void press(const std::string& key) { run.console().keyboard().press(key); }
   int pixel(int x, int y) { return run.console().point(x, y); }
 
   testing_harness::ScriptedRun run;
   frame::SharedBlock block = testing_harness::throughMenu(3);
-  lander::Skorvate game;
+  skorvate::Skorvate game;
 };
 
 // Keys for one scripted flight: `rights` right arrows, all taken in the
@@ -32,7 +32,7 @@ struct LanderRig {
 // Each wait is a little short of its steps, so the key is waiting when the
 // step looks.
 inline std::string flightKeys(int rights, std::initializer_list<int> upSteps) {
-  const double stepSeconds = 1.0 / lander::kFlightStepsPerSecond;
+  const double stepSeconds = 1.0 / skorvate::kFlightStepsPerSecond;
   std::string keys;
   for (int i = 0; i < rights; ++i) keys += "{Right}";
   int last = 1;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using lander::Outcome;
+using skorvate::Outcome;
 using skorvate_testing::LanderRig;
 
 constexpr double kTick = 1.0 / 18.2;
@@ -40,7 +40,7 @@ TEST(SkorvateFlight, AnUpArrowInTheFirstStepBouncesOffTheCeilingAtHalfSpeed) {
   LanderRig rig;
   rig.game.beginFlight();
   auto& g = rig.game;
-  rig.press(pc::keycode::kUp);
+  rig.press(console::keycode::kUp);
   g.flightStep();
   EXPECT_NEAR(g.speedY, 0.06, 1e-6);
   EXPECT_NEAR(g.pushY, -0.45, 1e-6);
@@ -91,11 +91,11 @@ TEST(SkorvateFlight, KeysTurnIntoThrustAndCostFuel) {
     std::vector<int> wantTonesHz;
     std::size_t wantLeftWaiting;
   };
-  const std::string up = pc::extendedKey(pc::keycode::kUp);
-  const std::string down = pc::extendedKey(pc::keycode::kDown);
-  const std::string left = pc::extendedKey(pc::keycode::kLeft);
-  const std::string right = pc::extendedKey(pc::keycode::kRight);
-  const std::string f1 = pc::extendedKey(pc::keycode::kF1);
+  const std::string up = console::extendedKey(console::keycode::kUp);
+  const std::string down = console::extendedKey(console::keycode::kDown);
+  const std::string left = console::extendedKey(console::keycode::kLeft);
+  const std::string right = console::extendedKey(console::keycode::kRight);
+  const std::string f1 = console::extendedKey(console::keycode::kF1);
   const Case cases[] = {
       {"up", {up}, 50, 0, -0.45f, 49.7f, {}, 0},
       {"down", {down}, 50, 0, 0.045f, 49.7f, {}, 0},
@@ -130,10 +130,10 @@ TEST(SkorvateFlight, WarningAndOutOfFuelTonesLastTheirTicks) {
   LanderRig rig;
   rig.run.console().setGraphicsMode();
   rig.game.fuel = 4.0f;
-  rig.press(pc::keycode::kRight);
+  rig.press(console::keycode::kRight);
   rig.game.keyboardStep();
   rig.game.fuel = 0.1f;
-  rig.press(pc::keycode::kRight);
+  rig.press(console::keycode::kRight);
   rig.game.keyboardStep();
   const auto tones = rig.run.tones();
   ASSERT_EQ(tones.size(), 3u);
@@ -154,7 +154,7 @@ TEST(SkorvateFlight, HeldRightArrowWarnsFromAbout150EventsAndStopsThrustingAtZer
   for (int event = 1; event <= 170; ++event) {
     const std::size_t tonesBefore = rig.run.tones().size();
     g.pushX = 0;
-    rig.press(pc::keycode::kRight);
+    rig.press(console::keycode::kRight);
     g.keyboardStep();
     if (firstWarning == 0 && rig.run.tones().size() > tonesBefore) firstWarning = event;
     if (firstWithoutThrust == 0 && g.pushX == 0.0f) firstWithoutThrust = event;
@@ -177,23 +177,23 @@ TEST(SkorvateOutcome, TheTableOfTouchdowns) {
       {200, 2.5f, Outcome::MissAndCrash},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(lander::classifyOutcome(c.x, c.speedY), c.want) << c.x << " " << c.speedY;
-  EXPECT_FALSE(lander::isHeavyCrash(2.0f));
-  EXPECT_TRUE(lander::isHeavyCrash(2.01f));
-  EXPECT_FALSE(lander::isHeavyCrash(1.5f));
+    EXPECT_EQ(skorvate::classifyOutcome(c.x, c.speedY), c.want) << c.x << " " << c.speedY;
+  EXPECT_FALSE(skorvate::isHeavyCrash(2.0f));
+  EXPECT_TRUE(skorvate::isHeavyCrash(2.01f));
+  EXPECT_FALSE(skorvate::isHeavyCrash(1.5f));
 }
 
 TEST(SkorvateOutcome, TheScoreIsTheWholePartOf500000OverTheFlightTime) {
   float elapsed = 0;
-  for (int step = 0; step < 100; ++step) elapsed += lander::kTimeStep;
-  EXPECT_FLOAT_EQ(lander::landingScore(elapsed), 16666.0f);
-  EXPECT_FLOAT_EQ(lander::landingScore(87.3f), 5727.0f);
-  EXPECT_FLOAT_EQ(lander::landingScore(87.4f), 5720.0f);
+  for (int step = 0; step < 100; ++step) elapsed += skorvate::kTimeStep;
+  EXPECT_FLOAT_EQ(skorvate::landingScore(elapsed), 16666.0f);
+  EXPECT_FLOAT_EQ(skorvate::landingScore(87.3f), 5727.0f);
+  EXPECT_FLOAT_EQ(skorvate::landingScore(87.4f), 5720.0f);
 }
 
 // The explosion drawn on a cleared screen, as its pixels.
 std::vector<int> fanPixels(LanderRig& rig, float elapsed, float speedX, float speedY) {
-  pc::Console& con = rig.run.console();
+  console::Console& con = rig.run.console();
   con.cls();
   auto& g = rig.game;
   g.landerX = 100;
@@ -231,7 +231,7 @@ TEST(SkorvateOutcome, EqualValuesDrawEqualFansFromTheLandersBase) {
     }
   EXPECT_GT(colourOne, 0);
   EXPECT_GT(colourTwo, 0);
-  for (int i = 1; i <= lander::kFragments; ++i) {
+  for (int i = 1; i <= skorvate::kFragments; ++i) {
     EXPECT_EQ(rig.game.upOffset[i], 0.0f);
     EXPECT_EQ(rig.game.sideOffset[i], 0.0f);
     EXPECT_GE(rig.game.upStep[i], 0.0f);  // angles 0 to 3.14: never downwards

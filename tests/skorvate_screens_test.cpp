@@ -62,7 +62,7 @@ TEST(SkorvateScene, TheLandscapePassesThroughItsPointsWithAFlatPadAndSolidGround
 TEST(SkorvateScene, TheLanderIsDrawnInTheCornerAndTakenAsTheSprite) {
   LanderRig rig;
   rig.game.beginFlight();
-  const pc::Image& sprite = rig.game.landerSprite;
+  const console::Image& sprite = rig.game.landerSprite;
   ASSERT_EQ(sprite.width, 9);
   ASSERT_EQ(sprite.height, 9);
   auto at = [&](int x, int y) { return sprite.pixels[static_cast<std::size_t>(y * 9 + x)]; };
@@ -203,7 +203,7 @@ TEST(SkorvateRun, ASoftMissBesideThePadStartsANewFlightAtOnce) {
       crashAt = tone.start;
     }
   EXPECT_EQ(crashes, 1);
-  EXPECT_NEAR(crashAt, (110 + 73) / lander::kFlightStepsPerSecond, 0.1);
+  EXPECT_NEAR(crashAt, (110 + 73) / skorvate::kFlightStepsPerSecond, 0.1);
   EXPECT_EQ(row(run, 9), std::string(16, ' ') + "MISS!!");
   EXPECT_EQ(row(run, 10), std::string(16, ' ') + "KAABOOM!!!");
   EXPECT_NE(row(run, 25).find("En gång till ?"), std::string::npos);

@@ -56,9 +56,9 @@ TEST(SoakChecks, ZudorGrid) {
   soak::GridView grid = soak::emptyGrid();
   EXPECT_EQ(checkGrid(grid), "");
   // Column 4: a pyramid and a sphinx stacked from the bottom.
-  grid.cells[sfinx::cellIndex(8, 4)] = 1;
-  grid.cells[sfinx::cellIndex(7, 4)] = 2;
-  grid.columnTop[4] = sfinx::cellIndex(6, 4);
+  grid.cells[zudor::cellIndex(8, 4)] = 1;
+  grid.cells[zudor::cellIndex(7, 4)] = 2;
+  grid.columnTop[4] = zudor::cellIndex(6, 4);
   grid.moveCount = 2;
   EXPECT_EQ(checkGrid(grid), "");
 
@@ -68,17 +68,17 @@ TEST(SoakChecks, ZudorGrid) {
     const char* expected;
   };
   const Case cases[] = {
-      {"border overwritten", [](soak::GridView& g) { g.cells[sfinx::cellIndex(9, 4)] = 0; }, "border cell"},
-      {"strange piece", [](soak::GridView& g) { g.cells[sfinx::cellIndex(8, 2)] = 3; }, "field cell"},
-      {"top left behind", [](soak::GridView& g) { g.columnTop[4] = sfinx::cellIndex(8, 4); }, "(top 67) has a piece at row 7"},
-      {"floating piece", [](soak::GridView& g) { g.cells[sfinx::cellIndex(5, 4)] = 1; }, "a piece at row 5"},
+      {"border overwritten", [](soak::GridView& g) { g.cells[zudor::cellIndex(9, 4)] = 0; }, "border cell"},
+      {"strange piece", [](soak::GridView& g) { g.cells[zudor::cellIndex(8, 2)] = 3; }, "field cell"},
+      {"top left behind", [](soak::GridView& g) { g.columnTop[4] = zudor::cellIndex(8, 4); }, "(top 67) has a piece at row 7"},
+      {"floating piece", [](soak::GridView& g) { g.cells[zudor::cellIndex(5, 4)] = 1; }, "a piece at row 5"},
       {"top off the column", [](soak::GridView& g) { g.columnTop[4] = 0; }, "top at 0"},
       {"move not counted", [](soak::GridView& g) { g.moveCount = 1; }, "after 1 moves"},
       {"one side twice ahead",
        [](soak::GridView& g) {
-         g.cells[sfinx::cellIndex(7, 4)] = 1;
-         g.cells[sfinx::cellIndex(8, 5)] = 1;
-         g.columnTop[5] = sfinx::cellIndex(7, 5);
+         g.cells[zudor::cellIndex(7, 4)] = 1;
+         g.cells[zudor::cellIndex(8, 5)] = 1;
+         g.columnTop[5] = zudor::cellIndex(7, 5);
          g.moveCount = 3;
        },
        "3 pyramids"},
@@ -93,13 +93,13 @@ TEST(SoakChecks, ZudorGrid) {
 TEST(SoakChecks, VovezuCellsAndMoveCount) {
   std::array<int, 65> cells{};
   EXPECT_EQ(checkCube(cells, 0), "");
-  cells[1] = luffar::kCross;
+  cells[1] = vovezu::kCross;
   EXPECT_EQ(checkCube(cells, 0), "") << "the player has moved, the computer not yet";
-  cells[2] = luffar::kNought;
+  cells[2] = vovezu::kNought;
   EXPECT_EQ(checkCube(cells, 1), "");
   EXPECT_EQ(checkCube(cells, 0), "") << "the nought completing a line is not counted";
   EXPECT_NE(checkCube(cells, 2).find("1 noughts after 2"), std::string::npos);
-  cells[3] = luffar::kNought;
+  cells[3] = vovezu::kNought;
   EXPECT_NE(checkCube(cells, 2).find("1 crosses against 2"), std::string::npos);
   cells[3] = 2;
   EXPECT_NE(checkCube(cells, 1).find("cell 3 holds 2"), std::string::npos);
@@ -150,7 +150,7 @@ TEST(SoakChecks, TowersAfterARealGame) {
   testing_harness::ScriptedRun run({.keys = "4{Enter}"});
   frame::SharedBlock block;
   towers::Towers game(run.console(), block);
-  EXPECT_THROW(game.playGame(), pc::RunEnd);  // waits at the final choice
+  EXPECT_THROW(game.playGame(), console::RunEnd);  // waits at the final choice
   EXPECT_EQ(game.movesMade(), 15);
   EXPECT_EQ(soak::checkProgram(game), "");
 }
@@ -164,12 +164,12 @@ TEST(SoakChecks, LanderInsideTheWalls) {
 }
 
 TEST(SoakChecks, ScreenCursorAndColumns) {
-  pc::Screen screen;
+  console::Screen screen;
   EXPECT_EQ(soak::checkScreen(screen), "");
   screen.cursorColumn = 81;
   EXPECT_NE(soak::checkScreen(screen), "");
-  screen = pc::Screen{};
-  screen.mode = pc::ScreenMode::Graphics;
+  screen = console::Screen{};
+  screen.mode = console::ScreenMode::Graphics;
   EXPECT_NE(soak::checkScreen(screen), "") << "graphics mode with 80 columns";
 }
 
@@ -220,10 +220,10 @@ class Leaving final : public frame::Program {
 
 frame::ProgramRegistry standIns() {
   frame::ProgramRegistry r;
-  r.add("ECHO", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Echo>(c, b); });
-  r.add("FROZEN", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Frozen>(c, b); });
-  r.add("FAILING", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Failing>(c, b); });
-  r.add("LEAVING", [](pc::Console& c, frame::SharedBlock& b) { return std::make_unique<Leaving>(c, b); });
+  r.add("ECHO", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Echo>(c, b); });
+  r.add("FROZEN", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Frozen>(c, b); });
+  r.add("FAILING", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Failing>(c, b); });
+  r.add("LEAVING", [](console::Console& c, frame::SharedBlock& b) { return std::make_unique<Leaving>(c, b); });
   return r;
 }
 

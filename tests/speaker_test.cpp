@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-namespace pc {
+namespace console {
 namespace {
 
 SoundEvent background(double start, double seconds, int frequencyHz = 440) {
@@ -163,4 +163,4 @@ TEST(Speaker, AudioThreadReadsWhileTheProgramSchedules) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace console

@@ -19,12 +19,12 @@ struct Arrival {
   bool arrived = false;
   std::string program;
   frame::SharedBlock block;
-  pc::ScreenMode mode = pc::ScreenMode::Text;
+  console::ScreenMode mode = console::ScreenMode::Text;
 };
 
 class StandIn final : public frame::Program {
  public:
-  StandIn(pc::Console& console, frame::SharedBlock& block, std::string name, Arrival& arrival)
+  StandIn(console::Console& console, frame::SharedBlock& block, std::string name, Arrival& arrival)
       : Program(console, block), name_(std::move(name)), arrival_(arrival) {}
   void run() override { arrival_ = Arrival{true, name_, shared, con.mode()}; }
 
@@ -48,15 +48,15 @@ inline Arrival runToStandIn(ScriptedRun& run, const std::string& program, frame:
       registry.add(name, programs::makeVelmori);
       continue;
     }
-    registry.add(name, [name, &arrival](pc::Console& c, frame::SharedBlock& b) {
+    registry.add(name, [name, &arrival](console::Console& c, frame::SharedBlock& b) {
       return std::make_unique<StandIn>(c, b, name, arrival);
     });
   }
   frame::ProgramHost host(run.console(), registry);
   try {
     host.run(program, std::move(block));
-  } catch (const pc::RunEnd&) {
-  } catch (const pc::ConsoleError& e) {
+  } catch (const console::RunEnd&) {
+  } catch (const console::ConsoleError& e) {
     if (error) *error = e.what();
   }
   return arrival;

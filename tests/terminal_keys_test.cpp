@@ -23,21 +23,21 @@ TEST(TerminalKeys, SequencesAndCharactersAsATable) {
       {"\x7f", {"\b"}},
       {"\b", {"\b"}},
       {"\t", {"\t"}},
-      {"\x1b[A\x1b[B\x1b[C\x1b[D", {pc::extendedKey(72), pc::extendedKey(80), pc::extendedKey(77), pc::extendedKey(75)}},
-      {"\x1bOA\x1bOD", {pc::extendedKey(72), pc::extendedKey(75)}},
-      {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {pc::extendedKey(71), pc::extendedKey(79), pc::extendedKey(71), pc::extendedKey(79)}},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {pc::extendedKey(82), pc::extendedKey(83), pc::extendedKey(73), pc::extendedKey(81)}},
-      {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~", {pc::extendedKey(59), pc::extendedKey(62), pc::extendedKey(63), pc::extendedKey(64), pc::extendedKey(68)}},
-      {"\x1b[[A\x1b[[E", {pc::extendedKey(59), pc::extendedKey(63)}},
-      {"\x1b[1;5C", {pc::extendedKey(77)}},  // with a modifier: still the arrow
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {console::extendedKey(72), console::extendedKey(80), console::extendedKey(77), console::extendedKey(75)}},
+      {"\x1bOA\x1bOD", {console::extendedKey(72), console::extendedKey(75)}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {console::extendedKey(71), console::extendedKey(79), console::extendedKey(71), console::extendedKey(79)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {console::extendedKey(82), console::extendedKey(83), console::extendedKey(73), console::extendedKey(81)}},
+      {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~", {console::extendedKey(59), console::extendedKey(62), console::extendedKey(63), console::extendedKey(64), console::extendedKey(68)}},
+      {"\x1b[[A\x1b[[E", {console::extendedKey(59), console::extendedKey(63)}},
+      {"\x1b[1;5C", {console::extendedKey(77)}},  // with a modifier: still the arrow
       {"\x1b[99~x", {"x"}},                  // a sequence no PC key makes is dropped
       {"åäöÅÄÖ", {"\x86", "\x84", "\x94", "\x8f", "\x8e", "\x99"}},
       {"ÇÜÑ", {"\x80", "\x9a", "\xa5"}},
       {"€x", {"x"}},  // nothing on the PC keyboard types it
-      {"\xe9\x1b[A", {"\xe9", pc::extendedKey(72)}},  // a stray Latin-1 byte, then an arrow
+      {"\xe9\x1b[A", {"\xe9", console::extendedKey(72)}},  // a stray Latin-1 byte, then an arrow
       // Ctrl+@ is the PC's extended key 3: a lone 0 would swallow the next key.
-      {std::string("\0x", 2), {pc::extendedKey(3), "x"}},
-      {std::string("\xc3\0x", 3), {"\xc3", pc::extendedKey(3), "x"}},
+      {std::string("\0x", 2), {console::extendedKey(3), "x"}},
+      {std::string("\xc3\0x", 3), {"\xc3", console::extendedKey(3), "x"}},
   };
   for (const auto& [bytes, expected] : cases) EXPECT_EQ(keysOf(bytes), expected) << bytes;
 }
@@ -49,7 +49,7 @@ TEST(TerminalKeys, ALoneEscIsToldApartFromASequenceByThePause) {
   EXPECT_EQ(decoder.flush(1.0 + KeyDecoder::kEscapeSeconds).keys, std::vector<std::string>{"\x1b"});
   // A sequence split over two reads is still one key.
   EXPECT_TRUE(decoder.feed("\x1b[", 2.0).keys.empty());
-  EXPECT_EQ(decoder.feed("A", 2.01).keys, std::vector<std::string>{pc::extendedKey(72)});
+  EXPECT_EQ(decoder.feed("A", 2.01).keys, std::vector<std::string>{console::extendedKey(72)});
   // Esc followed at once by an ordinary character.
   EXPECT_EQ(keysOf("\x1bx"), (std::vector<std::string>{"\x1b", "x"}));
 }
@@ -98,8 +98,8 @@ TEST(TerminalKeys, KittyKeyboardProtocolKeysCarryTheLocks) {
       {"\x1b[229;65;197u", {"\x8f"}, true, false},      // å with Caps Lock: Å
       {"\x1b[13u\x1b[27u\x1b[127u\x1b[9u", {"\r", "\x1b", "\b", "\t"}, false, false},
       {"\x1b[57358;65u", {}, true, false},               // the Caps Lock key itself
-      {"\x1b[1;65A", {pc::extendedKey(72)}, true, false},  // an arrow with Caps Lock
-      {"\x1b[5;129~", {pc::extendedKey(73)}, false, true},
+      {"\x1b[1;65A", {console::extendedKey(72)}, true, false},  // an arrow with Caps Lock
+      {"\x1b[5;129~", {console::extendedKey(73)}, false, true},
       {"\x1b[97;65:3u", {}, true, false},                // a release types nothing
       {"\x1b[57401u", {"2"}, false, false},              // keypad 2
   };
@@ -117,7 +117,7 @@ TEST(TerminalKeys, OtherTerminalsModifiersSayNothingOfTheLocks) {
   KeyDecoder decoder;
   const auto out = decoder.feed("\x1b[1;5C\x1b[99;5u", 0.0);
   EXPECT_FALSE(out.locksReported);
-  EXPECT_EQ(out.keys, std::vector<std::string>{pc::extendedKey(77)});
+  EXPECT_EQ(out.keys, std::vector<std::string>{console::extendedKey(77)});
 }
 
 TEST(TerminalKeys, EndlessParameterRunsEndWithoutGrowingForever) {

@@ -34,7 +34,7 @@ std::vector<unsigned char> fromBase64(const std::string& text) {
 
 TEST(TerminalKitty, TheImageIsTheRenderedGraphicsScreenInChunks) {
   headless::HeadlessFrontEnd frontEnd;
-  pc::Console con{frontEnd.device(), pc::ConsoleOptions{}};
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
   con.setGraphicsMode();
   con.graphicsColor(1, 0);
   for (int i = 0; i < 40; ++i) con.line(i * 7, 0, 319 - i * 3, 199, i % 4);

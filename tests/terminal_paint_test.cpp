@@ -100,7 +100,7 @@ struct VirtualTerminal {
 class TerminalPaint : public ::testing::Test {
  protected:
   headless::HeadlessFrontEnd frontEnd;
-  pc::Console con{frontEnd.device(), pc::ConsoleOptions{}};
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
   VirtualTerminal paint(int w, int h, ColourMode mode, render::BlinkPhase phase = {}) {
     VirtualTerminal vt(w, h);
     vt.feed(terminal::paintFrame(nullptr, terminal::composeFrame(con.screen(), w, h, phase), mode));

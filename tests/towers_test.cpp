@@ -15,7 +15,7 @@ std::string trimmed(std::string s) {
 }
 
 // A row as code page 437, one byte a column.
-std::string cells(const ScriptedRun& run, int row) { return pc::toCp437(run.row(row)); }
+std::string cells(const ScriptedRun& run, int row) { return console::toCp437(run.row(row)); }
 
 TEST(Towers, OneDiscMovesOnceToTheThirdPeg) {
   ScriptedRun run({.keys = "1{Enter}"});
@@ -24,8 +24,8 @@ TEST(Towers, OneDiscMovesOnceToTheThirdPeg) {
   EXPECT_EQ(trimmed(cells(run, 1)).substr(65), " Antal     1");
   EXPECT_EQ(trimmed(run.row(2)), " Stopptid :    0 sek      Klart efter    1 förflyttningar");
   EXPECT_EQ(cells(run, 4), std::string(80, '\xb0'));
-  EXPECT_EQ(run.screen().cell(3, 67).attr, pc::makeAttr(2, 0));
-  EXPECT_EQ(run.screen().cell(2, 27).attr, pc::makeAttr(15, 4));
+  EXPECT_EQ(run.screen().cell(3, 67).attr, console::makeAttr(2, 0));
+  EXPECT_EQ(run.screen().cell(2, 27).attr, console::makeAttr(15, 4));
 }
 
 TEST(Towers, ThirteenDiscsTake8191MovesAndEndOnTheThirdPeg) {
@@ -40,7 +40,7 @@ TEST(Towers, ThirteenDiscsTake8191MovesAndEndOnTheThirdPeg) {
                                       std::string(14 - d, ' ')) << d;
   }
   // The largest disc fills columns 54-78 of the bottom row, in colour 14.
-  EXPECT_EQ(run.screen().cell(15, 55).attr, pc::makeAttr(14, 0));
+  EXPECT_EQ(run.screen().cell(15, 55).attr, console::makeAttr(14, 0));
   EXPECT_EQ(cells(run, 16), std::string(80, '\xb0'));
 }
 

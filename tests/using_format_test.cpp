@@ -11,7 +11,7 @@
 
 namespace {
 
-using pc::UsingValue;
+using console::UsingValue;
 
 struct Case {
   const char* templ;  // UTF-8, as written in the programs
@@ -23,9 +23,9 @@ void expectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     std::vector<UsingValue> values = c.values;
     for (UsingValue& v : values) {
-      if (auto* text = std::get_if<std::string>(&v)) *text = pc::toCp437(*text);
+      if (auto* text = std::get_if<std::string>(&v)) *text = console::toCp437(*text);
     }
-    EXPECT_EQ(pc::toUtf8(pc::formatUsing(pc::toCp437(c.templ), values)), c.expected) << "template " << c.templ;
+    EXPECT_EQ(console::toUtf8(console::formatUsing(console::toCp437(c.templ), values)), c.expected) << "template " << c.templ;
   }
 }
 
@@ -129,14 +129,14 @@ TEST(FormatUsing, TextFieldsAndLiteralMarks) {
 }
 
 TEST(FormatUsing, RefusesValuesThatDoNotSuitTheirFields) {
-  EXPECT_THROW(pc::formatUsing("Kvar = ##", {text("37")}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("Namn: &", {1.0}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("!", {1.0}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("[# till ##]", {1.0, text("13")}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("Inga fält", {1.0}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("", {text("x")}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("##", {INFINITY}), pc::ConsoleError);
-  EXPECT_THROW(pc::formatUsing("##", {NAN}), pc::ConsoleError);
+  EXPECT_THROW(console::formatUsing("Kvar = ##", {text("37")}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("Namn: &", {1.0}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("!", {1.0}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("[# till ##]", {1.0, text("13")}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("Inga fält", {1.0}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("", {text("x")}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("##", {INFINITY}), console::ConsoleError);
+  EXPECT_THROW(console::formatUsing("##", {NAN}), console::ConsoleError);
 }
 
 TEST(NumberText, AsAPlainWriteShowsASingle) {
@@ -160,12 +160,12 @@ TEST(NumberText, AsAPlainWriteShowsASingle) {
       {0.01234567, " 1.234567E-02 "},
       {1.5e-20, " 1.5E-20 "},
   };
-  for (const auto& [value, expected] : cases) EXPECT_EQ(pc::numberText(value), expected) << value;
+  for (const auto& [value, expected] : cases) EXPECT_EQ(console::numberText(value), expected) << value;
 }
 
 TEST(NumberText, RefusesWhatSinglePrecisionCannotHold) {
-  EXPECT_THROW(pc::numberText(INFINITY), pc::ConsoleError);
-  EXPECT_THROW(pc::numberText(1e39), pc::ConsoleError);
+  EXPECT_THROW(console::numberText(INFINITY), console::ConsoleError);
+  EXPECT_THROW(console::numberText(1e39), console::ConsoleError);
 }
 
 }  // namespace

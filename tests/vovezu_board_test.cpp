@@ -8,8 +8,8 @@
 
 namespace {
 
-using luffar::Coordinates;
-using luffar::ScanResult;
+using vovezu::Coordinates;
+using vovezu::ScanResult;
 using vovezu_testing::GameOnBoard;
 
 TEST(VovezuCells, NumbersRunRowFirstThenColumnThenBoard) {
@@ -18,8 +18,8 @@ TEST(VovezuCells, NumbersRunRowFirstThenColumnThenBoard) {
   };
   for (const Case& c : {Case{1, 1, 1, 1}, Case{4, 4, 4, 64}, Case{1, 2, 3, 37}, Case{4, 1, 2, 20},
                         Case{2, 1, 1, 2}, Case{1, 2, 1, 5}, Case{1, 1, 2, 17}}) {
-    EXPECT_EQ(luffar::cellOf(c.row, c.column, c.board), c.cell) << c.row << c.column << c.board;
-    EXPECT_EQ(luffar::coordinatesOf(c.cell), (Coordinates{c.row, c.column, c.board})) << c.cell;
+    EXPECT_EQ(vovezu::cellOf(c.row, c.column, c.board), c.cell) << c.row << c.column << c.board;
+    EXPECT_EQ(vovezu::coordinatesOf(c.cell), (Coordinates{c.row, c.column, c.board})) << c.cell;
   }
 }
 
@@ -28,11 +28,11 @@ TEST(VovezuCells, EveryCoordinateHasItsOwnCellAndComesBack) {
   for (int board = 1; board <= 4; ++board)
     for (int column = 1; column <= 4; ++column)
       for (int row = 1; row <= 4; ++row) {
-        const int cell = luffar::cellOf(row, column, board);
+        const int cell = vovezu::cellOf(row, column, board);
         ASSERT_GE(cell, 1);
         ASSERT_LE(cell, 64);
         seen.insert(cell);
-        EXPECT_EQ(luffar::coordinatesOf(cell), (Coordinates{row, column, board}));
+        EXPECT_EQ(vovezu::coordinatesOf(cell), (Coordinates{row, column, board}));
       }
   EXPECT_EQ(seen.size(), 64u);
 }
@@ -52,7 +52,7 @@ std::set<std::set<int>> allLinesOfFour() {
               for (int k = 0; k < 4; ++k) {
                 const int rk = r + k * dr, ck = c + k * dc, bk = b + k * db;
                 if (rk < 1 || rk > 4 || ck < 1 || ck > 4 || bk < 1 || bk > 4) break;
-                line.insert(luffar::cellOf(rk, ck, bk));
+                line.insert(vovezu::cellOf(rk, ck, bk));
               }
               if (line.size() == 4) lines.insert(line);
             }
@@ -62,7 +62,7 @@ std::set<std::set<int>> allLinesOfFour() {
 
 TEST(VovezuLines, TheTableHoldsEveryLineOfFourOnce) {
   std::set<std::set<int>> table;
-  for (const luffar::Line& line : luffar::winningLines()) table.insert(std::set<int>(line.begin(), line.end()));
+  for (const vovezu::Line& line : vovezu::winningLines()) table.insert(std::set<int>(line.begin(), line.end()));
   EXPECT_EQ(table.size(), 76u);
   EXPECT_EQ(table, allLinesOfFour());
 }
@@ -72,23 +72,23 @@ TEST(VovezuLines, OrderOfLinesAndOfCellsWithinThem) {
   // boards, then the diagonals across them.
   for (int line = 1; line <= 40; ++line) {
     const int board = (line - 1) / 10 + 1;
-    for (const int cell : luffar::winningLine(line)) EXPECT_EQ(luffar::coordinatesOf(cell).board, board) << line;
-    EXPECT_EQ(luffar::winningLine(line)[0], luffar::winningLine((line - 1) % 10 + 1)[0] + 16 * (board - 1));
+    for (const int cell : vovezu::winningLine(line)) EXPECT_EQ(vovezu::coordinatesOf(cell).board, board) << line;
+    EXPECT_EQ(vovezu::winningLine(line)[0], vovezu::winningLine((line - 1) % 10 + 1)[0] + 16 * (board - 1));
   }
   for (int line = 41; line <= 56; ++line)
-    EXPECT_EQ(luffar::winningLine(line), (luffar::Line{line - 40, line - 24, line - 8, line + 8}));
-  EXPECT_EQ(luffar::winningLine(9), (luffar::Line{1, 6, 11, 16}));
-  EXPECT_EQ(luffar::winningLine(10), (luffar::Line{4, 7, 10, 13}));
-  EXPECT_EQ(luffar::winningLine(57), (luffar::Line{1, 22, 43, 64}));
-  EXPECT_EQ(luffar::winningLine(60), (luffar::Line{13, 26, 39, 52}));
-  EXPECT_EQ(luffar::winningLine(71), (luffar::Line{4, 19, 34, 49}));
-  EXPECT_EQ(luffar::winningLine(76), (luffar::Line{16, 28, 40, 52}));
+    EXPECT_EQ(vovezu::winningLine(line), (vovezu::Line{line - 40, line - 24, line - 8, line + 8}));
+  EXPECT_EQ(vovezu::winningLine(9), (vovezu::Line{1, 6, 11, 16}));
+  EXPECT_EQ(vovezu::winningLine(10), (vovezu::Line{4, 7, 10, 13}));
+  EXPECT_EQ(vovezu::winningLine(57), (vovezu::Line{1, 22, 43, 64}));
+  EXPECT_EQ(vovezu::winningLine(60), (vovezu::Line{13, 26, 39, 52}));
+  EXPECT_EQ(vovezu::winningLine(71), (vovezu::Line{4, 19, 34, 49}));
+  EXPECT_EQ(vovezu::winningLine(76), (vovezu::Line{16, 28, 40, 52}));
 }
 
 TEST(VovezuLevels, EachLevelsRules) {
-  const luffar::LevelRules& one = luffar::rulesFor(1);
-  const luffar::LevelRules& two = luffar::rulesFor(2);
-  const luffar::LevelRules& three = luffar::rulesFor(3);
+  const vovezu::LevelRules& one = vovezu::rulesFor(1);
+  const vovezu::LevelRules& two = vovezu::rulesFor(2);
+  const vovezu::LevelRules& three = vovezu::rulesFor(3);
   EXPECT_EQ(one.scannedLines, 10);
   EXPECT_EQ(two.scannedLines, 76);
   EXPECT_EQ(three.scannedLines, 76);
@@ -106,7 +106,7 @@ TEST(VovezuLevels, EachLevelsRules) {
     EXPECT_EQ(two.randomMove(n), n == 0 || n == 2) << n;
     EXPECT_EQ(three.randomMove(n), n == 0 || n == 2) << n;
   }
-  auto weighed = [](const luffar::LevelRules& rules) {
+  auto weighed = [](const vovezu::LevelRules& rules) {
     std::vector<int> lines;
     for (int line = 1; line <= rules.weighLast; line += rules.weighStep) lines.push_back(line);
     return lines;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using luffar::ScanResult;
+using vovezu::ScanResult;
 using vovezu_testing::GameOnBoard;
 
 struct Position {
@@ -42,8 +42,8 @@ TEST(VovezuComputer, ChoosesByBlockingAndWeighing) {
   for (const Position& p : positions) {
     GameOnBoard t(p.level);
     t.game.startGame();
-    for (const int cell : p.crosses) t.game.cells[cell] = luffar::kCross;
-    for (const int cell : p.noughts) t.game.cells[cell] = luffar::kNought;
+    for (const int cell : p.crosses) t.game.cells[cell] = vovezu::kCross;
+    for (const int cell : p.noughts) t.game.cells[cell] = vovezu::kNought;
     t.game.computerMoves = 5;
     t.scan();
     ASSERT_EQ(t.game.scanResult, ScanResult::Nothing) << p.name;
@@ -60,8 +60,8 @@ TEST(VovezuComputer, CompletesItsOwnThreeBeforeBlocking) {
   EXPECT_EQ(t.game.winLine, 1);
   EXPECT_EQ(t.game.playerThreeLine, 11);
   t.game.completeComputerLine(t.game.winLine);
-  EXPECT_EQ(t.game.cells[4], luffar::kNought);
-  EXPECT_EQ(t.game.cells[20], luffar::kEmpty);
+  EXPECT_EQ(t.game.cells[4], vovezu::kNought);
+  EXPECT_EQ(t.game.cells[20], vovezu::kEmpty);
   EXPECT_EQ(t.game.computerMoves, 3);
 }
 
@@ -80,9 +80,9 @@ TEST(VovezuComputer, LevelOneDeclaresADrawWhenBoardOneIsDead) {
 // The drawn cube with some cells left empty.
 void fillDrawnCubeBut(GameOnBoard& t, std::set<int> empty) {
   t.game.startGame();
-  for (int cell = 1; cell <= 64; ++cell) t.game.cells[cell] = luffar::kNought;
-  for (const int cell : vovezu_testing::kDrawnCubeCrosses) t.game.cells[cell] = luffar::kCross;
-  for (const int cell : empty) t.game.cells[cell] = luffar::kEmpty;
+  for (int cell = 1; cell <= 64; ++cell) t.game.cells[cell] = vovezu::kNought;
+  for (const int cell : vovezu_testing::kDrawnCubeCrosses) t.game.cells[cell] = vovezu::kCross;
+  for (const int cell : empty) t.game.cells[cell] = vovezu::kEmpty;
   t.game.computerMoves = 31;
 }
 
@@ -111,7 +111,7 @@ TEST(VovezuComputer, OpeningMovesAreRandomEvenWithAThreeToBlock) {
     const int cell = t.game.pickComputerCell();
     ASSERT_GE(cell, 1);
     ASSERT_LE(cell, 64);
-    EXPECT_EQ(t.game.cells[cell], luffar::kEmpty);
+    EXPECT_EQ(t.game.cells[cell], vovezu::kEmpty);
     picked.insert(cell);
     offBoardOne = offBoardOne || cell > 16;
   }
@@ -142,11 +142,11 @@ TEST(VovezuComputer, PlacingANoughtMarksTheCellAndClearsTheMessageRow) {
   t.game.thinkingPause();
   EXPECT_EQ(t.run.row(23).substr(0, 24), " hmmmmmmm...............");
   t.game.placeComputerMark(1);
-  EXPECT_EQ(t.game.cells[1], luffar::kNought);
+  EXPECT_EQ(t.game.cells[1], vovezu::kNought);
   EXPECT_EQ(t.run.row(23), std::string(40, ' '));
   // Cell 1's nought: an ellipse around (165, 14) left in colour 0 on the
   // painted cell, under palette 0.
-  pc::Console& con = t.run.console();
+  console::Console& con = t.run.console();
   EXPECT_EQ(con.screen().palette, 0);
   EXPECT_EQ(con.point(173, 14), 0);
   EXPECT_EQ(con.point(157, 14), 0);

@@ -26,8 +26,8 @@ class GameOnBoard {
   // move count after that many noughts.
   void place(std::initializer_list<int> crosses, std::initializer_list<int> noughts) {
     game.startGame();
-    for (const int cell : crosses) game.cells[cell] = luffar::kCross;
-    for (const int cell : noughts) game.cells[cell] = luffar::kNought;
+    for (const int cell : crosses) game.cells[cell] = vovezu::kCross;
+    for (const int cell : noughts) game.cells[cell] = vovezu::kNought;
     game.computerMoves = static_cast<int>(noughts.size());
   }
 
@@ -47,7 +47,7 @@ class GameOnBoard {
 
   testing_harness::ScriptedRun run;
   frame::SharedBlock block;
-  luffar::Vovezu game;
+  vovezu::Vovezu game;
 };
 
 // A full cube in which no line of four is all crosses or all noughts: 32

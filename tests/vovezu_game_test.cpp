@@ -10,10 +10,10 @@
 
 namespace {
 
-using luffar::Ending;
-using luffar::kCross;
-using luffar::kEmpty;
-using luffar::kNought;
+using vovezu::Ending;
+using vovezu::kCross;
+using vovezu::kEmpty;
+using vovezu::kNought;
 using testing_harness::LoggedTone;
 using vovezu_testing::GameOnBoard;
 
@@ -63,14 +63,14 @@ TEST(VovezuMoveEntry, BackspaceAndCodeZeroKeysTakeBackADigit) {
     // Backspace on an empty entry does nothing; after two digits one stays,
     // followed by full stops.
     GameOnBoard t(3, "{Backspace}12{Backspace}");
-    EXPECT_THROW(t.game.readPlayerMove(), pc::RunEnd);
+    EXPECT_THROW(t.game.readPlayerMove(), console::RunEnd);
     EXPECT_EQ(t.run.row(23).substr(0, 35), kPrompt + "1..");
     EXPECT_EQ(t.run.console().cursorColumn(), 34);
     EXPECT_TRUE(t.run.tones().empty());
   }
   {
     GameOnBoard t(3, "12{Backspace}34");
-    EXPECT_EQ(t.game.readPlayerMove(), luffar::cellOf(1, 3, 4));
+    EXPECT_EQ(t.game.readPlayerMove(), vovezu::cellOf(1, 3, 4));
   }
   {
     // An arrow key: its code 0 takes back the digit, its second code is a wrong key.
@@ -82,7 +82,7 @@ TEST(VovezuMoveEntry, BackspaceAndCodeZeroKeysTakeBackADigit) {
 
 TEST(VovezuMoveEntry, WrongKeysSoundAToneAndChangeNothing) {
   GameOnBoard t(3, "{Enter}a5{Esc}0");
-  EXPECT_THROW(t.game.readPlayerMove(), pc::RunEnd);
+  EXPECT_THROW(t.game.readPlayerMove(), console::RunEnd);
   EXPECT_EQ(t.run.row(23).substr(0, 35), kPrompt + "...");
   const std::vector<LoggedTone> tones = t.run.tones();
   ASSERT_EQ(tones.size(), 5u);
@@ -95,7 +95,7 @@ TEST(VovezuMoveEntry, WrongKeysSoundAToneAndChangeNothing) {
 TEST(VovezuMoveEntry, AnOccupiedCellIsRefusedAndTheEntryStartsAgain) {
   GameOnBoard t(3, "111222");
   t.game.cells[1] = kCross;
-  EXPECT_EQ(t.game.readPlayerMove(), luffar::cellOf(2, 2, 2));
+  EXPECT_EQ(t.game.readPlayerMove(), vovezu::cellOf(2, 2, 2));
   const std::vector<LoggedTone> tones = t.run.tones();
   EXPECT_EQ(frequencies(tones), (std::vector<int>{800, 253, 257, 260, 263, 265}));
   for (std::size_t i = 1; i < tones.size(); ++i) EXPECT_NEAR(tones[i].seconds, 0.6 * kTick, 1e-3);
@@ -227,15 +227,15 @@ TEST(VovezuWelcome, IntroductionAsksTheNameAndTheVariantWhenNoLevelIsSet) {
   EXPECT_EQ(trimmedRow(t.run, 22), "     Välj variant,Eva, [1 eller 2]");
   EXPECT_EQ(t.run.console().cursorRow(), 22);
   // The credits at the foot: 10 characters yellow on cyan, 16 yellow on blue.
-  const pc::Screen& screen = t.run.screen();
-  EXPECT_EQ(screen.cell(24, 5).attr, pc::makeAttr(14, 3));
-  EXPECT_EQ(screen.cell(24, 14).attr, pc::makeAttr(14, 3));
-  EXPECT_EQ(screen.cell(24, 15).attr, pc::makeAttr(14, 1));
-  EXPECT_EQ(screen.cell(24, 30).attr, pc::makeAttr(14, 1));
-  EXPECT_EQ(screen.cell(24, 31).attr, pc::makeAttr(14, 3));
-  EXPECT_EQ(screen.cell(3, 22).attr, pc::makeAttr(1, 3));
-  EXPECT_EQ(screen.cell(5, 20).attr, pc::makeAttr(1, 3));  // "Commodore"
-  EXPECT_EQ(screen.cell(5, 6).attr, pc::makeAttr(4, 3));
+  const console::Screen& screen = t.run.screen();
+  EXPECT_EQ(screen.cell(24, 5).attr, console::makeAttr(14, 3));
+  EXPECT_EQ(screen.cell(24, 14).attr, console::makeAttr(14, 3));
+  EXPECT_EQ(screen.cell(24, 15).attr, console::makeAttr(14, 1));
+  EXPECT_EQ(screen.cell(24, 30).attr, console::makeAttr(14, 1));
+  EXPECT_EQ(screen.cell(24, 31).attr, console::makeAttr(14, 3));
+  EXPECT_EQ(screen.cell(3, 22).attr, console::makeAttr(1, 3));
+  EXPECT_EQ(screen.cell(5, 20).attr, console::makeAttr(1, 3));  // "Commodore"
+  EXPECT_EQ(screen.cell(5, 6).attr, console::makeAttr(4, 3));
 }
 
 TEST(VovezuWelcome, ALevelFromTheMenuIsNotAskedAndTheSecondGameSkipsTheIntroduction) {
@@ -257,7 +257,7 @@ TEST(VovezuWelcome, ALevelFromTheMenuIsNotAskedAndTheSecondGameSkipsTheIntroduct
 TEST(VovezuTitle, LogoLettersAreRaisedInColoursOneAndTwo) {
   GameOnBoard t(1);
   t.game.titlePicture();
-  pc::Console& con = t.run.console();
+  console::Console& con = t.run.console();
   // The six fills: faces in colour 1, sides and tops in colour 2.
   EXPECT_EQ(con.point(110, 100), 2);
   EXPECT_EQ(con.point(100, 110), 1);
@@ -285,7 +285,7 @@ TEST(VovezuTitle, LogoLettersAreRaisedInColoursOneAndTwo) {
 TEST(VovezuTitle, TheAnimationRunsAtThePaceOfItsTunesAndEndsOnAClearScreen) {
   GameOnBoard t(1);
   t.game.title();
-  pc::Screen& screen = t.run.console().screen();
+  console::Screen& screen = t.run.console().screen();
   EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(), [](int p) { return p == 0; }));
   const std::vector<LoggedTone> tones = t.run.tones();
   ASSERT_FALSE(tones.empty());
@@ -301,7 +301,7 @@ TEST(VovezuTitle, TheAnimationRunsAtThePaceOfItsTunesAndEndsOnAClearScreen) {
 
 TEST(VovezuGame, LevelOneGameIsDrawnAfterTheComputersNinthMove) {
   GameOnBoard t(1, "Anna{Enter}{Enter}112212312111" + allCells());
-  EXPECT_THROW(t.game.run(), pc::RunEnd);  // waits at the question for another game
+  EXPECT_THROW(t.game.run(), console::RunEnd);  // waits at the question for another game
   EXPECT_EQ(t.game.draws, 1);
   EXPECT_EQ(t.game.computerMoves, 9);
   EXPECT_EQ(count(t, kNought), 9);
@@ -314,10 +314,10 @@ TEST(VovezuGame, LevelThreeBlocksOnAnyBoardAndWinsWithItsOwnLine) {
   // The player's three on board 2 (17, 18, 19) is made while the computer
   // still opens at random; the first scan finds it and it is blocked.
   GameOnBoard t(3, "Anna{Enter}{Enter}112212312111" + allCells());
-  EXPECT_THROW(t.game.run(), pc::RunEnd);
+  EXPECT_THROW(t.game.run(), console::RunEnd);
   EXPECT_EQ(t.game.cells[20], kNought);
   EXPECT_EQ(t.game.computerWins, 1);
-  for (const int cell : luffar::winningLine(t.game.winLine)) EXPECT_EQ(t.game.cells[cell], kNought);
+  for (const int cell : vovezu::winningLine(t.game.winLine)) EXPECT_EQ(t.game.cells[cell], kNought);
   EXPECT_EQ(t.run.row(4).substr(0, 28), " Won:  0  Losed:  1  Tie:  0");
   EXPECT_EQ(t.run.screen().palette, 1);
 }
@@ -326,12 +326,12 @@ TEST(VovezuGame, VariantOneThenALineMadeInTheOpeningWinsAndAnotherGameFollows) {
   // Level 2 from the variant question; the scan waits for three computer
   // moves, so the three crosses on line 1 are not blocked.
   GameOnBoard t(0, "Bo{Enter}1{Enter}111211311411J");
-  EXPECT_THROW(t.game.run(), pc::RunEnd);  // waits at the next game's start
+  EXPECT_THROW(t.game.run(), console::RunEnd);  // waits at the next game's start
   EXPECT_EQ(t.block.menuChoice, 2);
   EXPECT_EQ(t.game.playerWins, 1);
   EXPECT_EQ(t.game.winLine, 1);
   // The next game's welcome screen: no introduction, the start prompt.
-  EXPECT_EQ(t.run.screen().mode, pc::ScreenMode::Text);
+  EXPECT_EQ(t.run.screen().mode, console::ScreenMode::Text);
   for (const int row : {5, 7, 22}) EXPECT_EQ(t.run.row(row), std::string(80, ' ')) << row;
   EXPECT_EQ(trimmedRow(t.run, 24), std::string(18, ' ') + "Tryck [ENTER] för att starta");
 }
@@ -354,7 +354,7 @@ TEST(VovezuGame, StartedByItselfShowsTheLaunchGuard) {
   testing_harness::ScriptedRun run(setup);
   EXPECT_EQ(run.run("VOVEZU"), 0);
   EXPECT_TRUE(run.programEnded());
-  EXPECT_EQ(run.screen().cell(1, 1).attr, pc::makeAttr(14, 1));
+  EXPECT_EQ(run.screen().cell(1, 1).attr, console::makeAttr(14, 1));
   EXPECT_EQ(run.screenText().find("Välkommen"), std::string::npos);
 }
 

@@ -226,22 +226,22 @@ TEST(WindowBlink, PhasesFollowTheVgaRates) {
 }
 
 TEST(WindowBlink, FindsWhatBlinksOnTheScreen) {
-  pc::Screen screen;
+  console::Screen screen;
   EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, false}));
-  screen.cell(25, 80).attr = pc::makeAttr(30, 5);
+  screen.cell(25, 80).attr = console::makeAttr(30, 5);
   screen.cursorVisible = true;
   EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{true, true}));
   // On the 40-column screen the cells beyond column 40 are not shown.
   screen.columns = 40;
   EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, true}));
-  screen.mode = pc::ScreenMode::Graphics;
+  screen.mode = console::ScreenMode::Graphics;
   EXPECT_EQ(common::blinkingParts(screen), (common::Blinking{false, false}));
 }
 
 // ---- Frames -------------------------------------------------------------------------
 
 // Shows a frame when the pacer asks for one; returns its decision.
-common::FrameDecision look(common::FramePacer& pacer, const pc::Screen& screen, double t) {
+common::FrameDecision look(common::FramePacer& pacer, const console::Screen& screen, double t) {
   const common::FrameDecision decision = pacer.decide(screen, t);
   if (decision.present) pacer.presented(screen, decision, t);
   return decision;
@@ -249,7 +249,7 @@ common::FrameDecision look(common::FramePacer& pacer, const pc::Screen& screen, 
 
 // Frames presented in `seconds` by a device that sleeps until the pacer
 // wants to look again.
-int framesIn(const pc::Screen& screen, double seconds) {
+int framesIn(const console::Screen& screen, double seconds) {
   common::FramePacer pacer;
   int frames = 0;
   for (double t = 0.0; t < seconds;) {
@@ -265,7 +265,7 @@ int framesIn(const pc::Screen& screen, double seconds) {
 
 TEST(WindowFrames, OnlyAChangeAsksForAFrameAtMostSixtyASecond) {
   common::FramePacer pacer;
-  pc::Screen screen;
+  console::Screen screen;
   EXPECT_TRUE(look(pacer, screen, 0.0).present);  // the first picture
   const common::FrameDecision idle = look(pacer, screen, 1.0);
   EXPECT_FALSE(idle.present);
@@ -283,14 +283,14 @@ TEST(WindowFrames, OnlyAChangeAsksForAFrameAtMostSixtyASecond) {
 }
 
 TEST(WindowFrames, BlinkingAsksForAFrameAtEachFlipOnly) {
-  pc::Screen screen;
+  console::Screen screen;
   EXPECT_EQ(framesIn(screen, 1.0), 1);
   screen.cursorVisible = true;
   EXPECT_EQ(framesIn(screen, 1.0), 1 + 8);  // flips every 8/70 s
   screen.cursorVisible = false;
-  screen.cell(1, 1).attr = pc::makeAttr(30, 5);
+  screen.cell(1, 1).attr = console::makeAttr(30, 5);
   EXPECT_EQ(framesIn(screen, 1.0), 1 + 4);  // every 16/70 s
-  screen.mode = pc::ScreenMode::Graphics;  // nothing blinks on the graphics screen
+  screen.mode = console::ScreenMode::Graphics;  // nothing blinks on the graphics screen
   screen.cursorVisible = true;
   EXPECT_EQ(framesIn(screen, 1.0), 1);
 }
@@ -310,22 +310,22 @@ TEST(WindowKeys, KeyPressesBecomeConsoleKeysOrWindowCommands) {
       {SDLK_ESCAPE, KMOD_NONE, {WindowCommand::None, "\x1b"}},
       {SDLK_BACKSPACE, KMOD_NONE, {WindowCommand::None, "\b"}},
       {SDLK_TAB, KMOD_NONE, {WindowCommand::None, "\t"}},
-      {SDLK_UP, KMOD_NONE, {WindowCommand::None, pc::extendedKey(72)}},
-      {SDLK_LEFT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(75)}},
-      {SDLK_RIGHT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(77)}},
-      {SDLK_DOWN, KMOD_NONE, {WindowCommand::None, pc::extendedKey(80)}},
-      {SDLK_HOME, KMOD_NONE, {WindowCommand::None, pc::extendedKey(71)}},
-      {SDLK_END, KMOD_NONE, {WindowCommand::None, pc::extendedKey(79)}},
-      {SDLK_PAGEUP, KMOD_NONE, {WindowCommand::None, pc::extendedKey(73)}},
-      {SDLK_PAGEDOWN, KMOD_NONE, {WindowCommand::None, pc::extendedKey(81)}},
-      {SDLK_INSERT, KMOD_NONE, {WindowCommand::None, pc::extendedKey(82)}},
-      {SDLK_DELETE, KMOD_NONE, {WindowCommand::None, pc::extendedKey(83)}},
-      {SDLK_F1, KMOD_NONE, {WindowCommand::None, pc::extendedKey(59)}},
-      {SDLK_F9, KMOD_NONE, {WindowCommand::None, pc::extendedKey(67)}},
-      {SDLK_F10, KMOD_NONE, {WindowCommand::None, pc::extendedKey(68)}},
+      {SDLK_UP, KMOD_NONE, {WindowCommand::None, console::extendedKey(72)}},
+      {SDLK_LEFT, KMOD_NONE, {WindowCommand::None, console::extendedKey(75)}},
+      {SDLK_RIGHT, KMOD_NONE, {WindowCommand::None, console::extendedKey(77)}},
+      {SDLK_DOWN, KMOD_NONE, {WindowCommand::None, console::extendedKey(80)}},
+      {SDLK_HOME, KMOD_NONE, {WindowCommand::None, console::extendedKey(71)}},
+      {SDLK_END, KMOD_NONE, {WindowCommand::None, console::extendedKey(79)}},
+      {SDLK_PAGEUP, KMOD_NONE, {WindowCommand::None, console::extendedKey(73)}},
+      {SDLK_PAGEDOWN, KMOD_NONE, {WindowCommand::None, console::extendedKey(81)}},
+      {SDLK_INSERT, KMOD_NONE, {WindowCommand::None, console::extendedKey(82)}},
+      {SDLK_DELETE, KMOD_NONE, {WindowCommand::None, console::extendedKey(83)}},
+      {SDLK_F1, KMOD_NONE, {WindowCommand::None, console::extendedKey(59)}},
+      {SDLK_F9, KMOD_NONE, {WindowCommand::None, console::extendedKey(67)}},
+      {SDLK_F10, KMOD_NONE, {WindowCommand::None, console::extendedKey(68)}},
       // The keypad: cursor keys with Num Lock off, digits (text input) with it on.
-      {SDLK_KP_8, KMOD_NONE, {WindowCommand::None, pc::extendedKey(72)}},
-      {SDLK_KP_PERIOD, KMOD_NONE, {WindowCommand::None, pc::extendedKey(83)}},
+      {SDLK_KP_8, KMOD_NONE, {WindowCommand::None, console::extendedKey(72)}},
+      {SDLK_KP_PERIOD, KMOD_NONE, {WindowCommand::None, console::extendedKey(83)}},
       {SDLK_KP_8, KMOD_NUM, {WindowCommand::None, none}},
       // Printable keys arrive as text input, not here.
       {SDLK_a, KMOD_NONE, {WindowCommand::None, none}},
@@ -352,9 +352,9 @@ TEST(WindowKeys, TextBecomesOneCodePage437KeyPerCharacter) {
 
 TEST(WindowKeys, LockFlagsAsTheBiosKeepsThem) {
   EXPECT_EQ(window::lockFlagsFor(KMOD_NONE), 0);
-  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS), pc::kCapsLockBit);
-  EXPECT_EQ(window::lockFlagsFor(KMOD_NUM | KMOD_LSHIFT), pc::kNumLockBit);
-  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), pc::kCapsLockBit | pc::kNumLockBit);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS), console::kCapsLockBit);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_NUM | KMOD_LSHIFT), console::kNumLockBit);
+  EXPECT_EQ(window::lockFlagsFor(KMOD_CAPS | KMOD_NUM), console::kCapsLockBit | console::kNumLockBit);
 }
 
 // ---- Waiting for events where SDL does the waiting (not X11) --------------------------
@@ -387,11 +387,11 @@ TEST(WindowEventWait, SdlsWaitHandsOverTheEventItFound) {
 
 constexpr int kRate = 48000;
 
-pc::SoundEvent toneAt(double start, double seconds, int frequencyHz) {
-  return pc::SoundEvent{start, seconds, seconds, frequencyHz, false};
+console::SoundEvent toneAt(double start, double seconds, int frequencyHz) {
+  return console::SoundEvent{start, seconds, seconds, frequencyHz, false};
 }
 
-std::vector<float> renderSound(const std::vector<pc::SoundEvent>& events, double seconds, bool muted = false,
+std::vector<float> renderSound(const std::vector<console::SoundEvent>& events, double seconds, bool muted = false,
                                int blockFrames = 0) {
   common::SpeakerSynth synth(kRate);
   std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
@@ -445,8 +445,8 @@ TEST(WindowSound, ToneStartsWithoutAClick) {
 }
 
 TEST(WindowSound, SilentEventsAndUnplayablePitchesAreSilent) {
-  pc::SoundEvent rest = toneAt(0.0, 0.1, 32767);
-  pc::SoundEvent staccatoGap{0.1, 0.1, 0.0, 440, true};  // sounds for no time at all
+  console::SoundEvent rest = toneAt(0.0, 0.1, 32767);
+  console::SoundEvent staccatoGap{0.1, 0.1, 0.0, 440, true};  // sounds for no time at all
   EXPECT_EQ(peak(renderSound({rest, staccatoGap, toneAt(0.2, 0.1, 30000)}, 0.3), 0.0, 0.3), 0.0f);
 }
 
@@ -456,7 +456,7 @@ TEST(WindowSound, MutedFadesOut) {
 }
 
 TEST(WindowSound, BuffersJoinSeamlessly) {
-  const std::vector<pc::SoundEvent> events = {toneAt(0.0101, 0.0331, 659), toneAt(0.04355, 0.05, 523)};
+  const std::vector<console::SoundEvent> events = {toneAt(0.0101, 0.0331, 659), toneAt(0.04355, 0.05, 523)};
   const std::vector<float> whole = renderSound(events, 0.1);
   const std::vector<float> buffered = renderSound(events, 0.1, false, 512);
   ASSERT_EQ(whole.size(), buffered.size());
@@ -498,8 +498,8 @@ TEST(WindowAudioClock, FollowsAClockThatDriftsAndJumpsAfterAStall) {
 // ---- Screenshots ----------------------------------------------------------------------
 
 TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
-  pc::Screen graphics;
-  graphics.mode = pc::ScreenMode::Graphics;
+  console::Screen graphics;
+  graphics.mode = console::ScreenMode::Graphics;
   graphics.columns = 40;
   graphics.palette = 1;
   graphics.pixel(10, 20) = 3;
@@ -510,12 +510,12 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
   EXPECT_EQ(shot.at(54, 125), graphics.graphicsRgb(3));  // its bottom right: five across, six down
   EXPECT_EQ(shot.at(55, 125), graphics.graphicsRgb(0));
 
-  pc::Screen text;
-  text.cell(1, 1) = pc::Cell{219, pc::makeAttr(30, 1)};  // a blinking full block
+  console::Screen text;
+  text.cell(1, 1) = console::Cell{219, console::makeAttr(30, 1)};  // a blinking full block
   const render::Picture textShot = window::screenshotPicture(text);
   ASSERT_EQ(textShot.width, 2160);
   ASSERT_EQ(textShot.height, 1600);
-  EXPECT_EQ(textShot.at(0, 0), pc::kPcColours[14]);
+  EXPECT_EQ(textShot.at(0, 0), console::kPcColours[14]);
 }
 
 TEST(WindowScreenshot, NamesNeverOverwriteAFile) {

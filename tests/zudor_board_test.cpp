@@ -15,8 +15,8 @@
 
 namespace {
 
-using sfinx::Board;
-using sfinx::cellIndex;
+using zudor::Board;
+using zudor::cellIndex;
 
 // Drops pieces in order: (column, side) pairs.
 void play(Board& board, const std::vector<std::pair<int, int>>& moves) {
@@ -29,20 +29,20 @@ TEST(ZudorBoard, FieldCellsLieInsideABorderThatSurroundsEveryOne) {
   for (int first = 11; first <= 65; first += 9)
     for (int index = first; index < first + 7; ++index) field.insert(index);
   ASSERT_EQ(field.size(), 49U);
-  for (int index = 1; index < sfinx::kGridCells; ++index)
-    EXPECT_EQ(board.at(index), field.count(index) ? sfinx::kEmpty : sfinx::kBorder) << "index " << index;
+  for (int index = 1; index < zudor::kGridCells; ++index)
+    EXPECT_EQ(board.at(index), field.count(index) ? zudor::kEmpty : zudor::kBorder) << "index " << index;
   EXPECT_EQ(cellIndex(2, 2), 11);
   EXPECT_EQ(cellIndex(8, 8), 71);
-  EXPECT_EQ(sfinx::rowOf(71), 8);
-  EXPECT_EQ(sfinx::columnOf(71), 8);
-  EXPECT_EQ(sfinx::columnOf(cellIndex(5, 3)), 3);
+  EXPECT_EQ(zudor::rowOf(71), 8);
+  EXPECT_EQ(zudor::columnOf(71), 8);
+  EXPECT_EQ(zudor::columnOf(cellIndex(5, 3)), 3);
   EXPECT_EQ(board.directionSteps(), (std::array<int, 4>{1, 8, 9, 10}));
   // Every step from a field cell, either way, meets the border or the field.
   for (const int cell : field)
     for (const int step : board.directionSteps())
       for (const int next : {cell + step, cell - step}) {
         ASSERT_GE(next, 1);
-        ASSERT_LT(next, sfinx::kGridCells);
+        ASSERT_LT(next, zudor::kGridCells);
       }
 }
 
@@ -58,8 +58,8 @@ TEST(ZudorBoard, ColumnTopRisesByARowPerPieceUntilTheColumnIsFull) {
   EXPECT_EQ(board.at(cellIndex(2, 4)), 1);
   board.reset();
   EXPECT_EQ(board.columnTop(4), 67);
-  for (int row = 2; row <= 8; ++row) EXPECT_EQ(board.at(cellIndex(row, 4)), sfinx::kEmpty);
-  EXPECT_EQ(board.at(cellIndex(1, 4)), sfinx::kBorder);
+  for (int row = 2; row <= 8; ++row) EXPECT_EQ(board.at(cellIndex(row, 4)), zudor::kEmpty);
+  EXPECT_EQ(board.at(cellIndex(1, 4)), zudor::kBorder);
 }
 
 struct FourCase {
@@ -100,9 +100,9 @@ TEST(ZudorBoard, FourTestLooksAlongAllFourLines) {
 
 TEST(ZudorBoard, OwnChancesWeighOnePointMoreThanTheOpponents) {
   const Board board;
-  EXPECT_EQ(sfinx::evaluateCell(board, cellIndex(8, 5), 1), 0);
-  EXPECT_EQ(sfinx::evaluateCell(board, cellIndex(8, 5), 2), -1);
-  EXPECT_EQ(sfinx::evaluateCell(board, cellIndex(8, 2), 2), -2);
+  EXPECT_EQ(zudor::evaluateCell(board, cellIndex(8, 5), 1), 0);
+  EXPECT_EQ(zudor::evaluateCell(board, cellIndex(8, 5), 2), -1);
+  EXPECT_EQ(zudor::evaluateCell(board, cellIndex(8, 2), 2), -2);
 }
 
 // ---- The computer's ratings ---------------------------------------------
@@ -111,7 +111,7 @@ TEST(ZudorBoard, OwnChancesWeighOnePointMoreThanTheOpponents) {
 // opponent's.
 int columnRating(const Board& board, int column) {
   const int cell = board.columnTop(column);
-  return std::max(sfinx::evaluateCell(board, cell, 1), sfinx::evaluateCell(board, cell, 2));
+  return std::max(zudor::evaluateCell(board, cell, 1), zudor::evaluateCell(board, cell, 2));
 }
 
 struct RatingCase {
@@ -132,7 +132,7 @@ class ZudorComputer : public ::testing::Test {
   // Nothing above the field but what the flicker would leave behind.
   bool markerRowClear() {
     for (int y = 0; y < 23; ++y)
-      for (int x = 0; x < pc::kGraphicsWidth; ++x)
+      for (int x = 0; x < console::kGraphicsWidth; ++x)
         if (run.screen().pixel(x, y) != 0) return false;
     return true;
   }
@@ -145,7 +145,7 @@ class ZudorComputer : public ::testing::Test {
 
   testing_harness::ScriptedRun run{withCapsLock()};
   frame::SharedBlock block = testing_harness::throughMenu(7);
-  sfinx::Zudor zudor{run.console(), block};
+  zudor::Zudor zudor{run.console(), block};
 };
 
 TEST_F(ZudorComputer, RatesAndChoosesOnTheExamplePositions) {

@@ -33,12 +33,12 @@ std::string columnKeys(const std::vector<int>& columns) {
 
 // The piece a cell shows: 1 pyramid, 2 sphinx, 0 empty (read from a pixel
 // that both shapes cover and neither square has).
-int pieceShown(const pc::Screen& screen, int row, int column) {
-  const int colour = screen.pixel(sfinx::cellX(column) + 11, sfinx::cellY(row) + 12);
+int pieceShown(const console::Screen& screen, int row, int column) {
+  const int colour = screen.pixel(zudor::cellX(column) + 11, zudor::cellY(row) + 12);
   return colour == 0 ? 1 : colour == 2 ? 2 : 0;
 }
 
-int countPieces(const pc::Screen& screen, int piece) {
+int countPieces(const console::Screen& screen, int piece) {
   int count = 0;
   for (int row = 2; row <= 8; ++row)
     for (int column = 2; column <= 8; ++column) count += pieceShown(screen, row, column) == piece;
@@ -218,14 +218,14 @@ class ZudorScreens : public ::testing::Test {
  protected:
   ScriptedRun run{setup("")};
   frame::SharedBlock block = testing_harness::throughMenu(7);
-  sfinx::Zudor zudor{run.console(), block};
+  zudor::Zudor zudor{run.console(), block};
 };
 
-bool sameImage(const pc::Image& a, const pc::Image& b) {
+bool sameImage(const console::Image& a, const console::Image& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-int countColour(const pc::Image& image, int colour) {
+int countColour(const console::Image& image, int colour) {
   return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), colour));
 }
 
@@ -237,8 +237,8 @@ TEST_F(ZudorScreens, TitleShowsThePiecesItsImagesAreCapturedFrom) {
   EXPECT_EQ(run.screen().graphicsBackground, 1);
   EXPECT_EQ(run.screen().palette, 1);
 
-  const sfinx::PieceImages& im = zudor.images;
-  for (const pc::Image* image : {&im.squareEven, &im.squareOdd, &im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
+  const zudor::PieceImages& im = zudor.images;
+  for (const console::Image* image : {&im.squareEven, &im.squareOdd, &im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
                                  &im.sphinxMarker, &im.sphinxEven, &im.sphinxOdd}) {
     EXPECT_EQ(image->width, 23);
     EXPECT_EQ(image->height, 21);
@@ -246,7 +246,7 @@ TEST_F(ZudorScreens, TitleShowsThePiecesItsImagesAreCapturedFrom) {
   EXPECT_EQ(countColour(im.squareEven, 1), 23 * 21);
   EXPECT_EQ(countColour(im.squareOdd, 3), 23 * 21);
   // A filled triangle 21 wide and 11 high: 1 + 3 + ... + 21 pixels.
-  for (const pc::Image* pyramid : {&im.pyramidEven, &im.pyramidOdd}) EXPECT_EQ(countColour(*pyramid, 0), 121);
+  for (const console::Image* pyramid : {&im.pyramidEven, &im.pyramidOdd}) EXPECT_EQ(countColour(*pyramid, 0), 121);
   EXPECT_TRUE(sameImage(im.pyramidMarker, im.pyramidEven));  // both squares are cyan
   EXPECT_TRUE(sameImage(im.sphinxMarker, im.sphinxEven));
   EXPECT_EQ(countColour(im.sphinxOdd, 2), countColour(im.sphinxEven, 2));
@@ -254,7 +254,7 @@ TEST_F(ZudorScreens, TitleShowsThePiecesItsImagesAreCapturedFrom) {
   EXPECT_GT(countColour(im.sphinxOdd, 0), 10);   // the head
   EXPECT_EQ(countColour(im.sphinxOdd, 1), 5);    // the short line
   // Six pieces stand on the title screen where they were captured.
-  const pc::Image* shown[] = {&im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
+  const console::Image* shown[] = {&im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
                               &im.sphinxMarker,  &im.sphinxEven,  &im.sphinxOdd};
   const int left[] = {70, 100, 130, 175, 205, 235};
   for (int i = 0; i < 6; ++i)
@@ -265,7 +265,7 @@ TEST_F(ZudorScreens, BoardIsACheckerboardInAFrameAndTheMarkerToggles) {
   zudor.startUp();
   run.console().cls();
   zudor.drawBoard();
-  const pc::Screen& screen = run.screen();
+  const console::Screen& screen = run.screen();
   EXPECT_EQ(screen.pixel(76, 23), 2);
   EXPECT_EQ(screen.pixel(244, 177), 2);
   EXPECT_EQ(screen.pixel(100, 30), 2);             // between columns 2 and 3
@@ -304,24 +304,24 @@ TEST_F(ZudorScreens, APieceFallsThroughEveryFreeRowAndClearsTheTurnLine) {
   EXPECT_GT(sevenRows - fourRows, 0.0);
   EXPECT_EQ(pieceShown(run.screen(), 8, 2), 1);
   for (int row = 2; row < 8; ++row) EXPECT_EQ(pieceShown(run.screen(), row, 2), 0) << row;
-  EXPECT_EQ(zudor.landingCell, sfinx::cellIndex(2, 6));
+  EXPECT_EQ(zudor.landingCell, zudor::cellIndex(2, 6));
   EXPECT_EQ(zudor.moveCount, 3);
 }
 
 TEST_F(ZudorScreens, FarewellLeavesGoodByeOnABlueTextScreen) {
   try {
     zudor.farewell();
-  } catch (const pc::ProgramChain& chain) {
+  } catch (const console::ProgramChain& chain) {
     EXPECT_EQ(chain.name, "KAVALUNA");
   }
-  const pc::Screen& screen = run.screen();
-  EXPECT_EQ(screen.mode, pc::ScreenMode::Text);
+  const console::Screen& screen = run.screen();
+  EXPECT_EQ(screen.mode, console::ScreenMode::Text);
   EXPECT_EQ(screen.columns, 80);
   EXPECT_FALSE(screen.cursorVisible);
   EXPECT_EQ(screen.border, 1);
   EXPECT_EQ(run.row(1).substr(0, 10), "Good Bye !");
-  EXPECT_EQ(screen.cell(1, 1).attr, pc::makeAttr(15, 1));
-  EXPECT_EQ(screen.cell(25, 80).attr, pc::makeAttr(15, 1));
+  EXPECT_EQ(screen.cell(1, 1).attr, console::makeAttr(15, 1));
+  EXPECT_EQ(screen.cell(25, 80).attr, console::makeAttr(15, 1));
 }
 
 }  // namespace

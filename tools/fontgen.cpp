@@ -91,7 +91,7 @@ std::vector<std::uint8_t> scaledGlyph(const Psf1& other, char32_t cp, int height
 void writeTable(std::ostream& out, const Psf1& font, const Psf1& other, int height, const char* name) {
   out << "const std::array<std::array<std::uint8_t, " << height << ">, 256> " << name << " = {{\n";
   for (int code = 0; code < 256; ++code) {
-    const char32_t cp = code == 0 ? U' ' : pc::kCp437ToUnicode[code];
+    const char32_t cp = code == 0 ? U' ' : console::kCp437ToUnicode[code];
     // Our drawn glyphs come first: they stand in for glyphs the font lacks
     // and for those it draws wrongly (double box lines shown as single).
     std::vector<std::uint8_t> rows = drawnGlyph(cp, height);

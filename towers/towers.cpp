@@ -187,7 +187,7 @@ bool Towers::playGame() {
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeTowers(pc::Console& con, frame::SharedBlock& block) {
+std::unique_ptr<frame::Program> makeTowers(console::Console& con, frame::SharedBlock& block) {
   return std::make_unique<towers::Towers>(con, block);
 }
 

@@ -15,11 +15,11 @@ double nextMultiple(double seconds, double halfPeriod) { return (std::floor(seco
 
 }  // namespace
 
-Blinking blinkingParts(const pc::Screen& screen) {
-  if (screen.mode != pc::ScreenMode::Text) return Blinking{};
+Blinking blinkingParts(const console::Screen& screen) {
+  if (screen.mode != console::ScreenMode::Text) return Blinking{};
   Blinking blinking;
   blinking.cursor = screen.cursorVisible;
-  for (int row = 1; row <= pc::kRows && !blinking.text; ++row)
+  for (int row = 1; row <= console::kRows && !blinking.text; ++row)
     for (int column = 1; column <= screen.columns; ++column)
       if (screen.cell(row, column).attr & 0x80) {
         blinking.text = true;

@@ -18,7 +18,7 @@ struct Blinking {
   bool operator==(const Blinking&) const = default;
 };
 
-Blinking blinkingParts(const pc::Screen& screen);
+Blinking blinkingParts(const console::Screen& screen);
 
 // The phase at `seconds`; a part that does not blink is shown, so that its
 // phase never asks for a new frame.

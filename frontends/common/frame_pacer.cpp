@@ -2,7 +2,7 @@
 
 namespace common {
 
-FrameDecision FramePacer::decide(const pc::Screen& screen, double t) {
+FrameDecision FramePacer::decide(const console::Screen& screen, double t) {
   // Which parts blink changes only with the screen.
   if (!scanned_ || screen.version != scannedVersion_) {
     blinking_ = blinkingParts(screen);
@@ -25,7 +25,7 @@ FrameDecision FramePacer::decide(const pc::Screen& screen, double t) {
   return decision;
 }
 
-void FramePacer::presented(const pc::Screen& screen, const FrameDecision& decision, double t) {
+void FramePacer::presented(const console::Screen& screen, const FrameDecision& decision, double t) {
   redraw_ = false;
   shownVersion_ = screen.version;
   shownPhase_ = decision.phase;

@@ -23,9 +23,9 @@ class FramePacer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-  FrameDecision decide(const pc::Screen& screen, double t);
+  FrameDecision decide(const console::Screen& screen, double t);
   // The frame `decision` asked for is on the screen.
-  void presented(const pc::Screen& screen, const FrameDecision& decision, double t);
+  void presented(const console::Screen& screen, const FrameDecision& decision, double t);
   // The window lost its picture (exposed, resized): the next look presents.
   void redraw() { redraw_ = true; }
 

@@ -7,7 +7,7 @@
 
 namespace common {
 
-SpeakerAudio::SpeakerAudio(pc::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
+SpeakerAudio::SpeakerAudio(console::Speaker& speaker, const RunClock& clock) : speaker_(speaker), clock_(clock) {
   const QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     silenceReason_ = SDL_GetError();
@@ -51,7 +51,7 @@ void SpeakerAudio::fill(void* self, Uint8* stream, int length) {
 
 void SpeakerAudio::fill(float* samples, int frames) {
   const AudioClock::Block block = clockMapping_.next(clock_.now(), frames);
-  const std::vector<pc::SoundEvent> events =
+  const std::vector<console::SoundEvent> events =
       speaker_.eventsBetween(block.start, block.start + block.step * frames);
   synth_.render(std::span<float>(samples, static_cast<std::size_t>(frames)), block.start, block.step, events,
                 muted_);

@@ -20,7 +20,7 @@ class SpeakerAudio {
   static constexpr int kSampleRate = 48000;
   static constexpr int kBufferFrames = 512;  // about 11 ms
 
-  SpeakerAudio(pc::Speaker& speaker, const RunClock& clock);
+  SpeakerAudio(console::Speaker& speaker, const RunClock& clock);
   ~SpeakerAudio();
   SpeakerAudio(const SpeakerAudio&) = delete;
   SpeakerAudio& operator=(const SpeakerAudio&) = delete;
@@ -38,7 +38,7 @@ class SpeakerAudio {
   static void fill(void* self, Uint8* stream, int length);
   void fill(float* samples, int frames);
 
-  pc::Speaker& speaker_;
+  console::Speaker& speaker_;
   const RunClock& clock_;
   SDL_AudioDeviceID device_ = 0;
   bool subsystemStarted_ = false;

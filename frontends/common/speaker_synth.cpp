@@ -34,13 +34,13 @@ SpeakerSynth::SpeakerSynth(int sampleRate)
       rampStep_(1.0 / (kRampSeconds * sampleRate)),
       lowPass_(1.0 - std::exp(-2.0 * std::numbers::pi * kLowPassHz / sampleRate)) {}
 
-void SpeakerSynth::render(std::span<float> out, double start, double step, const std::vector<pc::SoundEvent>& events,
+void SpeakerSynth::render(std::span<float> out, double start, double step, const std::vector<console::SoundEvent>& events,
                           bool muted) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = start + static_cast<double>(i) * step;
     while (next < events.size() && events[next].start + events[next].soundingSeconds <= t) ++next;
-    const pc::SoundEvent* sounding =
+    const console::SoundEvent* sounding =
         next < events.size() && events[next].start <= t && events[next].audible() ? &events[next] : nullptr;
     double target = 0.0;
     if (sounding) {

@@ -26,7 +26,7 @@ class SpeakerSynth {
   // Fills `out` with the sound of `events` from console time `start`, one
   // sample every `step` console seconds. `events` are those of the speaker
   // that overlap that span, in time order. Muted, the sound fades out.
-  void render(std::span<float> out, double start, double step, const std::vector<pc::SoundEvent>& events,
+  void render(std::span<float> out, double start, double step, const std::vector<console::SoundEvent>& events,
               bool muted);
 
   static constexpr float kAmplitude = 0.25f;

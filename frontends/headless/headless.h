@@ -6,7 +6,7 @@
 
 namespace headless {
 
-class HeadlessDevice final : public pc::Device {
+class HeadlessDevice final : public console::Device {
  public:
   double now() override { return now_; }
   void waitUntil(double until, bool wakeOnInput) override;
@@ -16,10 +16,10 @@ class HeadlessDevice final : public pc::Device {
   double now_ = 0.0;
 };
 
-class HeadlessFrontEnd final : public pc::FrontEnd {
+class HeadlessFrontEnd final : public console::FrontEnd {
  public:
-  pc::Device& device() override { return device_; }
-  void attach(pc::Console&) override {}
+  console::Device& device() override { return device_; }
+  void attach(console::Console&) override {}
 
  private:
   HeadlessDevice device_;

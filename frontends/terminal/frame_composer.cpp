@@ -14,7 +14,7 @@ const std::array<const char*, 16> kQuadrants = {" ", "▘", "▝", "▀", "▖",
 
 std::string glyphOf(std::uint8_t code) {
   std::string out;
-  pc::appendUtf8(out, pc::kCp437ToUnicode[code]);
+  console::appendUtf8(out, console::kCp437ToUnicode[code]);
   return out;
 }
 
@@ -43,16 +43,16 @@ std::string leftHalfOf(std::uint8_t code) {
   return glyphOf(code);
 }
 
-int graphicsPcColour(const pc::Screen& screen, int colour) {
+int graphicsPcColour(const console::Screen& screen, int colour) {
   if (colour == 0) return screen.graphicsBackground & 15;
-  return pc::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
+  return console::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
 }
 
-void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale,
+void composeText(const console::Screen& screen, TermFrame& frame, int left, int top, int scale,
                  render::BlinkPhase phase) {
-  for (int row = 1; row <= pc::kRows; ++row) {
+  for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= screen.columns; ++column) {
-      const pc::Cell cell = screen.cell(row, column);
+      const console::Cell cell = screen.cell(row, column);
       TermCell out;
       out.bg = (cell.attr >> 4) & 7;
       out.fg = cell.attr & 15;
@@ -79,7 +79,7 @@ void composeText(const pc::Screen& screen, TermFrame& frame, int left, int top, 
 
 // One terminal cell of the graphics picture: the block of pixels it covers
 // in two colours, every quadrant that holds the second colour drawn in it.
-TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int height) {
+TermCell blockCell(const console::Screen& screen, int x0, int y0, int width, int height) {
   std::array<int, 4> counts{};
   for (int y = y0; y < y0 + height; ++y)
     for (int x = x0; x < x0 + width; ++x) ++counts[screen.pixel(x, y) & 3];
@@ -109,10 +109,10 @@ TermCell blockCell(const pc::Screen& screen, int x0, int y0, int width, int heig
   return out;
 }
 
-void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int top, int scale, bool pictureUnder) {
+void composeGraphics(const console::Screen& screen, TermFrame& frame, int left, int top, int scale, bool pictureUnder) {
   const int cellWidth = 8 / scale;
-  for (int row = 1; row <= pc::kRows; ++row) {
-    for (int column = 1; column <= pc::kGraphicsColumns; ++column) {
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
       const int y = top + row - 1;
       for (int part = 0; part < scale; ++part) {
@@ -134,7 +134,7 @@ void composeGraphics(const pc::Screen& screen, TermFrame& frame, int left, int t
 }
 
 void writeNote(TermFrame& frame, const std::string& text, int row) {
-  const std::string cp = pc::toCp437(text);
+  const std::string cp = console::toCp437(text);
   const int start = std::max(0, (frame.width - static_cast<int>(cp.size())) / 2);
   for (int i = 0; i < static_cast<int>(cp.size()) && start + i < frame.width; ++i) {
     TermCell& cell = frame.at(row, start + i);
@@ -146,20 +146,20 @@ void writeNote(TermFrame& frame, const std::string& text, int row) {
 
 }  // namespace
 
-int neededColumns(const pc::Screen& screen) { return screen.mode == pc::ScreenMode::Text ? screen.columns : 40; }
+int neededColumns(const console::Screen& screen) { return screen.mode == console::ScreenMode::Text ? screen.columns : 40; }
 
-ScreenArea screenArea(const pc::Screen& screen, int columns, int rows) {
-  const int textColumns = screen.mode == pc::ScreenMode::Graphics ? pc::kGraphicsColumns : screen.columns;
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows) {
+  const int textColumns = screen.mode == console::ScreenMode::Graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
-  return ScreenArea{(columns - textColumns * scale) / 2, (rows - pc::kRows) / 2, textColumns * scale, pc::kRows};
+  return ScreenArea{(columns - textColumns * scale) / 2, (rows - console::kRows) / 2, textColumns * scale, console::kRows};
 }
 
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
                        bool pictureUnder) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
-  const bool graphics = screen.mode == pc::ScreenMode::Graphics;
+  const bool graphics = screen.mode == console::ScreenMode::Graphics;
   const std::uint8_t surround = graphics ? 0 : static_cast<std::uint8_t>(screen.border & 15);
   frame.cells.assign(static_cast<std::size_t>(frame.width) * frame.height, TermCell{" ", 7, surround});
   if (columns < neededColumns(screen) || rows < kNeededRows) {
@@ -173,7 +173,7 @@ TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::
     return frame;
   }
   const ScreenArea area = screenArea(screen, columns, rows);
-  const int textColumns = graphics ? pc::kGraphicsColumns : screen.columns;
+  const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = area.columns / textColumns;
   const int left = area.left;
   const int top = area.top;

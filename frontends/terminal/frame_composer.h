@@ -31,8 +31,8 @@ struct TermFrame {
 };
 
 // The smallest terminal that shows the screen in its present mode.
-int neededColumns(const pc::Screen& screen);
-inline constexpr int kNeededRows = pc::kRows;
+int neededColumns(const console::Screen& screen);
+inline constexpr int kNeededRows = console::kRows;
 
 // Where the screen lies in a terminal of `columns` x `rows` (0-based cells).
 struct ScreenArea {
@@ -41,12 +41,12 @@ struct ScreenArea {
   int columns = 0;
   int rows = 0;
 };
-ScreenArea screenArea(const pc::Screen& screen, int columns, int rows);
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows);
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead. With `pictureUnder` the graphics
 // screen's cells hold only its text: a picture is shown beneath them.
-TermFrame composeFrame(const pc::Screen& screen, int columns, int rows, render::BlinkPhase phase,
+TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
                        bool pictureUnder = false);
 
 }  // namespace terminal

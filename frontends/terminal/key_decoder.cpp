@@ -13,7 +13,7 @@
 namespace terminal {
 namespace {
 
-using namespace pc::keycode;
+using namespace console::keycode;
 
 // Ctrl+@ (Ctrl+Space) sends byte 0; the PC gives that key as code 0, then 3,
 // never as a lone 0, which would read as the first half of an extended key.
@@ -70,7 +70,7 @@ void reportLocks(DecodedInput& out, long modifiers, bool protocolOn) {
 }
 
 void typeCharacter(DecodedInput& out, char32_t cp) {
-  const std::optional<char> key = pc::keyForTypedCharacter(cp);
+  const std::optional<char> key = console::keyForTypedCharacter(cp);
   if (!key) return;
   const auto byte = static_cast<unsigned char>(*key);
   if (std::isupper(byte) || cp == U'Å' || cp == U'Ä' || cp == U'Ö') out.capitalTyped = true;
@@ -186,7 +186,7 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       if (length == 1) {
         out.keys.emplace_back("\x1b");
       } else if (code != 0) {
-        out.keys.push_back(pc::extendedKey(code));
+        out.keys.push_back(console::extendedKey(code));
       }
       pos += length;
       continue;
@@ -197,7 +197,7 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       continue;
     }
     if (byte == 0x00) {
-      out.keys.push_back(pc::extendedKey(kCtrlAt));
+      out.keys.push_back(console::extendedKey(kCtrlAt));
       ++pos;
       continue;
     }
@@ -211,7 +211,7 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       ++pos;
       continue;
     }
-    std::size_t length = pc::utf8SequenceLength(byte);
+    std::size_t length = console::utf8SequenceLength(byte);
     // A stray byte that no continuation bytes follow stands alone, so an
     // escape sequence after it is still read whole.
     for (std::size_t i = 1; i < length && pos + i < pending_.size(); ++i) {
@@ -223,8 +223,8 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
     if (pos + length > pending_.size() && !final) break;
     const std::string character = pending_.substr(pos, length);
     pos += character.size();
-    if (pc::decodeUtf8Character(character).length == character.size()) {
-      if (const auto key = pc::keyForTypedCharacter(character)) out.keys.emplace_back(1, *key);
+    if (console::decodeUtf8Character(character).length == character.size()) {
+      if (const auto key = console::keyForTypedCharacter(character)) out.keys.emplace_back(1, *key);
     } else {
       // A broken character: each byte stands for itself as code page 437.
       for (char c : character) out.keys.emplace_back(1, c);

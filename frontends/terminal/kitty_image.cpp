@@ -42,7 +42,7 @@ bool kittyGraphicsWanted() {
   return envIs("TERM", "xterm-kitty") || std::getenv("KITTY_WINDOW_ID") != nullptr;
 }
 
-std::string kittyShowImage(const pc::Screen& screen, int columns, int rows) {
+std::string kittyShowImage(const console::Screen& screen, int columns, int rows) {
   const render::Picture picture = render::renderScreen(screen);
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);

@@ -17,7 +17,7 @@ bool kittyGraphicsWanted();
 
 // The escape sequences that show the graphics screen as image 1, `columns`
 // x `rows` cells from the cursor, without moving the cursor.
-std::string kittyShowImage(const pc::Screen& screen, int columns, int rows);
+std::string kittyShowImage(const console::Screen& screen, int columns, int rows);
 
 // Takes image 1 away again.
 std::string kittyDeleteImage();

@@ -15,7 +15,7 @@ constexpr std::array<int, 8> kAnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void appendColour(std::string& out, int colour, bool background, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    const std::uint32_t rgb = pc::kPcColours[colour & 15];
+    const std::uint32_t rgb = console::kPcColours[colour & 15];
     out += background ? "48;2;" : "38;2;";
     out += std::to_string((rgb >> 16) & 255) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
            std::to_string(rgb & 255);

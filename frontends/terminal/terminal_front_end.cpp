@@ -25,7 +25,7 @@ constexpr double kLookSeconds = 0.025;
 constexpr double kTextBlinkSeconds = 0.5;    // a whole blink cycle of text
 constexpr int kInterruptExitCode = 130;      // Ctrl+C, as a shell reports it
 
-class TerminalDevice final : public pc::Device {
+class TerminalDevice final : public console::Device {
  public:
   TerminalDevice()
       : start_(std::chrono::steady_clock::now()),
@@ -35,7 +35,7 @@ class TerminalDevice final : public pc::Device {
     if (imageShown_) tty_.write(kittyDeleteImage());
   }
 
-  void attach(pc::Console& console) {
+  void attach(console::Console& console) {
     console_ = &console;
     bool caps = false;
     bool num = false;
@@ -101,7 +101,7 @@ class TerminalDevice final : public pc::Device {
       force = true;
       havePrevious_ = false;
     }
-    const pc::Screen& screen = console_->screen();
+    const console::Screen& screen = console_->screen();
     const render::BlinkPhase phase{std::fmod(t, kTextBlinkSeconds) < kTextBlinkSeconds / 2, true};
     const bool changed = screen.version != shownVersion_ || phase.blinkingTextVisible != shownPhase_.blinkingTextVisible;
     if (!changed && !force) return;
@@ -113,7 +113,7 @@ class TerminalDevice final : public pc::Device {
     int rows = 25;
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
-    const bool picture = kitty_ && screen.mode == pc::ScreenMode::Graphics && !tooSmall_;
+    const bool picture = kitty_ && screen.mode == console::ScreenMode::Graphics && !tooSmall_;
     TermFrame frame = composeFrame(screen, columns, rows, phase, picture);
     std::string bytes = paintFrame(havePrevious_ ? &previous_ : nullptr, frame, colourMode_);
     const std::string pictureUpdate = pictureBytes(screen, columns, rows, picture, !havePrevious_);
@@ -131,7 +131,7 @@ class TerminalDevice final : public pc::Device {
 
   // The kitty picture of the graphics screen, sent again only when its
   // pixels or colours changed (or the whole terminal was drawn anew).
-  std::string pictureBytes(const pc::Screen& screen, int columns, int rows, bool picture, bool redrawn) {
+  std::string pictureBytes(const console::Screen& screen, int columns, int rows, bool picture, bool redrawn) {
     if (!picture) {
       if (!imageShown_) return {};
       imageShown_ = false;
@@ -151,7 +151,7 @@ class TerminalDevice final : public pc::Device {
 
   void take(const DecodedInput& input) {
     if (!console_) return;
-    if (input.interrupt) throw pc::RunEnd{kInterruptExitCode};
+    if (input.interrupt) throw console::RunEnd{kInterruptExitCode};
     if (input.keyboardProtocol) {
       tty_.pushKeyboardProtocol();
       decoder_.setKeyboardProtocol(true);
@@ -164,8 +164,8 @@ class TerminalDevice final : public pc::Device {
       // Nothing tells this terminal's lock state: a capital letter counts as
       // Caps Lock on, a small letter as off.
       const std::uint8_t flags = console_->keyboard().lockFlags();
-      if (input.capitalTyped) setLocks(true, (flags & pc::kNumLockBit) != 0);
-      if (input.smallTyped && !input.capitalTyped) setLocks(false, (flags & pc::kNumLockBit) != 0);
+      if (input.capitalTyped) setLocks(true, (flags & console::kNumLockBit) != 0);
+      if (input.smallTyped && !input.capitalTyped) setLocks(false, (flags & console::kNumLockBit) != 0);
     }
     for (const std::string& key : input.keys) console_->keyboard().press(key);
   }
@@ -178,8 +178,8 @@ class TerminalDevice final : public pc::Device {
   }
 
   void setLocks(bool caps, bool num) {
-    const std::uint8_t flags = (caps ? pc::kCapsLockBit : 0) | (num ? pc::kNumLockBit : 0);
-    pc::Keyboard& keyboard = console_->keyboard();
+    const std::uint8_t flags = (caps ? console::kCapsLockBit : 0) | (num ? console::kNumLockBit : 0);
+    console::Keyboard& keyboard = console_->keyboard();
     if (keyboard.lockFlags() == flags) return;
     keyboard.setLockFlags(flags);
     keyboard.noteLockChange();
@@ -188,7 +188,7 @@ class TerminalDevice final : public pc::Device {
   Tty tty_;
   std::chrono::steady_clock::time_point start_;
   ColourMode colourMode_;
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   KeyDecoder decoder_;
   TermFrame previous_;
   bool havePrevious_ = false;
@@ -205,15 +205,15 @@ class TerminalDevice final : public pc::Device {
   common::RunClock clock_;
   std::unique_ptr<common::SpeakerAudio> audio_;
 #endif
-  decltype(pc::Screen::pixels) shownPixels_{};
+  decltype(console::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;
 };
 
-class TerminalFrontEnd final : public pc::FrontEnd {
+class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  pc::Device& device() override { return device_; }
-  void attach(pc::Console& console) override { device_.attach(console); }
+  console::Device& device() override { return device_; }
+  void attach(console::Console& console) override { device_.attach(console); }
   void detach() override { device_.detach(); }
 
  private:
@@ -222,6 +222,6 @@ class TerminalFrontEnd final : public pc::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
 
 }  // namespace terminal

@@ -8,7 +8,7 @@
 
 namespace terminal {
 
-// Throws pc::ConsoleError when there is no terminal to run in.
-std::unique_ptr<pc::FrontEnd> makeTerminalFrontEnd();
+// Throws console::ConsoleError when there is no terminal to run in.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd();
 
 }  // namespace terminal

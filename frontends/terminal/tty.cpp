@@ -68,9 +68,9 @@ void onResize(int) {
 
 Tty::Tty() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    throw pc::ConsoleError("the terminal front end needs a terminal on standard input and output");
+    throw console::ConsoleError("the terminal front end needs a terminal on standard input and output");
   if (tcgetattr(STDIN_FILENO, &saved.attributes) != 0)
-    throw pc::ConsoleError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+    throw console::ConsoleError(std::string("cannot read the terminal settings: ") + std::strerror(errno));
   int pipeEnds[2];
   if (pipe(pipeEnds) == 0) {
     saved.wakeRead = pipeEnds[0];

@@ -10,7 +10,7 @@ namespace terminal {
 
 class Tty {
  public:
-  // Throws pc::ConsoleError when standard input or output is no terminal.
+  // Throws console::ConsoleError when standard input or output is no terminal.
   Tty();
   ~Tty();
   Tty(const Tty&) = delete;

@@ -45,7 +45,7 @@ RendererView::RendererView(SDL_Window* window) {
   // are few (only when something changed, at most 60 a second).
   renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
   if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) throw pc::ConsoleError(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!renderer_) throw console::ConsoleError(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
     largestTexture_ = Size{info.max_texture_width, info.max_texture_height};
@@ -70,7 +70,7 @@ SDL_Texture* RendererView::texture(Size size, bool wholeNumber) {
   if (!texture_ || textureSize_ != size) {
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width,
                                      size.height));
-    if (!texture_) throw pc::ConsoleError(std::string("cannot make the picture's texture: ") + SDL_GetError());
+    if (!texture_) throw console::ConsoleError(std::string("cannot make the picture's texture: ") + SDL_GetError());
     textureSize_ = size;
   }
   SDL_SetTextureScaleMode(texture_.get(), wholeNumber ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -8,7 +8,7 @@
 
 namespace window {
 
-render::Picture screenshotPicture(const pc::Screen& screen) {
+render::Picture screenshotPicture(const console::Screen& screen) {
   const render::Picture picture = render::renderScreen(screen);
   const Factors factors = screenshotFactors(Size{picture.width, picture.height});
   return render::scale(picture, factors.x, factors.y);
@@ -26,7 +26,7 @@ std::string freeScreenshotName(const std::string& stem) {
   return name;
 }
 
-std::string saveScreenshot(const pc::Screen& screen, const std::string& stem) {
+std::string saveScreenshot(const console::Screen& screen, const std::string& stem) {
   const std::string name = freeScreenshotName(stem);
   render::writePng(screenshotPicture(screen), name);
   return name;

@@ -45,7 +45,7 @@ class SurfaceView final : public WindowView {
 SDL_Surface* SurfaceView::surface() {
   // A resized window has new pixels; SDL makes them on this call.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) throw pc::ConsoleError(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!surface) throw console::ConsoleError(std::string("cannot draw in the window: ") + SDL_GetError());
   const Size size{surface->w, surface->h};
   if (size != surfaceSize_) {
     surfaceSize_ = size;
@@ -122,7 +122,7 @@ std::unique_ptr<WindowView> openWindowView(SDL_Window* window, const std::string
   if (choice != "renderer") {
     if (auto view = openSurfaceView(window)) return view;
     if (choice == "surface")
-      throw pc::ConsoleError(std::string("cannot draw in the window's own pixels: ") + SDL_GetError());
+      throw console::ConsoleError(std::string("cannot draw in the window's own pixels: ") + SDL_GetError());
   }
   return openRendererView(window);
 }

@@ -40,11 +40,11 @@ int waitMilliseconds(double seconds) {
   return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, static_cast<double>(INT_MAX / 2)));
 }
 
-class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
+class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
   WindowFrontEnd();
-  pc::Device& device() override { return *this; }
-  void attach(pc::Console& console) override;
+  console::Device& device() override { return *this; }
+  void attach(console::Console& console) override;
   void detach() override;
   double now() override { return clock_.now(); }
   void waitUntil(double until, bool wakeOnInput) override;
@@ -69,7 +69,7 @@ class WindowFrontEnd final : public pc::FrontEnd, public pc::Device {
   std::unique_ptr<EventWait> eventWait_;
   bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
   std::uint8_t windowLocks_ = 0;
 
@@ -86,7 +86,7 @@ WindowFrontEnd::WindowFrontEnd() {
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
   window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window_) throw pc::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
+  if (!window_) throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
   const char* viewChoice = std::getenv("KAVALUNA_WINDOW_VIEW");
   view_ = openWindowView(window_.get(), viewChoice ? viewChoice : "");
@@ -96,7 +96,7 @@ WindowFrontEnd::WindowFrontEnd() {
   trace_.note("view " + view_->name());
 }
 
-void WindowFrontEnd::attach(pc::Console& console) {
+void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
   // The locks as the keyboard has them now (a --caps on the command line
   // stays on until the lock itself changes).
@@ -146,10 +146,10 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
 
 void WindowFrontEnd::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: throw pc::RunEnd{0};
+    case SDL_QUIT: throw console::RunEnd{0};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: throw pc::RunEnd{0};
+        case SDL_WINDOWEVENT_CLOSE: throw console::RunEnd{0};
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -203,7 +203,7 @@ void WindowFrontEnd::run(WindowCommand command) {
       try {
         const std::string name = saveScreenshot(console_->screen(), name_);
         std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), name.c_str());
-      } catch (const pc::ConsoleError& error) {
+      } catch (const console::ConsoleError& error) {
         std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
       }
       break;
@@ -230,11 +230,11 @@ void WindowFrontEnd::syncLocks() {
 
 double WindowFrontEnd::presentIfDue(double t) {
   if (!console_) return std::numeric_limits<double>::infinity();  // nothing on the screen yet
-  const pc::Screen& screen = console_->screen();
+  const console::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    const int border = screen.mode == pc::ScreenMode::Text ? screen.border : screen.graphicsBackground;
-    view_->present(render::renderScreen(screen, decision.phase), pc::kPcColours[border & 15]);
+    const int border = screen.mode == console::ScreenMode::Text ? screen.border : screen.graphicsBackground;
+    view_->present(render::renderScreen(screen, decision.phase), console::kPcColours[border & 15]);
     pacer_.presented(screen, decision, t);
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
@@ -256,9 +256,9 @@ void WindowFrontEnd::updateTitle() {
 
 }  // namespace
 
-std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
 
-const WindowCounters* countersOf(const pc::FrontEnd& frontEnd) {
+const WindowCounters* countersOf(const console::FrontEnd& frontEnd) {
   const auto* window = dynamic_cast<const WindowFrontEnd*>(&frontEnd);
   return window ? &window->counters() : nullptr;
 }

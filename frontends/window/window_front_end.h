@@ -19,10 +19,10 @@ struct WindowCounters {
   int audioBufferFrames = 0;
 };
 
-// Opens the window; throws pc::ConsoleError when SDL cannot open one.
-std::unique_ptr<pc::FrontEnd> makeWindowFrontEnd();
+// Opens the window; throws console::ConsoleError when SDL cannot open one.
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd();
 
 // The counters of a window front end; nullptr for any other front end.
-const WindowCounters* countersOf(const pc::FrontEnd& frontEnd);
+const WindowCounters* countersOf(const console::FrontEnd& frontEnd);
 
 }  // namespace window

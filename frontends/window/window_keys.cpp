@@ -21,44 +21,44 @@ constexpr std::array<KeyMapping, 25> kKeys = {{
     {SDLK_ESCAPE, 27, false},
     {SDLK_BACKSPACE, 8, false},
     {SDLK_TAB, 9, false},
-    {SDLK_UP, pc::keycode::kUp, true},
-    {SDLK_DOWN, pc::keycode::kDown, true},
-    {SDLK_LEFT, pc::keycode::kLeft, true},
-    {SDLK_RIGHT, pc::keycode::kRight, true},
-    {SDLK_HOME, pc::keycode::kHome, true},
-    {SDLK_END, pc::keycode::kEnd, true},
-    {SDLK_INSERT, pc::keycode::kInsert, true},
-    {SDLK_DELETE, pc::keycode::kDelete, true},
-    {SDLK_PAGEUP, pc::keycode::kPageUp, true},
-    {SDLK_PAGEDOWN, pc::keycode::kPageDown, true},
-    {SDLK_F1, pc::keycode::kF1 + 0, true},
-    {SDLK_F2, pc::keycode::kF1 + 1, true},
-    {SDLK_F3, pc::keycode::kF1 + 2, true},
-    {SDLK_F4, pc::keycode::kF1 + 3, true},
-    {SDLK_F5, pc::keycode::kF1 + 4, true},
-    {SDLK_F6, pc::keycode::kF1 + 5, true},
-    {SDLK_F7, pc::keycode::kF1 + 6, true},
-    {SDLK_F8, pc::keycode::kF1 + 7, true},
-    {SDLK_F9, pc::keycode::kF1 + 8, true},
-    {SDLK_F10, pc::keycode::kF1 + 9, true},
+    {SDLK_UP, console::keycode::kUp, true},
+    {SDLK_DOWN, console::keycode::kDown, true},
+    {SDLK_LEFT, console::keycode::kLeft, true},
+    {SDLK_RIGHT, console::keycode::kRight, true},
+    {SDLK_HOME, console::keycode::kHome, true},
+    {SDLK_END, console::keycode::kEnd, true},
+    {SDLK_INSERT, console::keycode::kInsert, true},
+    {SDLK_DELETE, console::keycode::kDelete, true},
+    {SDLK_PAGEUP, console::keycode::kPageUp, true},
+    {SDLK_PAGEDOWN, console::keycode::kPageDown, true},
+    {SDLK_F1, console::keycode::kF1 + 0, true},
+    {SDLK_F2, console::keycode::kF1 + 1, true},
+    {SDLK_F3, console::keycode::kF1 + 2, true},
+    {SDLK_F4, console::keycode::kF1 + 3, true},
+    {SDLK_F5, console::keycode::kF1 + 4, true},
+    {SDLK_F6, console::keycode::kF1 + 5, true},
+    {SDLK_F7, console::keycode::kF1 + 6, true},
+    {SDLK_F8, console::keycode::kF1 + 7, true},
+    {SDLK_F9, console::keycode::kF1 + 8, true},
+    {SDLK_F10, console::keycode::kF1 + 9, true},
 }};
 
 // With Num Lock off the keypad is a second set of cursor keys, as on a PC.
 constexpr std::array<KeyMapping, 10> kKeypadCursorKeys = {{
-    {SDLK_KP_8, pc::keycode::kUp, true},
-    {SDLK_KP_2, pc::keycode::kDown, true},
-    {SDLK_KP_4, pc::keycode::kLeft, true},
-    {SDLK_KP_6, pc::keycode::kRight, true},
-    {SDLK_KP_7, pc::keycode::kHome, true},
-    {SDLK_KP_1, pc::keycode::kEnd, true},
-    {SDLK_KP_9, pc::keycode::kPageUp, true},
-    {SDLK_KP_3, pc::keycode::kPageDown, true},
-    {SDLK_KP_0, pc::keycode::kInsert, true},
-    {SDLK_KP_PERIOD, pc::keycode::kDelete, true},
+    {SDLK_KP_8, console::keycode::kUp, true},
+    {SDLK_KP_2, console::keycode::kDown, true},
+    {SDLK_KP_4, console::keycode::kLeft, true},
+    {SDLK_KP_6, console::keycode::kRight, true},
+    {SDLK_KP_7, console::keycode::kHome, true},
+    {SDLK_KP_1, console::keycode::kEnd, true},
+    {SDLK_KP_9, console::keycode::kPageUp, true},
+    {SDLK_KP_3, console::keycode::kPageDown, true},
+    {SDLK_KP_0, console::keycode::kInsert, true},
+    {SDLK_KP_PERIOD, console::keycode::kDelete, true},
 }};
 
 std::string keyText(const KeyMapping& mapping) {
-  return mapping.extended ? pc::extendedKey(mapping.code) : std::string(1, static_cast<char>(mapping.code));
+  return mapping.extended ? console::extendedKey(mapping.code) : std::string(1, static_cast<char>(mapping.code));
 }
 
 WindowCommand commandFor(SDL_Keycode key, Uint16 modifiers) {
@@ -90,8 +90,8 @@ KeyDownAction actionForKeyDown(SDL_Keycode key, Uint16 modifiers) {
 std::vector<std::string> consoleKeysForText(std::string_view utf8) {
   std::vector<std::string> keys;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t length = pc::decodeUtf8Character(utf8.substr(pos)).length;
-    if (const auto key = pc::keyForTypedCharacter(utf8.substr(pos))) keys.emplace_back(1, *key);
+    const std::size_t length = console::decodeUtf8Character(utf8.substr(pos)).length;
+    if (const auto key = console::keyForTypedCharacter(utf8.substr(pos))) keys.emplace_back(1, *key);
     pos += length == 0 ? 1 : length;
   }
   return keys;
@@ -99,8 +99,8 @@ std::vector<std::string> consoleKeysForText(std::string_view utf8) {
 
 std::uint8_t lockFlagsFor(Uint16 modifiers) {
   std::uint8_t flags = 0;
-  if (modifiers & KMOD_CAPS) flags |= pc::kCapsLockBit;
-  if (modifiers & KMOD_NUM) flags |= pc::kNumLockBit;
+  if (modifiers & KMOD_CAPS) flags |= console::kCapsLockBit;
+  if (modifiers & KMOD_NUM) flags |= console::kNumLockBit;
   return flags;
 }
 

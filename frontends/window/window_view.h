@@ -37,7 +37,7 @@ class WindowView {
 // not 32-bit colour).
 std::unique_ptr<WindowView> openSurfaceView(SDL_Window* window);
 
-// A texture scaled by SDL's renderer. Throws pc::ConsoleError when the
+// A texture scaled by SDL's renderer. Throws console::ConsoleError when the
 // window cannot draw at all.
 std::unique_ptr<WindowView> openRendererView(SDL_Window* window);
 

@@ -28,10 +28,10 @@ std::string say(const Parts&... parts) {
 }
 
 bool isField(int index) {
-  const int row = sfinx::rowOf(index);
-  const int column = sfinx::columnOf(index);
-  return row >= sfinx::kTopRow && row <= sfinx::kBottomRow && column >= sfinx::kFirstColumn &&
-         column <= sfinx::kLastColumn;
+  const int row = zudor::rowOf(index);
+  const int column = zudor::columnOf(index);
+  return row >= zudor::kTopRow && row <= zudor::kBottomRow && column >= zudor::kFirstColumn &&
+         column <= zudor::kLastColumn;
 }
 
 std::string checkEight(const eight::Eight& game) {
@@ -46,10 +46,10 @@ std::string checkEight(const eight::Eight& game) {
   return checkDeck(game.cardsInPlay());
 }
 
-GridView gridOf(const sfinx::Zudor& game) {
+GridView gridOf(const zudor::Zudor& game) {
   GridView view;
-  for (int i = 1; i < sfinx::kGridCells; ++i) view.cells[static_cast<std::size_t>(i)] = game.board.at(i);
-  for (int c = sfinx::kFirstColumn; c <= sfinx::kLastColumn; ++c)
+  for (int i = 1; i < zudor::kGridCells; ++i) view.cells[static_cast<std::size_t>(i)] = game.board.at(i);
+  for (int c = zudor::kFirstColumn; c <= zudor::kLastColumn; ++c)
     view.columnTop[static_cast<std::size_t>(c)] = game.board.columnTop(c);
   view.moveCount = game.moveCount;
   return view;
@@ -81,30 +81,30 @@ std::string checkDeck(const std::vector<eight::Card>& cards) {
 
 GridView emptyGrid() {
   GridView view;
-  for (int i = 1; i < sfinx::kGridCells; ++i) view.cells[static_cast<std::size_t>(i)] = isField(i) ? 0 : sfinx::kBorder;
-  for (int c = sfinx::kFirstColumn; c <= sfinx::kLastColumn; ++c)
-    view.columnTop[static_cast<std::size_t>(c)] = sfinx::cellIndex(sfinx::kBottomRow, c);
+  for (int i = 1; i < zudor::kGridCells; ++i) view.cells[static_cast<std::size_t>(i)] = isField(i) ? 0 : zudor::kBorder;
+  for (int c = zudor::kFirstColumn; c <= zudor::kLastColumn; ++c)
+    view.columnTop[static_cast<std::size_t>(c)] = zudor::cellIndex(zudor::kBottomRow, c);
   return view;
 }
 
 std::string checkGrid(const GridView& grid) {
   std::array<int, 3> pieces{};
-  for (int i = 1; i < sfinx::kGridCells; ++i) {
+  for (int i = 1; i < zudor::kGridCells; ++i) {
     const int value = grid.cells[static_cast<std::size_t>(i)];
     if (!isField(i)) {
-      if (value != sfinx::kBorder) return say("ZUDOR: border cell ", i, " holds ", value);
+      if (value != zudor::kBorder) return say("ZUDOR: border cell ", i, " holds ", value);
       continue;
     }
     if (value < 0 || value > 2) return say("ZUDOR: field cell ", i, " holds ", value);
     ++pieces[static_cast<std::size_t>(value)];
   }
-  for (int c = sfinx::kFirstColumn; c <= sfinx::kLastColumn; ++c) {
+  for (int c = zudor::kFirstColumn; c <= zudor::kLastColumn; ++c) {
     const int top = grid.columnTop[static_cast<std::size_t>(c)];
     // The top is a field cell of the column, or the border cell above it when full.
-    if (top < c || top > sfinx::cellIndex(sfinx::kBottomRow, c) || sfinx::columnOf(top) != c)
+    if (top < c || top > zudor::cellIndex(zudor::kBottomRow, c) || zudor::columnOf(top) != c)
       return say("ZUDOR: column ", c, " has its top at ", top);
-    for (int row = sfinx::kTopRow; row <= sfinx::kBottomRow; ++row) {
-      const int index = sfinx::cellIndex(row, c);
+    for (int row = zudor::kTopRow; row <= zudor::kBottomRow; ++row) {
+      const int index = zudor::cellIndex(row, c);
       const bool filled = grid.cells[static_cast<std::size_t>(index)] != 0;
       if (filled != (index > top))
         return say("ZUDOR: column ", c, " (top ", top, ") has ", filled ? "a piece" : "a gap", " at row ", row);
@@ -120,11 +120,11 @@ std::string checkGrid(const GridView& grid) {
 std::string checkCube(const std::array<int, 65>& cells, int computerMoves) {
   int crosses = 0;
   int noughts = 0;
-  for (int cell = 1; cell <= luffar::kCellCount; ++cell) {
+  for (int cell = 1; cell <= vovezu::kCellCount; ++cell) {
     const int value = cells[static_cast<std::size_t>(cell)];
-    if (value == luffar::kCross) ++crosses;
-    else if (value == luffar::kNought) ++noughts;
-    else if (value != luffar::kEmpty) return say("VOVEZU: cell ", cell, " holds ", value);
+    if (value == vovezu::kCross) ++crosses;
+    else if (value == vovezu::kNought) ++noughts;
+    else if (value != vovezu::kEmpty) return say("VOVEZU: cell ", cell, " holds ", value);
   }
   if (crosses - noughts < 0 || crosses - noughts > 1)
     return say("VOVEZU: ", crosses, " crosses against ", noughts, " noughts");
@@ -168,11 +168,11 @@ std::string checkLander(float x, float y) {
   return {};
 }
 
-std::string checkScreen(const pc::Screen& screen) {
-  const bool columnsFit = screen.mode == pc::ScreenMode::Graphics ? screen.columns == pc::kGraphicsColumns
+std::string checkScreen(const console::Screen& screen) {
+  const bool columnsFit = screen.mode == console::ScreenMode::Graphics ? screen.columns == console::kGraphicsColumns
                                                                   : screen.columns == 40 || screen.columns == 80;
   if (!columnsFit) return say("screen: ", screen.columns, " columns");
-  if (screen.cursorRow < 1 || screen.cursorRow > pc::kRows || screen.cursorColumn < 1 ||
+  if (screen.cursorRow < 1 || screen.cursorRow > console::kRows || screen.cursorColumn < 1 ||
       screen.cursorColumn > screen.columns)
     return say("screen: cursor at row ", screen.cursorRow, ", column ", screen.cursorColumn);
   return {};
@@ -180,10 +180,10 @@ std::string checkScreen(const pc::Screen& screen) {
 
 std::string checkProgram(const frame::Program& program) {
   if (const auto* game = dynamic_cast<const eight::Eight*>(&program)) return checkEight(*game);
-  if (const auto* game = dynamic_cast<const sfinx::Zudor*>(&program)) return checkGrid(gridOf(*game));
-  if (const auto* game = dynamic_cast<const luffar::Vovezu*>(&program)) return checkCube(game->cells, game->computerMoves);
+  if (const auto* game = dynamic_cast<const zudor::Zudor*>(&program)) return checkGrid(gridOf(*game));
+  if (const auto* game = dynamic_cast<const vovezu::Vovezu*>(&program)) return checkCube(game->cells, game->computerMoves);
   if (const auto* game = dynamic_cast<const towers::Towers*>(&program)) return checkTowers(towerOf(*game));
-  if (const auto* game = dynamic_cast<const lander::Skorvate*>(&program)) return checkLander(game->landerX, game->landerY);
+  if (const auto* game = dynamic_cast<const skorvate::Skorvate*>(&program)) return checkLander(game->landerX, game->landerY);
   return {};
 }
 

@@ -24,8 +24,8 @@ std::string checkDeck(const std::vector<eight::Card>& cards);
 // top is its lowest empty cell with pieces only below it; the pieces are the
 // moves made, the two sides at most one apart.
 struct GridView {
-  std::array<std::int16_t, sfinx::kGridCells> cells{};
-  std::array<int, sfinx::kLastColumn + 1> columnTop{};
+  std::array<std::int16_t, zudor::kGridCells> cells{};
+  std::array<int, zudor::kLastColumn + 1> columnTop{};
   int moveCount = 0;
 };
 GridView emptyGrid();
@@ -52,7 +52,7 @@ std::string checkTowers(const TowerView& view);
 std::string checkLander(float x, float y);
 
 // The screen the console keeps: cursor on it, a column count of its mode.
-std::string checkScreen(const pc::Screen& screen);
+std::string checkScreen(const console::Screen& screen);
 
 // The checks of whichever program this is (none for the menu and the rules viewer).
 std::string checkProgram(const frame::Program& program);

@@ -49,11 +49,11 @@ std::uint64_t hashBytes(std::uint64_t h, const std::uint8_t* bytes, std::size_t 
 }
 
 // What a person sees: the mode, the cells, and in graphics mode the pixels.
-std::uint64_t screenHash(const pc::Screen& s) {
+std::uint64_t screenHash(const console::Screen& s) {
   std::uint64_t h = mix(static_cast<std::uint64_t>(s.mode), static_cast<std::uint64_t>(s.columns));
   h = mix(h, static_cast<std::uint64_t>(s.border));
-  for (const pc::Cell& cell : s.cells) h = mix(h, (std::uint64_t{cell.code} << 8) | cell.attr);
-  if (s.mode == pc::ScreenMode::Graphics) {
+  for (const console::Cell& cell : s.cells) h = mix(h, (std::uint64_t{cell.code} << 8) | cell.attr);
+  if (s.mode == console::ScreenMode::Graphics) {
     h = mix(h, static_cast<std::uint64_t>(s.graphicsBackground * 2 + s.palette));
     h = hashBytes(h, s.pixels.data(), s.pixels.size());
   }
@@ -62,7 +62,7 @@ std::uint64_t screenHash(const pc::Screen& s) {
 
 }  // namespace
 
-void SoakDevice::attach(pc::Console& console, const frame::ProgramHost& host) {
+void SoakDevice::attach(console::Console& console, const frame::ProgramHost& host) {
   console_ = &console;
   host_ = &host;
   // A new console counts its screen versions and inputs afresh.
@@ -92,7 +92,7 @@ void SoakDevice::waitUntil(double until, bool wakeOnInput) {
   if (++waits_ % kHeartbeatWaits == 0 && onHeartbeat) onHeartbeat();
   if (budgetSpent()) {
     cut_ = Cut::BudgetSpent;
-    throw pc::RunEnd{0};
+    throw console::RunEnd{0};
   }
   if (!std::isfinite(until)) {
     // The program blocks for a key: the person types when the moment comes.
@@ -113,7 +113,7 @@ void SoakDevice::waitUntil(double until, bool wakeOnInput) {
 }
 
 bool SoakDevice::typeNext() {
-  pc::Keyboard& keyboard = console_->keyboard();
+  console::Keyboard& keyboard = console_->keyboard();
   const std::string program = currentProgram();
   const Profile& profile = profileOf(program);
   // Now and then the person hammers the keyboard or holds a key down, well
@@ -122,7 +122,7 @@ bool SoakDevice::typeNext() {
     heldKey_.clear();
     burstLeft_ = kShortestBurst + typist_.below(kLongestBurst - kShortestBurst + 1);
     if (typist_.chance(0.5)) {
-      const Stroke held = typist_.next(profile, (keyboard.lockFlags() & pc::kCapsLockBit) != 0);
+      const Stroke held = typist_.next(profile, (keyboard.lockFlags() & console::kCapsLockBit) != 0);
       if (held.kind == Stroke::Kind::Key) heldKey_ = held.key;
       burstLeft_ = kShortestHold + typist_.below(kLongestHold - kShortestHold + 1);
     }
@@ -165,7 +165,7 @@ bool SoakDevice::typeNext() {
   lastStrokeAt_ = now_;
   if (excursion_ > limits_.excursionKeys) {
     cut_ = Cut::Excursion;
-    throw pc::RunEnd{0};
+    throw console::RunEnd{0};
   }
   return true;
 }
@@ -177,7 +177,7 @@ Stroke SoakDevice::nextStroke(const Profile& profile) {
     if (plan.empty() && typist_.chance(profile.senseChance)) plan = sensibleStrokes(*host_->running(), console_->screen());
     for (Stroke& planned : plan) plan_.push_back(std::move(planned));
   }
-  if (plan_.empty()) return typist_.next(profile, (console_->keyboard().lockFlags() & pc::kCapsLockBit) != 0);
+  if (plan_.empty()) return typist_.next(profile, (console_->keyboard().lockFlags() & console::kCapsLockBit) != 0);
   Stroke stroke = std::move(plan_.front());
   plan_.pop_front();
   return stroke;
@@ -190,8 +190,8 @@ const Profile& SoakDevice::profileOf(const std::string& program) {
 }
 
 void SoakDevice::check() {
-  const pc::Screen& screen = console_->screen();
-  const pc::Keyboard& keyboard = console_->keyboard();
+  const console::Screen& screen = console_->screen();
+  const console::Keyboard& keyboard = console_->keyboard();
   const bool due = screen.version != checkedVersion_ || keyboard.inputCount() != checkedInputs_ ||
                    keyboard.size() != checkedKeysWaiting_ || now_ - checkedAt_ >= kCheckEverySeconds;
   if (due) {

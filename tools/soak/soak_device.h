@@ -22,7 +22,7 @@ struct SoakFault {
   std::string what;
 };
 
-// Why the device ended a session (thrown as pc::RunEnd, as a closed window is).
+// Why the device ended a session (thrown as console::RunEnd, as a closed window is).
 enum class Cut { None, BudgetSpent, Excursion };
 
 struct ProgramTally {
@@ -39,14 +39,14 @@ struct DeviceLimits {
   int typeAhead = 2;                  // keys waiting in the buffer before the person waits too
 };
 
-class SoakDevice final : public pc::Device {
+class SoakDevice final : public console::Device {
  public:
   SoakDevice(std::string target, Typist& typist, DeviceLimits limits)
       : target_(std::move(target)), typist_(typist), limits_(limits) {}
 
   // The console typed at and the host whose running program is checked; a
   // new pair for every session.
-  void attach(pc::Console& console, const frame::ProgramHost& host);
+  void attach(console::Console& console, const frame::ProgramHost& host);
   // Counts a start of `program` (the run's registry calls it).
   void noteStart(const std::string& program);
 
@@ -84,7 +84,7 @@ class SoakDevice final : public pc::Device {
   std::string target_;
   Typist& typist_;
   DeviceLimits limits_;
-  pc::Console* console_ = nullptr;
+  console::Console* console_ = nullptr;
   const frame::ProgramHost* host_ = nullptr;
 
   double now_ = 0.0;

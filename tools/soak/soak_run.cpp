@@ -55,19 +55,19 @@ SoakResult runSoak(const SoakSetup& setup) {
 
   // Every session is a fresh start of the program, as from the command line:
   // a new console (the locks as the person left them) on the same clock.
-  pc::ConsoleOptions options;
+  console::ConsoleOptions options;
   result.startTimeOfDay = std::floor(typist.uniform(0.0, kSecondsPerDay));
   options.startTimeOfDay = result.startTimeOfDay;
   options.capsLock = true;
   options.locateFile = app::dataFileLocator({{}, {}, setup.dataDirectory});
-  std::optional<pc::Console> console;
+  std::optional<console::Console> console;
   std::optional<frame::ProgramHost> host;
 
   // The programs by name, each start counted.
   const frame::ProgramRegistry& base = setup.registry ? *setup.registry : programs::systemPrograms();
   frame::ProgramRegistry counted;
   for (const std::string& name : base.names())
-    counted.add(name, [&base, &device, name](pc::Console& con, frame::SharedBlock& block) {
+    counted.add(name, [&base, &device, name](console::Console& con, frame::SharedBlock& block) {
       device.noteStart(name);
       return base.create(name, con, block);
     });
@@ -84,12 +84,12 @@ SoakResult runSoak(const SoakSetup& setup) {
     result.failedIn = host->current();
     result.failedAtSeconds = device.now();
     result.recentKeys = device.recentKeys();
-    result.screen = pc::screenText(console->screen());
+    result.screen = console::screenText(console->screen());
   };
 
   int emptySessions = 0;
   while (result.passed && !device.budgetSpent()) {
-    const std::uint8_t locks = console ? console->keyboard().lockFlags() : pc::kCapsLockBit;
+    const std::uint8_t locks = console ? console->keyboard().lockFlags() : console::kCapsLockBit;
     host.reset();
     console.reset();
     console.emplace(device, options);
@@ -103,11 +103,11 @@ SoakResult runSoak(const SoakSetup& setup) {
     ++result.sessions;
     try {
       host->run(setup.program, startBlock(setup.program, typist));
-    } catch (const pc::RunEnd&) {
+    } catch (const console::RunEnd&) {
       if (device.cut() == Cut::None) fail("the run ended from outside the soak");
     } catch (const SoakFault& fault) {
       fail(fault.what);
-    } catch (const pc::ConsoleError& error) {
+    } catch (const console::ConsoleError& error) {
       fail(std::string("console error: ") + error.what());
     } catch (const std::exception& error) {
       fail(std::string("exception: ") + error.what());
@@ -116,7 +116,7 @@ SoakResult runSoak(const SoakSetup& setup) {
     if (result.passed && emptySessions >= kMostEmptySessions)
       fail(setup.program + " ends at once, start after start, taking no key");
   }
-  if (result.passed) result.screen = pc::screenText(console->screen());
+  if (result.passed) result.screen = console::screenText(console->screen());
   result.keys = device.keysTyped();
   result.checks = device.checksMade();
   result.consoleSeconds = device.now();

@@ -10,8 +10,8 @@
 namespace soak {
 namespace {
 
-using pc::extendedKey;
-namespace kc = pc::keycode;
+using console::extendedKey;
+namespace kc = console::keycode;
 
 // Letters a Swedish person types in names and initials.
 const std::string kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ"_cp;
@@ -269,7 +269,7 @@ std::string scriptText(const std::string& key) {
   if (key == "\t") return "{Tab}";
   if (key == " ") return "{Space}";
   if (key == "{") return "{{";
-  return pc::toUtf8(key);
+  return console::toUtf8(key);
 }
 
 }  // namespace soak
