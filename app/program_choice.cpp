@@ -8,7 +8,7 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 7> kProgramNames = {"KAVALUNA", "VELMORI", "VOVEZU",  "EIGHT",
+constexpr std::array<std::string_view, 7> kProgramNames = {"KAVALUNA", "VELMORI",  "VOVEZU", "EIGHT",
                                                            "ZUDOR",    "SKORVATE", "TOWERS"};
 
 std::string capitals(std::string_view text) {
@@ -33,8 +33,8 @@ ProgramChoice chooseProgram(int argc, const char* const* argv) {
     // kavaluna towers, as a person types it, or kavaluna TOWERS.
     const std::string named = capitals(argv[1]);
     if (!isProgram(named)) {
-      choice.error = std::string("there is no program ") + argv[1] +
-                     " (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)";
+      choice.error =
+          std::string("there is no program ") + argv[1] + " (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)";
       return choice;
     }
     choice.program = named;

@@ -8,10 +8,10 @@
 namespace app {
 
 struct ProgramChoice {
-  std::string program;  // one of the seven names, in capitals
-  int firstOption = 1;  // where the program's own options begin in argv
-  bool version = false; // --version among them
-  std::string error;    // a word that names no program; exit 2
+  std::string program;   // one of the seven names, in capitals
+  int firstOption = 1;   // where the program's own options begin in argv
+  bool version = false;  // --version among them
+  std::string error;     // a word that names no program; exit 2
 };
 
 ProgramChoice chooseProgram(int argc, const char* const* argv);

@@ -55,10 +55,14 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
       decidingTheRun.push_back(name);
     if (name == "--frontend") {
       needValue();
-      if (value == "window") options.frontEnd = FrontEndKind::Window;
-      else if (value == "terminal") options.frontEnd = FrontEndKind::Terminal;
-      else if (value == "headless") options.frontEnd = FrontEndKind::Headless;
-      else throw console::ConsoleError("--frontend: \"" + value + "\" is not window, terminal or headless");
+      if (value == "window")
+        options.frontEnd = FrontEndKind::Window;
+      else if (value == "terminal")
+        options.frontEnd = FrontEndKind::Terminal;
+      else if (value == "headless")
+        options.frontEnd = FrontEndKind::Headless;
+      else
+        throw console::ConsoleError("--frontend: \"" + value + "\" is not window, terminal or headless");
     } else if (name == "--keys") {
       needValue();
       options.keys = value;
@@ -151,7 +155,9 @@ std::string whatItIs(const std::string& programName) {
 std::string usageText(const std::string& programName) {
   return whatItIs(programName) +
          "\n"
-         "usage: " + programName + " [options]\n"
+         "usage: " +
+         programName +
+         " [options]\n"
          "  --frontend=window|terminal|headless  where to run (default: window with a display, else terminal)\n"
          "  --keys=SCRIPT       keys typed in order: characters, {Enter} {Esc} {Backspace} {Tab} {Space}\n"
          "                      {Up} {Down} {Left} {Right} {Home} {End} {Insert} {Delete} {PgUp} {PgDn}\n"

@@ -13,17 +13,17 @@ enum class FrontEndKind { Default, Window, Terminal, Headless };
 
 struct RunOptions {
   FrontEndKind frontEnd = FrontEndKind::Default;
-  std::string keys;                  // the key script, from --keys or --keys-file
+  std::string keys;  // the key script, from --keys or --keys-file
   double idleSeconds = 10.0;
   bool dumpScreen = false;
   std::string pngPath;
   std::string soundLogPath;
   std::optional<std::int64_t> seed;
-  std::optional<double> timeOfDay;   // seconds since midnight
+  std::optional<double> timeOfDay;  // seconds since midnight
   bool capsLock = false;
   std::string gamesFile;
-  std::string recordPath;            // --record: write the session there
-  std::string replayPath;            // --replay: play that session back
+  std::string recordPath;  // --record: write the session there
+  std::string replayPath;  // --replay: play that session back
   double replaySpeed = 1.0;
   bool help = false;
 };

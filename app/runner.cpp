@@ -105,7 +105,8 @@ int runSystem(const char* programName, int argc, char** argv) {
 
   std::unique_ptr<console::FrontEnd> frontEnd;
   try {
-    frontEnd = makeFrontEnd(options, [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
+    frontEnd =
+        makeFrontEnd(options, [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
   } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
@@ -122,8 +123,8 @@ int runSystem(const char* programName, int argc, char** argv) {
   } else if (session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
-    sessionDevice =
-        std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*session), options.replaySpeed, realTime);
+    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*session),
+                                                             options.replaySpeed, realTime);
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
 

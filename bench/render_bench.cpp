@@ -26,7 +26,8 @@ console::Screen busyGraphicsScreen() {
   screen.mode = console::ScreenMode::Graphics;
   screen.columns = console::kGraphicsColumns;
   for (int y = 0; y < console::kGraphicsHeight; ++y)
-    for (int x = 0; x < console::kGraphicsWidth; ++x) screen.pixel(x, y) = static_cast<std::uint8_t>((x / 8 + y / 8) % 4);
+    for (int x = 0; x < console::kGraphicsWidth; ++x)
+      screen.pixel(x, y) = static_cast<std::uint8_t>((x / 8 + y / 8) % 4);
   return screen;
 }
 

@@ -49,7 +49,8 @@ class XKeyboard {
     height_ = reinterpret_cast<DisplaySize>(dlsym(x11_, "XDisplayHeight"));
     fakeKey_ = reinterpret_cast<FakeKey>(dlsym(xtst_, "XTestFakeKeyEvent"));
     fakeMotion_ = reinterpret_cast<FakeMotion>(dlsym(xtst_, "XTestFakeMotionEvent"));
-    if (open_ && close_ && flush_ && keycode_ && width_ && height_ && fakeKey_ && fakeMotion_) display_ = open_(nullptr);
+    if (open_ && close_ && flush_ && keycode_ && width_ && height_ && fakeKey_ && fakeMotion_)
+      display_ = open_(nullptr);
   }
   ~XKeyboard() {
     if (display_) close_(display_);
@@ -161,9 +162,8 @@ void BM_KeyEventToKeyboardBuffer(benchmark::State& state) {
     } else {
       session.console.waitChar();
     }
-    const double latency = std::chrono::duration<double>(Clock::now().time_since_epoch() -
-                                                         Clock::duration(sentAt.load()))
-                               .count();
+    const double latency =
+        std::chrono::duration<double>(Clock::now().time_since_epoch() - Clock::duration(sentAt.load())).count();
     worst = std::max(worst, latency);
     if (latency <= 0.001) ++withinOneMs;
     state.SetIterationTime(latency);

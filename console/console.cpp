@@ -10,8 +10,8 @@ namespace {
 
 void requireRange(int value, int low, int high, const char* what) {
   if (value < low || value > high)
-    throw ConsoleError(std::string(what) + " " + std::to_string(value) + " out of range " + std::to_string(low) +
-                       "-" + std::to_string(high));
+    throw ConsoleError(std::string(what) + " " + std::to_string(value) + " out of range " + std::to_string(low) + "-" +
+                       std::to_string(high));
 }
 
 constexpr double kSecondsPerDay = 86400.0;

@@ -41,11 +41,11 @@ using FileLocator = std::function<std::string(const std::string& name)>;
 // What a scripted or interactive run was started with.
 struct ConsoleOptions {
   std::vector<ScriptItem> script;
-  double idleSeconds = 10.0;                // headless: see Console::noteLook
-  std::optional<double> startTimeOfDay;     // seconds since midnight; default: the host's local time
-  std::optional<std::int64_t> seed;         // replaces every seeding from the clock
+  double idleSeconds = 10.0;             // headless: see Console::noteLook
+  std::optional<double> startTimeOfDay;  // seconds since midnight; default: the host's local time
+  std::optional<std::int64_t> seed;      // replaces every seeding from the clock
   bool capsLock = false;
-  FileLocator locateFile;                   // unset: a file's name is its path
+  FileLocator locateFile;  // unset: a file's name is its path
 };
 
 class Console {
@@ -117,7 +117,7 @@ class Console {
   void tone(int frequencyHz, double ticks);
   void beep();
   void playMusic(std::string_view text);  // a music string
-  int queuedNotes();                       // background entries still to play
+  int queuedNotes();                      // background entries still to play
 
   // ---- Graphics (graphics mode; x 0-319, y 0-199, colours 0-3) ---------------
   void pset(int x, int y, std::optional<int> colour = std::nullopt);
@@ -134,15 +134,15 @@ class Console {
   void putImage(int x, int y, const Image& image, PutMode mode);
 
   // ---- Numbers and time --------------------------------------------------
-  float rnd();                    // uniform on [0, 1)
-  void randomize(double seed);    // reseed from a value
-  void randomizeFromClock();      // reseed from the time of day (or --seed)
+  float rnd();                  // uniform on [0, 1)
+  void randomize(double seed);  // reseed from a value
+  void randomizeFromClock();    // reseed from the time of day (or --seed)
   // A seed a program builds from the clock itself: --seed where given stands in for it.
   double clockSeed(double fromClock) const;
-  double timer();                 // seconds since midnight, in clock ticks
-  std::string timeText();         // "hh:mm:ss"
-  double now();                   // console time, seconds since the run began
-  void sleep(double seconds);     // a pause on the console clock
+  double timer();              // seconds since midnight, in clock ticks
+  std::string timeText();      // "hh:mm:ss"
+  double now();                // console time, seconds since the run began
+  void sleep(double seconds);  // a pause on the console clock
   void sleepUntil(double consoleTime);
 
   // ---- Files and programs ------------------------------------------------
@@ -151,7 +151,7 @@ class Console {
   FieldReader openTextFile(const std::string& name);
   const ConsoleOptions& options() const { return options_; }
   [[noreturn]] void chain(std::string programName);  // replace the running program
-  [[noreturn]] void end();                            // back to the operating system
+  [[noreturn]] void end();                           // back to the operating system
 
   // ---- For the host and the front ends --------------------------------------
   Screen& screen() { return screen_; }
@@ -175,7 +175,7 @@ class Console {
   // A look that found nothing new: a moment of console time passes; a
   // scripted run that has nothing left to type may end here.
   void noteLook(bool mayEndRun);
-  bool feedScript(bool blocking);   // types the next scripted item when due
+  bool feedScript(bool blocking);  // types the next scripted item when due
   void scheduleNextScriptItem(double from);
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
@@ -196,15 +196,15 @@ class Console {
   Random random_;
   int foreground_ = 7;
   int background_ = 0;
-  bool wrapPending_ = false;  // the last glyph filled the row's last column
-  bool wrapDeferred_ = false; // ... of a bottom row: the cursor stays there until the next glyph
+  bool wrapPending_ = false;   // the last glyph filled the row's last column
+  bool wrapDeferred_ = false;  // ... of a bottom row: the cursor stays there until the next glyph
   double startTimeOfDay_ = 0.0;
   std::string runningProgram_;
 
   // The key script and where it stands.
   std::deque<ScriptItem> script_;
-  double scriptReadyAt_ = 0.0;   // console time at which the next item may be typed
-  double lastActivity_ = 0.0;    // console time of the last key typed or taken
+  double scriptReadyAt_ = 0.0;  // console time at which the next item may be typed
+  double lastActivity_ = 0.0;   // console time of the last key typed or taken
 };
 
 }  // namespace console

@@ -13,8 +13,8 @@ constexpr int kScrollRows = 24;
 
 void checkRange(int value, int low, int high, const char* what) {
   if (value < low || value > high)
-    throw ConsoleError(std::string(what) + " " + std::to_string(value) + " out of range " + std::to_string(low) +
-                       "-" + std::to_string(high));
+    throw ConsoleError(std::string(what) + " " + std::to_string(value) + " out of range " + std::to_string(low) + "-" +
+                       std::to_string(high));
 }
 
 }  // namespace
@@ -99,8 +99,7 @@ void Console::scrollUp() {
     for (int column = 1; column <= kMaxColumns; ++column) screen_.cell(row, column) = screen_.cell(row + 1, column);
   if (screen_.mode == ScreenMode::Graphics) {
     auto& pixels = screen_.pixels;
-    std::copy(pixels.begin() + 8 * kGraphicsWidth, pixels.begin() + kScrollRows * 8 * kGraphicsWidth,
-              pixels.begin());
+    std::copy(pixels.begin() + 8 * kGraphicsWidth, pixels.begin() + kScrollRows * 8 * kGraphicsWidth, pixels.begin());
   }
   clearCells(kScrollRows, kScrollRows);
   touch();

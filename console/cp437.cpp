@@ -53,7 +53,11 @@ std::string toCp437(std::string_view utf8) {
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
     const Utf8Character character = decodeUtf8Character(utf8.substr(pos));
-    if (character.length == 0) { out.push_back(utf8[pos]); ++pos; continue; }
+    if (character.length == 0) {
+      out.push_back(utf8[pos]);
+      ++pos;
+      continue;
+    }
     pos += character.length;
     const auto code = unicodeToCp437(character.codePoint);
     out.push_back(code ? static_cast<char>(*code) : '?');

@@ -46,7 +46,8 @@ FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::
   bytes = withoutEndMark(bytes);
   // Editors that write UTF-8 often put a byte-order mark first; it is no part
   // of the first field.
-  // Departure: [games-file-utf8] a UTF-8 file is read as UTF-8 and its byte-order mark skipped; any other file as code page 437
+  // Departure: [games-file-utf8] a UTF-8 file is read as UTF-8 and its byte-order mark skipped; any other file as code
+  // page 437
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   if (!isValidUtf8(bytes)) {
     text_ = std::string(bytes);

@@ -81,9 +81,7 @@ void setPixel(Screen& screen, int x, int y, int colour) {
   screen.penColour = raster::colourBits(colour);
 }
 
-int pixelAt(const Screen& screen, int x, int y) {
-  return Screen::onScreen(x, y) ? screen.pixel(x, y) : -1;
-}
+int pixelAt(const Screen& screen, int x, int y) { return Screen::onScreen(x, y) ? screen.pixel(x, y) : -1; }
 
 void drawLine(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
   {

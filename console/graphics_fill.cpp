@@ -21,9 +21,7 @@ void floodFill(Screen& screen, int x, int y, int fillColour, int borderColour) {
   if (!Screen::onScreen(x, y)) return;
   const std::uint8_t border = raster::colourBits(borderColour);
   std::vector<std::uint8_t> visited(kGraphicsWidth * kGraphicsHeight, 0);
-  auto open = [&](int px, int py) {
-    return !visited[py * kGraphicsWidth + px] && screen.pixel(px, py) != border;
-  };
+  auto open = [&](int px, int py) { return !visited[py * kGraphicsWidth + px] && screen.pixel(px, py) != border; };
   if (!open(x, y)) return;
 
   raster::Plotter plotter(screen, fillColour);

@@ -19,13 +19,19 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-const std::array<std::pair<std::string_view, std::string_view>, 5> kPlainKeys = {{
-    {"enter", "\r"}, {"esc", "\x1b"}, {"backspace", "\b"}, {"tab", "\t"}, {"space", " "}}};
+const std::array<std::pair<std::string_view, std::string_view>, 5> kPlainKeys = {
+    {{"enter", "\r"}, {"esc", "\x1b"}, {"backspace", "\b"}, {"tab", "\t"}, {"space", " "}}};
 
-const std::array<std::pair<std::string_view, int>, 10> kExtendedKeys = {{
-    {"up", keycode::kUp}, {"down", keycode::kDown}, {"left", keycode::kLeft}, {"right", keycode::kRight},
-    {"home", keycode::kHome}, {"end", keycode::kEnd}, {"insert", keycode::kInsert},
-    {"delete", keycode::kDelete}, {"pgup", keycode::kPageUp}, {"pgdn", keycode::kPageDown}}};
+const std::array<std::pair<std::string_view, int>, 10> kExtendedKeys = {{{"up", keycode::kUp},
+                                                                         {"down", keycode::kDown},
+                                                                         {"left", keycode::kLeft},
+                                                                         {"right", keycode::kRight},
+                                                                         {"home", keycode::kHome},
+                                                                         {"end", keycode::kEnd},
+                                                                         {"insert", keycode::kInsert},
+                                                                         {"delete", keycode::kDelete},
+                                                                         {"pgup", keycode::kPageUp},
+                                                                         {"pgdn", keycode::kPageDown}}};
 
 ScriptItem namedItem(std::string_view name) {
   const std::string key = lower(name);
@@ -75,8 +81,7 @@ std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
     const Utf8Character character = decodeUtf8Character(utf8.substr(pos));
     const std::optional<char> key = keyForTypedCharacter(character.codePoint);
     if (!key && character.codePoint == 0)
-      throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) +
-                         " cannot be typed");
+      throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) + " cannot be typed");
     if (!key)
       throw ConsoleError("key script: the character '" + std::string(utf8.substr(pos, character.length)) +
                          "' cannot be typed");

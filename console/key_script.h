@@ -14,8 +14,8 @@ namespace console {
 struct ScriptItem {
   enum class Kind { Key, CapsLock, NumLock, Wait };
   Kind kind = Kind::Key;
-  std::string key;       // Kind::Key: one character, or 0 and a key code
-  double seconds = 0.0;  // Kind::Wait
+  std::string key;           // Kind::Key: one character, or 0 and a key code
+  double seconds = 0.0;      // Kind::Wait
   std::optional<double> at;  // not typed before this console time (a replayed session)
   int line = 0;              // the line of the session file it came from
   bool operator==(const ScriptItem&) const = default;

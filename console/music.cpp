@@ -43,9 +43,13 @@ class MusicReader {
       const std::size_t at = pos_;
       const char command = upper(text_[pos_++]);
       switch (command) {
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
-          letterNote(command);
-          break;
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F':
+        case 'G': letterNote(command); break;
         case 'N': numberedNote(at); break;
         case 'P': {
           const int length = number(at, "rest length", kMinLength, kMaxLength);
@@ -58,7 +62,9 @@ class MusicReader {
         case 'L': state_.noteLength = number(at, "note length", kMinLength, kMaxLength); break;
         case 'T': state_.tempo = number(at, "tempo", kMinTempo, kMaxTempo); break;
         case 'M': mode(at); break;
-        case '+': case '-': case '#': fail(at, quoted(at) + " must follow a note");
+        case '+':
+        case '-':
+        case '#': fail(at, quoted(at) + " must follow a note");
         case '.': fail(at, "'.' must follow a note or rest");
         default:
           if (isDigit(command)) fail(at, "number " + quoted(at) + " without a command");
@@ -87,8 +93,7 @@ class MusicReader {
 
   // Departure: [malformed-strings] a malformed music string is a console error naming the string and the position
   [[noreturn]] void fail(std::size_t at, const std::string& what) const {
-    throw ConsoleError("music string \"" + toUtf8(text_) + "\": " + what + " at position " +
-                       std::to_string(at + 1));
+    throw ConsoleError("music string \"" + toUtf8(text_) + "\": " + what + " at position " + std::to_string(at + 1));
   }
 
   // A number after a command, if one follows. Its digits stay as written for
@@ -104,8 +109,8 @@ class MusicReader {
       if (value > max) break;
     }
     if (value < min || value > max)
-      fail(start, std::string(what) + " " + std::string(digits) + " out of range " + std::to_string(min) +
-                      "-" + std::to_string(max));
+      fail(start, std::string(what) + " " + std::string(digits) + " out of range " + std::to_string(min) + "-" +
+                      std::to_string(max));
     return static_cast<int>(value);
   }
 
@@ -151,9 +156,18 @@ class MusicReader {
     const auto letter = peek();
     if (!letter) fail(at, "'M' needs S, N, L, B or F");
     switch (*letter) {
-      case 'S': state_.staccato = true; state_.legato = false; break;
-      case 'N': state_.staccato = false; state_.legato = false; break;
-      case 'L': state_.staccato = false; state_.legato = true; break;
+      case 'S':
+        state_.staccato = true;
+        state_.legato = false;
+        break;
+      case 'N':
+        state_.staccato = false;
+        state_.legato = false;
+        break;
+      case 'L':
+        state_.staccato = false;
+        state_.legato = true;
+        break;
       case 'B': state_.background = true; break;
       case 'F': state_.background = false; break;
       default: fail(pos_, "unknown mode 'M" + toUtf8(text_.substr(pos_, 1)) + "'");
@@ -173,9 +187,7 @@ class MusicReader {
     notes_.push_back(Note{static_cast<int>(std::lround(frequencyHz)), whole, sounding, state_.background});
   }
 
-  void rest(int length, int dotCount) {
-    notes_.push_back(Note{0, seconds(length, dotCount), 0.0, state_.background});
-  }
+  void rest(int length, int dotCount) { notes_.push_back(Note{0, seconds(length, dotCount), 0.0, state_.background}); }
 
   std::string_view text_;
   MusicState state_;

@@ -10,9 +10,9 @@ namespace console {
 // Kept from one string to the next until a command changes it; starts afresh
 // for each program.
 struct MusicState {
-  int octave = 4;      // 0-6
-  int noteLength = 4;  // 1-64: 1 whole, 4 quarter...
-  int tempo = 120;     // quarter notes a minute, 32-255
+  int octave = 4;           // 0-6
+  int noteLength = 4;       // 1-64: 1 whole, 4 quarter...
+  int tempo = 120;          // quarter notes a minute, 32-255
   bool staccato = false;    // sound 3/4 of each note instead of 7/8
   bool legato = false;      // sound the whole of each note ("ML"; never with staccato)
   bool background = false;  // notes go to the queue; the program goes on
@@ -21,10 +21,10 @@ struct MusicState {
 
 // One note or rest as the speaker plays it.
 struct Note {
-  int frequencyHz = 0;          // 0 for a rest
-  double seconds = 0.0;         // the whole length
-  double soundingSeconds = 0.0; // how long it sounds (7/8 or 3/4 of a note; 0 for a rest)
-  bool background = false;      // played from the queue (an "MB" came ahead of it)
+  int frequencyHz = 0;           // 0 for a rest
+  double seconds = 0.0;          // the whole length
+  double soundingSeconds = 0.0;  // how long it sounds (7/8 or 3/4 of a note; 0 for a rest)
+  bool background = false;       // played from the queue (an "MB" came ahead of it)
   bool operator==(const Note&) const = default;
 };
 

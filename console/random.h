@@ -8,7 +8,10 @@ namespace console {
 
 class Random {
  public:
-  Random() { reseed(0.0); state_ = kStartState; }
+  Random() {
+    reseed(0.0);
+    state_ = kStartState;
+  }
   float next();
   // Any value is a seed, negative and fractional ones too; equal values give
   // equal sequences.

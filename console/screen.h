@@ -16,9 +16,9 @@ inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kGraphicsColumns = 40;  // 8x8 text cells on the graphics screen
 
 // The 16 colours as a VGA shows them, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kPcColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+inline constexpr std::array<std::uint32_t, 16> kPcColours = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // Graphics colours 1-3 of each palette, as indices into kPcColours, chosen
 // by their names: palette 0 green (2), red (4), brown (6); palette 1 cyan (3),
@@ -72,7 +72,8 @@ struct Screen {
 
   // RGB of a graphics colour index under the present background and palette.
   std::uint32_t graphicsRgb(int colour) const {
-    return colour == 0 ? kPcColours[graphicsBackground & 15] : kPcColours[kPaletteColours[palette & 1][(colour - 1) & 3]];
+    return colour == 0 ? kPcColours[graphicsBackground & 15]
+                       : kPcColours[kPaletteColours[palette & 1][(colour - 1) & 3]];
   }
 };
 

@@ -6,7 +6,8 @@ namespace console {
 
 std::string rowText(const Screen& screen, int row) {
   std::string codes;
-  for (int column = 1; column <= screen.columns; ++column) codes.push_back(static_cast<char>(screen.cell(row, column).code));
+  for (int column = 1; column <= screen.columns; ++column)
+    codes.push_back(static_cast<char>(screen.cell(row, column).code));
   return toUtf8(codes);
 }
 

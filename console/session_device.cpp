@@ -187,8 +187,7 @@ void SessionDevice::passTo(double consoleTime) {
     while (inner_.now() < target) {
       inner_.waitUntil(target, true);
       if (stopRequested_) {
-        std::fprintf(stderr, "note: the replay was stopped by a key at console time %s\n",
-                     timeText(now_).c_str());
+        std::fprintf(stderr, "note: the replay was stopped by a key at console time %s\n", timeText(now_).c_str());
         throw RunEnd{0};
       }
     }

@@ -104,10 +104,10 @@ class SessionDevice final : public Device, public KeyboardTap {
   double innerStart_ = 0.0;
   std::vector<Pending> pending_;
   std::size_t nextEvent_ = 0;
-  bool stopRequested_ = false;         // replay: a key from the front end ends it
-  bool endReached_ = false;            // replay: the run stopped where the recording does
-  double cutShortAt_ = 0.0;            // replay: the last event of a recording without an end
-  std::optional<RunEnd> deferredStop_; // recording: the run stops as the next wait begins
+  bool stopRequested_ = false;          // replay: a key from the front end ends it
+  bool endReached_ = false;             // replay: the run stopped where the recording does
+  double cutShortAt_ = 0.0;             // replay: the last event of a recording without an end
+  std::optional<RunEnd> deferredStop_;  // recording: the run stops as the next wait begins
   std::string mismatch_;
 };
 

@@ -13,13 +13,19 @@
 namespace console {
 namespace {
 
-const std::array<std::pair<char, std::string_view>, 6> kPlainNames = {{
-    {'\r', "{Enter}"}, {'\x1b', "{Esc}"}, {'\b', "{Backspace}"}, {'\t', "{Tab}"}, {' ', "{Space}"}, {'{', "{{"}}};
+const std::array<std::pair<char, std::string_view>, 6> kPlainNames = {
+    {{'\r', "{Enter}"}, {'\x1b', "{Esc}"}, {'\b', "{Backspace}"}, {'\t', "{Tab}"}, {' ', "{Space}"}, {'{', "{{"}}};
 
-const std::array<std::pair<int, std::string_view>, 10> kExtendedNames = {{
-    {keycode::kUp, "{Up}"}, {keycode::kDown, "{Down}"}, {keycode::kLeft, "{Left}"}, {keycode::kRight, "{Right}"},
-    {keycode::kHome, "{Home}"}, {keycode::kEnd, "{End}"}, {keycode::kInsert, "{Insert}"},
-    {keycode::kDelete, "{Delete}"}, {keycode::kPageUp, "{PgUp}"}, {keycode::kPageDown, "{PgDn}"}}};
+const std::array<std::pair<int, std::string_view>, 10> kExtendedNames = {{{keycode::kUp, "{Up}"},
+                                                                          {keycode::kDown, "{Down}"},
+                                                                          {keycode::kLeft, "{Left}"},
+                                                                          {keycode::kRight, "{Right}"},
+                                                                          {keycode::kHome, "{Home}"},
+                                                                          {keycode::kEnd, "{End}"},
+                                                                          {keycode::kInsert, "{Insert}"},
+                                                                          {keycode::kDelete, "{Delete}"},
+                                                                          {keycode::kPageUp, "{PgUp}"},
+                                                                          {keycode::kPageDown, "{PgDn}"}}};
 
 [[noreturn]] void fail(int line, const std::string& what) {
   throw ConsoleError("line " + std::to_string(line) + ": " + what);
@@ -197,7 +203,8 @@ Session parseSession(std::string_view text) {
       event.line = lineNumber;
       const std::size_t space2 = rest.find(' ');
       const std::string_view kind = rest.substr(0, space2);
-      const std::string_view value = space2 == std::string_view::npos ? std::string_view() : trim(rest.substr(space2 + 1));
+      const std::string_view value =
+          space2 == std::string_view::npos ? std::string_view() : trim(rest.substr(space2 + 1));
       if (kind == "key") {
         event.kind = SessionEvent::Kind::Key;
         const ScriptItem item = parseItem(value, lineNumber);
@@ -214,7 +221,7 @@ Session parseSession(std::string_view text) {
         if (!locks) fail(lineNumber, "locks are none, caps, num or caps num");
         event.locks = *locks;
       } else if ((kind == "end" || kind == "stop" || kind == "error") && value.empty()) {
-        event.kind = kind == "end" ? SessionEvent::Kind::End
+        event.kind = kind == "end"    ? SessionEvent::Kind::End
                      : kind == "stop" ? SessionEvent::Kind::Stop
                                       : SessionEvent::Kind::Error;
         session.end = event;

@@ -39,17 +39,17 @@ struct SessionStart {
   std::uint8_t locks = 0;
   double lookSeconds = 0.005;
   double startTime = 0.0;
-  std::string gamesFile;             // empty: looked up as usual
+  std::string gamesFile;  // empty: looked up as usual
 };
 
 struct SessionEvent {
   enum class Kind { Key, Locks, Typed, End, Stop, Error };
   Kind kind = Kind::Key;
   double time = 0.0;
-  std::string key;       // Key: one character, or 0 and a key code
+  std::string key;  // Key: one character, or 0 and a key code
   std::uint8_t locks = 0;
-  ScriptItem item;       // Typed
-  int line = 0;          // where it stands in the file
+  ScriptItem item;  // Typed
+  int line = 0;     // where it stands in the file
 };
 
 struct Session {

@@ -39,13 +39,11 @@ void Speaker::schedule(const SoundEvent& event) {
   if (listener_) listener_->scheduled(event);
 }
 
-double Speaker::busyUntil() const {
-  return freeAt_;
-}
+double Speaker::busyUntil() const { return freeAt_; }
 
 int Speaker::pendingBackground(double now) const {
-  return static_cast<int>(std::ranges::count_if(
-      events_, [now](const SoundEvent& event) { return event.background && event.end() > now; }));
+  return static_cast<int>(
+      std::ranges::count_if(events_, [now](const SoundEvent& event) { return event.background && event.end() > now; }));
 }
 
 double Speaker::roomAt(double now, int capacity) const {

@@ -97,12 +97,12 @@ std::string fractionPart(const Decimal& d, int decimals) {
 }
 
 struct NumberField {
-  int intDigits = 0;       // "#" ahead of the point
-  int decimals = 0;        // "#" behind the point
+  int intDigits = 0;  // "#" ahead of the point
+  int decimals = 0;   // "#" behind the point
   bool point = false;
   bool leadingSign = false;
   bool trailingSign = false;
-  std::size_t width = 0;   // characters the field covers in the template
+  std::size_t width = 0;  // characters the field covers in the template
 };
 
 // A number field starts with "#", or with a "+" directly ahead of a "#".
@@ -194,8 +194,10 @@ std::string formatUsing(std::string_view templ, const std::vector<UsingValue>& v
       const auto* text = std::get_if<std::string>(&value);
       if (text == nullptr) mismatch(templ, next, "a text");
       // "!" is one character wide; an empty text leaves a blank there.
-      if (c == '&') out += *text;
-      else out.push_back(text->empty() ? ' ' : text->front());
+      if (c == '&')
+        out += *text;
+      else
+        out.push_back(text->empty() ? ' ' : text->front());
       ++i;
     } else {
       const auto* number = std::get_if<double>(&value);

@@ -86,7 +86,8 @@ void Eight::drawCard(Side side) {
 // The played cards beneath the table card become the new pile; the table
 // card stays where it is. The record is never short of cards here: with both
 // hands at 27 cards at most and one card on the table, it holds 24 or more.
-// Departure: [eight-distinct-cards] the table card stays on the table when the pile is refilled from the cards beneath it
+// Departure: [eight-distinct-cards] the table card stays on the table when the pile is refilled from the cards beneath
+// it
 void Eight::refill() {
   pileSize = recordCount;
   for (int i = 1; i <= pileSize; ++i) drawPile[static_cast<std::size_t>(i)] = playedRecord[static_cast<std::size_t>(i)];
@@ -106,7 +107,8 @@ void Eight::putOnTable(Card card, char shownSuit) {
   // The covered card is recorded as it is, an eight with its own suit, so a
   // refilled pile holds each card once. The record cannot pass 50 cards:
   // one card lies on the table and a hand holds at least one.
-  // Departure: [eight-distinct-cards] a covered card is recorded as it is (an eight with its own suit), so none is lost or doubled
+  // Departure: [eight-distinct-cards] a covered card is recorded as it is (an eight with its own suit), so none is lost
+  // or doubled
   if (!tableCard.empty()) playedRecord[static_cast<std::size_t>(++recordCount)] = tableCard;
   tableCard = card;
   tableRank = card.rank;

@@ -90,11 +90,11 @@ class Eight : public frame::Program {
   Hand computerHand;
   CardRow drawPile{};
   int pileSize = kDeckSize;
-  int takenCount = 0;        // the pile's next card lies at takenCount + 1
-  Card tableCard;            // the card on the table as it is
-  char tableRank = ' ';      // what the table shows
+  int takenCount = 0;    // the pile's next card lies at takenCount + 1
+  Card tableCard;        // the card on the table as it is
+  char tableRank = ' ';  // what the table shows
   char tableSuit = ' ';
-  CardRow playedRecord{};    // the played cards beneath the table card
+  CardRow playedRecord{};  // the played cards beneath the table card
   int recordCount = 0;
   Side turn = Side::Player;
   // Penalty pips of the match. Wide enough that no match a person can play

@@ -59,8 +59,7 @@ void Eight::showResult() {
   const bool playerWon = playerHand.count == 0;
   con.color(4, 7);
   con.locate(13, 2);
-  con.printUsing(playerWon ? kPlayerWon : kComputerWon,
-                 {static_cast<double>(playerWon ? computerTotal : playerTotal)});
+  con.printUsing(playerWon ? kPlayerWon : kComputerWon, {static_cast<double>(playerWon ? computerTotal : playerTotal)});
 }
 
 void Eight::askAgain() {

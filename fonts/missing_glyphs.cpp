@@ -53,6 +53,7 @@ const std::vector<BoxCharacter> kBoxCharacters = {
 // The block elements fill their halves of the cell exactly (▄ the bottom 8
 // rows of 16, ▌ the left 4 pixels); ▓ is the dense dither that ░ and ▒
 // continue.
+// clang-format off
 const std::vector<fonts::Drawn16> kHandDrawn16 = {
     {U'\u263A',  // ☺
      {0b00000000,
@@ -531,7 +532,9 @@ const std::vector<fonts::Drawn16> kHandDrawn16 = {
       0b00000000,
       0b00000000}},
 };
+// clang-format on
 
+// clang-format off
 const std::vector<fonts::Drawn8> kHandDrawn8 = {
     {U'\u25BA',  // ►
      {0b10000000,
@@ -725,6 +728,7 @@ const std::vector<fonts::Drawn8> kHandDrawn8 = {
       0b01111100,
       0b00000000}},
 };
+// clang-format on
 
 template <typename Drawn, std::size_t Height>
 std::vector<Drawn> withBoxGlyphs(std::vector<Drawn> glyphs) {

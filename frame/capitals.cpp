@@ -36,4 +36,3 @@ void CapitalsRequirement::requireCapitals(console::Console& con, std::int16_t& s
 }
 
 }  // namespace frame
-

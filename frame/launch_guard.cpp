@@ -5,9 +5,8 @@
 namespace frame {
 namespace {
 
-constexpr std::array<const char*, 2> kGuardTune = {
-    "MBMST180O3L4GGL8GEL4EO4CCL8CO3BL4BL8FFFFFDL4DBAL8AGL4G",
-    "L4GGL8GEL4EO4L4CCL8CO3AL4AO4L4CO3AGEL8GFEDCCCP8"};
+constexpr std::array<const char*, 2> kGuardTune = {"MBMST180O3L4GGL8GEL4EO4CCL8CO3BL4BL8FFFFFDL4DBAL8AGL4G",
+                                                   "L4GGL8GEL4EO4L4CCL8CO3AL4AO4L4CO3AGEL8GFEDCCCP8"};
 
 struct BoxLine {
   int row;

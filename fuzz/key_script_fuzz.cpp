@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           fuzz::check(std::isfinite(item.seconds) && item.seconds >= 0, "a wait is a finite time");
           break;
         case console::ScriptItem::Kind::CapsLock:
-        case console::ScriptItem::Kind::NumLock:
-          break;
+        case console::ScriptItem::Kind::NumLock: break;
       }
     }
   } catch (const console::ConsoleError&) {

@@ -19,8 +19,8 @@ const double kHighestHz = std::ceil(console::noteFrequency(6, 12));
 constexpr double kLongestSeconds = 4 * 60.0 / 32 * 25.7;
 
 bool validState(const console::MusicState& s) {
-  return s.octave >= 0 && s.octave <= 6 && s.noteLength >= 1 && s.noteLength <= 64 && s.tempo >= 32 &&
-         s.tempo <= 255 && !(s.staccato && s.legato);
+  return s.octave >= 0 && s.octave <= 6 && s.noteLength >= 1 && s.noteLength <= 64 && s.tempo >= 32 && s.tempo <= 255 &&
+         !(s.staccato && s.legato);
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ void Skorvate::flyUntilContact() {
     flightStep();
     // A step held up for longer than a whole step (a full sound queue, a slow
     // screen) starts the count afresh, so the steps after it do not rush.
-    // Departure: [skorvate-pace] a step held up by more than a step starts the pace afresh instead of rushing the steps after it
+    // Departure: [skorvate-pace] a step held up by more than a step starts the pace afresh instead of rushing the steps
+    // after it
     if (con.now() > nextStepTime + stepSeconds) nextStepTime = con.now();
     con.sleepUntil(nextStepTime);
     nextStepTime += stepSeconds;

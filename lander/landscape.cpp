@@ -12,10 +12,9 @@ namespace {
 
 // The landscape's drawing string comes in three pieces that split commands
 // in the middle; only the joined string is well formed.
-constexpr std::array<const char*, 3> kTerrainPieces = {
-    "bm0,165m+10,+15r10m+10,-7r2f10e2m+10,+5r18m+5,+2e6m+5,-2m+5,-",
-    "2f6m+5,-2r15m+4,+3r3e1r5r1e3m+4,-3r35e3r6r15m+6,+2r6f3r20m+",
-    "14,+3f3r14e3m+14,-10r10e10m+10,-5m319,165"};
+constexpr std::array<const char*, 3> kTerrainPieces = {"bm0,165m+10,+15r10m+10,-7r2f10e2m+10,+5r18m+5,+2e6m+5,-2m+5,-",
+                                                       "2f6m+5,-2r15m+4,+3r3e1r5r1e3m+4,-3r35e3r6r15m+6,+2r6f3r20m+",
+                                                       "14,+3f3r14e3m+14,-10r10e10m+10,-5m319,165"};
 
 constexpr const char* kCracks = "c0bm43,183f5bm102,180g15bm292,173m+10,+10r15";
 

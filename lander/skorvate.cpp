@@ -46,7 +46,8 @@ void Skorvate::run() {
   con.setTextMode(40);
   con.cls();
   con.playMusic(kBackgroundPlay);
-  // Departure: [skorvate-seed] seeded from the clock at the start like every program, so each start shows a new star field
+  // Departure: [skorvate-seed] seeded from the clock at the start like every program, so each start shows a new star
+  // field
   con.randomizeFromClock();
   recordScore = kStartRecordScore;
   recordInitials = kStartRecordInitials;

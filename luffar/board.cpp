@@ -108,7 +108,8 @@ bool Vovezu::drawAfterComputerMove() const {
   // The move count alone never ends a game at levels 2 and 3: the cube is
   // full after the computer's 32nd move, and a full cube leaves the player
   // nothing to enter, so it ends the game as a draw.
-  // Departure: [vovezu-full-cube] a cube full after the computer's move is a draw, where the player would be asked for a move for ever
+  // Departure: [vovezu-full-cube] a cube full after the computer's move is a draw, where the player would be asked for
+  // a move for ever
   return computerMoves == rules().drawAfterComputerMoves || boardFull();
 }
 

@@ -30,8 +30,8 @@ struct Fill {
   int colour = 0;
 };
 // The faces of the letters (colour 1) and their sides and tops (colour 2).
-constexpr std::array<Fill, 6> kLogoFills = {{
-    {110, 100, 2}, {100, 110, 1}, {150, 99, 1}, {150, 82, 2}, {187, 82, 1}, {230, 70, 2}}};
+constexpr std::array<Fill, 6> kLogoFills = {
+    {{110, 100, 2}, {100, 110, 1}, {150, 99, 1}, {150, 82, 2}, {187, 82, 1}, {230, 70, 2}}};
 
 constexpr int kLogoLeft = 65;
 constexpr int kLogoTop = 45;
@@ -67,7 +67,8 @@ constexpr std::array<Label, 9> kBoardLabels = {{
 constexpr int kNoughtBlinks = 15;
 // The nought is drawn and wiped in turn; each drawing shows this long, so
 // that the blinking can be seen.
-// Departure: [vovezu-blink] each drawing of the blinking nought shows 0.02 s, so the blink can be seen on a fast machine
+// Departure: [vovezu-blink] each drawing of the blinking nought shows 0.02 s, so the blink can be seen on a fast
+// machine
 constexpr double kBlinkPhaseSeconds = 0.02;
 constexpr int kMarkRadius = 8;
 constexpr double kNoughtAspect = 0.36;

@@ -134,8 +134,7 @@ void Vovezu::announceEnding(Ending ending) {
 void Vovezu::showTally() {
   con.cls();
   con.locate(4, 1, false);
-  con.printUsing(" Won:###  Losed:###  Tie:###",
-                 {double(playerWins), double(computerWins), double(draws)});
+  con.printUsing(" Won:###  Losed:###  Tie:###", {double(playerWins), double(computerWins), double(draws)});
   con.locate(7, 2, false);
   con.print("Vill Du spela igen ?, " + playerName);
 }

@@ -38,11 +38,11 @@ Coordinates coordinatesOf(int cell);
 
 // What the level decides.
 struct LevelRules {
-  int scannedLines = 76;            // the scan looks at lines 1..scannedLines
-  bool scanWaitsForComputer = true;  // no scan while the computer has made fewer than 3 moves
-  int drawAfterComputerMoves = 33;  // the count of ordinary computer moves that ends a game
+  int scannedLines = 76;                    // the scan looks at lines 1..scannedLines
+  bool scanWaitsForComputer = true;         // no scan while the computer has made fewer than 3 moves
+  int drawAfterComputerMoves = 33;          // the count of ordinary computer moves that ends a game
   std::array<int, 2> randomMoveAt{-1, -1};  // move counts at which the computer plays at random
-  int weighStep = 1;                 // lines weighed: 1, 1 + step, ... up to weighLast
+  int weighStep = 1;                        // lines weighed: 1, 1 + step, ... up to weighLast
   int weighLast = 76;
   bool drawWhenNoOpenLine = true;
 

@@ -8,6 +8,7 @@ namespace {
 // diagonals), 11-40 repeat them on boards 2-4, 41-56 run straight through the
 // boards and 57-76 are the diagonals across the boards. Within a line, the
 // order is the order in which its empty cell is looked for.
+// clang-format off
 constexpr std::array<Line, kLineCount> kWinningLines = {{
     {1, 2, 3, 4},     {5, 6, 7, 8},     {9, 10, 11, 12},  {13, 14, 15, 16}, {1, 5, 9, 13},
     {2, 6, 10, 14},   {3, 7, 11, 15},   {4, 8, 12, 16},   {1, 6, 11, 16},   {4, 7, 10, 13},
@@ -26,16 +27,32 @@ constexpr std::array<Line, kLineCount> kWinningLines = {{
     {4, 19, 34, 49},  {4, 24, 44, 64},  {13, 25, 37, 49}, {13, 30, 47, 64}, {16, 31, 46, 61},
     {16, 28, 40, 52},
 }};
+// clang-format on
 
 // Level 1 plays on board 1 only; level 2 weighs every fourth line and never
 // declares a draw of its own; level 3 weighs everything.
 constexpr std::array<LevelRules, 3> kLevelRules = {{
-    {.scannedLines = 10, .scanWaitsForComputer = false, .drawAfterComputerMoves = 9,
-     .randomMoveAt = {1, -1}, .weighStep = 1, .weighLast = 10, .drawWhenNoOpenLine = true},
-    {.scannedLines = 76, .scanWaitsForComputer = true, .drawAfterComputerMoves = 33,
-     .randomMoveAt = {0, 2}, .weighStep = 4, .weighLast = 73, .drawWhenNoOpenLine = false},
-    {.scannedLines = 76, .scanWaitsForComputer = true, .drawAfterComputerMoves = 33,
-     .randomMoveAt = {0, 2}, .weighStep = 1, .weighLast = 76, .drawWhenNoOpenLine = true},
+    {.scannedLines = 10,
+     .scanWaitsForComputer = false,
+     .drawAfterComputerMoves = 9,
+     .randomMoveAt = {1, -1},
+     .weighStep = 1,
+     .weighLast = 10,
+     .drawWhenNoOpenLine = true},
+    {.scannedLines = 76,
+     .scanWaitsForComputer = true,
+     .drawAfterComputerMoves = 33,
+     .randomMoveAt = {0, 2},
+     .weighStep = 4,
+     .weighLast = 73,
+     .drawWhenNoOpenLine = false},
+    {.scannedLines = 76,
+     .scanWaitsForComputer = true,
+     .drawAfterComputerMoves = 33,
+     .randomMoveAt = {0, 2},
+     .weighStep = 1,
+     .weighLast = 76,
+     .drawWhenNoOpenLine = true},
 }};
 
 }  // namespace

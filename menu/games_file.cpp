@@ -28,7 +28,8 @@ std::vector<std::string> readMenuLabels(console::FieldReader reader) {
   if (count < 0) throw console::ConsoleError(path + ": the count of labels is negative (" + countText(count) + ")");
   if (count != std::floor(count))
     throw console::ConsoleError(path + ": the count of labels is not a whole number (" + countText(count) + ")");
-  // Departure: [menu-count] a count that is not a whole number from 0 to 32767 is refused with a message naming the file
+  // Departure: [menu-count] a count that is not a whole number from 0 to 32767 is refused with a message naming the
+  // file
   if (count > kLargestCount)
     throw console::ConsoleError(path + ": the count of labels is too large (" + countText(count) + ")");
   std::vector<std::string> labels;

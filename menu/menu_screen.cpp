@@ -62,7 +62,8 @@ void Kavaluna::writeLabels(const std::vector<std::string>& labels) {
   for (std::size_t i = 0; i < labels.size() && i < kLabelSlots; ++i) {
     const int k = static_cast<int>(i) + 1;
     con.locate(slotRow, k % 2 == 1 ? kLeftSlotColumn : kRightSlotColumn);
-    // Departure: [label-glyphs] label codes 7, 9-13 and 28-31 show their glyphs instead of acting as controls (a label is shown, never obeyed)
+    // Departure: [label-glyphs] label codes 7, 9-13 and 28-31 show their glyphs instead of acting as controls (a label
+    // is shown, never obeyed)
     con.printGlyphs(labels[i]);
     if (k % 2 == 0) slotRow += kSlotRowStep;
   }

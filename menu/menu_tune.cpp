@@ -16,6 +16,7 @@ struct TunePair {
 constexpr TunePair kEndPair = {-1, -1};
 
 // 98 notes, then the end pair that sends the tune back to its start.
+// clang-format off
 constexpr std::array<TunePair, 99> menuTune = {{
     {44, 2},  {49, 2}, {53, 2},  {56, 4}, {53, 2},  {56, 12}, {45, 2}, {50, 2},  {54, 2}, {57, 4},
     {54, 2},  {57, 12}, {46, 2}, {51, 2}, {55, 2},  {58, 4},  {55, 2}, {58, 12}, {47, 2}, {52, 2},
@@ -28,10 +29,11 @@ constexpr std::array<TunePair, 99> menuTune = {{
     {0, 1},   {46, 1}, {0, 5},   {49, 1}, {0, 5},   {37, 1},  {0, 1},  {37, 1},  {0, 1},  {30, 1},
     {0, 3},   {54, 2}, {56, 2},  {54, 2}, {52, 2},  {51, 2},  {49, 2}, {47, 8},  kEndPair,
 }};
+// clang-format on
 
 constexpr int kLowestPitchedKey = 7;  // keys below are rests
 constexpr int kHighestKey = 88;
-constexpr float kKeySixHz = 36.8f;    // key 6, a semitone below key 7
+constexpr float kKeySixHz = 36.8f;  // key 6, a semitone below key 7
 
 }  // namespace
 

@@ -18,7 +18,7 @@ constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 constexpr int kTextWidth = console::kMaxColumns * kCellWidth;  // 720
 constexpr int kTextHeight = console::kRows * kCellHeight;      // 400
-constexpr int kCursorFirstRow = 14;                       // an underline: the cell's last two rows
+constexpr int kCursorFirstRow = 14;                            // an underline: the cell's last two rows
 constexpr std::uint8_t kFirstLineDrawingCode = 0xC0;
 constexpr std::uint8_t kLastLineDrawingCode = 0xDF;
 
@@ -34,7 +34,8 @@ void renderText(const console::Screen& screen, BlinkPhase phase, Picture& pictur
   const int widthFactor = screen.columns == 40 ? 2 : 1;
   const int columns = console::kMaxColumns / widthFactor;
   const bool cursorShown = screen.cursorVisible && phase.cursorVisible && screen.cursorRow >= 1 &&
-                           screen.cursorRow <= console::kRows && screen.cursorColumn >= 1 && screen.cursorColumn <= columns;
+                           screen.cursorRow <= console::kRows && screen.cursorColumn >= 1 &&
+                           screen.cursorColumn <= columns;
   for (int row = 1; row <= console::kRows; ++row) {
     for (int column = 1; column <= columns; ++column) {
       const console::Cell& cell = screen.cell(row, column);

@@ -1,6 +1,8 @@
 // The audio side of the speaker: the clock that maps audio buffers to console
 // time on devices whose sample clock drifts, the audio thread's own copy of
 // the timeline, and the lock-free queue between the two threads.
+#include "frontends/common/audio_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/common/audio_clock.h"
 #include "frontends/common/audio_timeline.h"
 #include "frontends/common/spsc_queue.h"
 
@@ -77,7 +78,7 @@ TEST(AudioClock, FirstBufferIsADelayBehindTheConsoleAndBuffersFollowSeamlessly) 
 // the sound stays a steady delay behind the console.
 TEST(AudioClock, NotesKeepTheirLengthsOnADriftingDevice) {
   const Device devices[] = {
-      {0.0, 0.0},   {0.0, 0.002},   {0.03, 0.0},   {0.03, 0.002}, {-0.03, 0.002},
+      {0.0, 0.0},    {0.0, 0.002},   {0.03, 0.0},    {0.03, 0.002},  {-0.03, 0.002},
       {0.07, 0.001}, {-0.08, 0.002}, {0.001, 0.004}, {-0.03, 0.004},
   };
   for (const Device& device : devices) {
@@ -101,8 +102,8 @@ TEST(AudioClock, NotesKeepTheirLengthsOnADriftingDevice) {
         ASSERT_GE(from, 0.0);
         ASSERT_GT(to, from);
         const double lengthError = std::abs((to - from) / device.rate() - seconds);
-        (start < kSettled ? worstEarlyLength : worstLength) = std::max(
-            start < kSettled ? worstEarlyLength : worstLength, lengthError);
+        (start < kSettled ? worstEarlyLength : worstLength) =
+            std::max(start < kSettled ? worstEarlyLength : worstLength, lengthError);
         const double lag = from / device.rate() - start;
         leastLag = std::min(leastLag, lag);
         mostLag = std::max(mostLag, lag);

@@ -88,7 +88,11 @@ TEST_F(ConsoleText, FillingABottomRowWithoutARowEndDoesNotScroll) {
 
 TEST_F(ConsoleText, ControlCodesActAndOtherLowCodesShowTheirGlyphs) {
   con.locate(5, 10);
-  con.print(std::string("a\x1c" "b\x1d\x1d" "c", 6), false);  // right, left, left
+  con.print(std::string("a\x1c"
+                        "b\x1d\x1d"
+                        "c",
+                        6),
+            false);  // right, left, left
   EXPECT_EQ(trimmedRow(5).substr(9), "acb");
   con.locate(6, 1);
   con.print(std::string("\x08\x0e\x03", 3), false);  // ◘ ♫ ♥ show as glyphs

@@ -227,29 +227,29 @@ TEST_F(DrawingString, MalformedStringsAreRefusedWithTheirPosition) {
     std::string where;
   };
   const Case cases[] = {
-      {"r10x5", "position 4"},            // unknown letter
-      {"r10 10", "position 5"},           // a number without a command
-      {"r10 b", "at the end"},            // prefix without a movement
-      {"r10 bc1", "position 6"},          // prefix in front of a colour
-      {"nb", "at the end"},               //
-      {"m10", "at the end"},              // M without its comma
-      {"m10 20", "position 5"},           //
-      {"m10,", "at the end"},             // M without its y
-      {"m,5", "position 2"},              // M without its x
-      {"m+,5", "position 3"},             //
-      {"r32768", "position 2"},           // number overflow
+      {"r10x5", "position 4"},    // unknown letter
+      {"r10 10", "position 5"},   // a number without a command
+      {"r10 b", "at the end"},    // prefix without a movement
+      {"r10 bc1", "position 6"},  // prefix in front of a colour
+      {"nb", "at the end"},       //
+      {"m10", "at the end"},      // M without its comma
+      {"m10 20", "position 5"},   //
+      {"m10,", "at the end"},     // M without its y
+      {"m,5", "position 2"},      // M without its x
+      {"m+,5", "position 3"},     //
+      {"r32768", "position 2"},   // number overflow
       {"u99999999999999999999", "position 2"},
-      {"m-999999999,5", "position 3"},    //
-      {"c4", "position 2"},               // colour out of range
-      {"c", "at the end"},                //
-      {"c-1", "position 2"},              //
-      {"u-5", "position 2"},              // signs belong to M only
-      {"r+5", "position 2"},              //
+      {"m-999999999,5", "position 3"},           //
+      {"c4", "position 2"},                      // colour out of range
+      {"c", "at the end"},                       //
+      {"c-1", "position 2"},                     //
+      {"u-5", "position 2"},                     // signs belong to M only
+      {"r+5", "position 2"},                     //
       {"bm-32767,0 bm-32767,0", "position 13"},  // the pen would leave the 16-bit range
-      {"m32767,0 r1", "position 10"},     //
-      {"ta90", "position 1"},             // commands the notation does not have
-      {"s4", "position 1"},               //
-      {"p1,3", "position 1"},             //
+      {"m32767,0 r1", "position 10"},            //
+      {"ta90", "position 1"},                    // commands the notation does not have
+      {"s4", "position 1"},                      //
+      {"p1,3", "position 1"},                    //
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

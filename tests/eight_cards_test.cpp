@@ -59,10 +59,8 @@ TEST(EightCards, JudgingThePlayersCard) {
   };
   const std::vector<Case> table = {
       {"8H", "7H", eight::Verdict::NameSuit},  // an eight of the table suit still names a suit
-      {"8S", "7H", eight::Verdict::NameSuit},
-      {"7K", "7H", eight::Verdict::Play},
-      {"2H", "7H", eight::Verdict::Play},
-      {"2K", "7H", eight::Verdict::Refuse},
+      {"8S", "7H", eight::Verdict::NameSuit}, {"7K", "7H", eight::Verdict::Play},
+      {"2H", "7H", eight::Verdict::Play},     {"2K", "7H", eight::Verdict::Refuse},
   };
   for (const Case& c : table) {
     const Card t = card(c.table);
@@ -77,13 +75,13 @@ TEST(EightCards, TheComputerPrefersSuitThenRankThenAnEight) {
     int position;
   };
   const std::vector<Case> table = {
-      {"8H 3H", "7H", 1},        // the suit pass finds the eight first
-      {"KS 7K 8R", "7H", 2},     // no heart: the rank pass
-      {"KS QK 8R", "7H", 3},     // only the eight fits
-      {"2S 8K 3H", "8H", 3},     // after a named heart: the suit pass first
-      {"2S 8K 3R", "8H", 2},     // no heart: any eight by rank
-      {"2S 3K", "7H", 0},        // nothing fits
-      {"5H 7H 7K", "7H", 1},     // the lowest position wins
+      {"8H 3H", "7H", 1},     // the suit pass finds the eight first
+      {"KS 7K 8R", "7H", 2},  // no heart: the rank pass
+      {"KS QK 8R", "7H", 3},  // only the eight fits
+      {"2S 8K 3H", "8H", 3},  // after a named heart: the suit pass first
+      {"2S 8K 3R", "8H", 2},  // no heart: any eight by rank
+      {"2S 3K", "7H", 0},     // nothing fits
+      {"5H 7H 7K", "7H", 1},  // the lowest position wins
   };
   for (const Case& c : table) {
     eight::Hand hand;
@@ -236,7 +234,7 @@ TEST(EightDeck, APlayersEightIsRecordedAsItIsSoRefillsNeverDoubleACard) {
   EXPECT_EQ(game.tableCard, card("8H"));
   EXPECT_EQ(table.text(16, 18, 2), std::string("8\x05"));
   EXPECT_EQ(table.cell(16, 18).attr, console::makeAttr(0, 7));  // a club shows black
-  game.computerTurn();  // plays the two of clubs on the named suit
+  game.computerTurn();                                          // plays the two of clubs on the named suit
   EXPECT_EQ(game.tableCard, card("2K"));
   ASSERT_EQ(game.recordCount, 2);
   EXPECT_EQ(game.playedRecord[2], card("8H"));

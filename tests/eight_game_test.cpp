@@ -70,9 +70,7 @@ class MenuStandIn final : public frame::Program {
  public:
   MenuStandIn(console::Console& console, frame::SharedBlock& block, Arrival& arrival)
       : Program(console, block), arrival_(arrival) {}
-  void run() override {
-    arrival_ = {true, con.columns(), con.screen().cell(1, 1).attr, con.screen().border};
-  }
+  void run() override { arrival_ = {true, con.columns(), con.screen().cell(1, 1).attr, con.screen().border}; }
 
  private:
   Arrival& arrival_;
@@ -178,8 +176,7 @@ class WatchedEight final : public eight::Eight {
 };
 
 std::string randomKeys(std::mt19937& random, int count) {
-  static const std::vector<std::string> keys = {"S", "S", " ", " ", " ", "{Enter}", "{Enter}",
-                                                "D", "H", "R", "K", "J"};
+  static const std::vector<std::string> keys = {"S", "S", " ", " ", " ", "{Enter}", "{Enter}", "D", "H", "R", "K", "J"};
   std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
   std::string script;
   for (int i = 0; i < count; ++i) script += keys[pick(random)];
@@ -203,8 +200,8 @@ void expectScreenMatches(const ScriptedRun& run, WatchedEight& game) {
       EXPECT_EQ(suit.code, static_cast<std::uint8_t>(eight::suitSymbol(c.suit))) << "card " << i;
       EXPECT_EQ(rank.attr, console::makeAttr(eight::pipColour(c.suit), 7)) << "card " << i;
     } else {
-      const bool showsACard = eight::pipValue(static_cast<char>(rank.code)) != 0 && suit.code >= 3 &&
-                              suit.code <= 6 && (rank.attr >> 4) == 7;
+      const bool showsACard = eight::pipValue(static_cast<char>(rank.code)) != 0 && suit.code >= 3 && suit.code <= 6 &&
+                              (rank.attr >> 4) == 7;
       EXPECT_FALSE(showsACard) << "a card shows at place " << i << " of " << game.playerHand.count;
     }
   }

@@ -203,13 +203,13 @@ TEST(EightComputer, DrawsUntilACardFitsAndPlaysIt) {
 TEST(EightComputer, WithFourteenCardsAndNothingToPlayItPasses) {
   struct Case {
     const char* pileTop;
-    int count;           // the computer's cards afterwards
-    const char* table;   // the table card afterwards
+    int count;          // the computer's cards afterwards
+    const char* table;  // the table card afterwards
     std::vector<int> tones;
   };
   const std::vector<Case> cases = {
       {"5S", 14, "7H", {1025, 512, 1025, 512, 718, 840}},  // the 14th card does not fit: pass
-      {"9H", 13, "9H", {1025, 512}},                        // it fits: played
+      {"9H", 13, "9H", {1025, 512}},                       // it fits: played
   };
   for (const Case& c : cases) {
     EightTable table;

@@ -1,4 +1,6 @@
 // The sequential field reader on small label files.
+#include "console/field_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
-#include "console/field_reader.h"
 #include "tests/harness.h"
 
 namespace {
@@ -94,10 +95,16 @@ TEST(FieldReader, NegativeCountIsANumberLikeAnyOther) {
 }
 
 TEST(FieldReader, ControlZAfterTheLastTextEndsTheFileAndIsAGlyphElsewhere) {
-  console::FieldReader reader(std::string("2\r\nEtt\r\n\x1A" "Tv\x1A" "å\x1A\r\n\x1A\x1A"), "GAMES.FIL");
+  console::FieldReader reader(std::string("2\r\nEtt\r\n\x1A"
+                                          "Tv\x1A"
+                                          "å\x1A\r\n\x1A\x1A"),
+                              "GAMES.FIL");
   EXPECT_EQ(reader.readNumber(), 2.0);
   EXPECT_EQ(reader.readText(), "Ett");
-  EXPECT_EQ(reader.readText(), "\x1A" "Tv\x1A" "å"_cp);
+  EXPECT_EQ(reader.readText(),
+            "\x1A"
+            "Tv\x1A"
+            "å"_cp);
   EXPECT_TRUE(reader.atEnd());
   EXPECT_THROW(reader.readText(), console::ConsoleError);
 }
@@ -133,7 +140,10 @@ TEST(FieldReader, ReadsUtf8AsUtf8AndAnythingElseAsCodePage437) {
   EXPECT_EQ(modern.readNumber(), 1.0);
   EXPECT_EQ(modern.readText(), kärl);
 
-  console::FieldReader marked("\xEF\xBB\xBF" "2,Kärl", "BOM.FIL");  // an editor's byte-order mark
+  console::FieldReader marked(
+      "\xEF\xBB\xBF"
+      "2,Kärl",
+      "BOM.FIL");  // an editor's byte-order mark
   EXPECT_EQ(marked.readNumber(), 2.0);
   EXPECT_EQ(marked.readText(), kärl);
 }
@@ -154,7 +164,8 @@ TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
   const std::string missing = dir / "no_such_dir/GAMES.FIL";
   EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(missing); }),
             "cannot read " + missing + ": No such file or directory");
-  EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(dir.path()); }), "cannot read " + dir.path() + ": Is a directory");
+  EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(dir.path()); }),
+            "cannot read " + dir.path() + ": Is a directory");
 }
 
 }  // namespace

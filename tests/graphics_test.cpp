@@ -1,4 +1,6 @@
 // Points, lines, boxes, ellipses, flood fill and images on the graphics screen.
+#include "console/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "console/graphics.h"
 #include "tests/screen_pixels.h"
 
 namespace {
@@ -70,9 +71,9 @@ TEST_F(Graphics, VersionRisesOncePerOperationThatChangesPixels) {
   const auto start = screen.version;
   console::drawLine(screen, 0, 0, 319, 199, 3);
   EXPECT_EQ(screen.version, start + 1);
-  console::drawLine(screen, 0, 0, 319, 199, 3);      // same pixels again
-  console::drawLine(screen, -50, -5, -1, -90, 1);     // all off the screen
-  console::floodFill(screen, 5, 5, 0, 3);             // colour 0 onto colour 0
+  console::drawLine(screen, 0, 0, 319, 199, 3);    // same pixels again
+  console::drawLine(screen, -50, -5, -1, -90, 1);  // all off the screen
+  console::floodFill(screen, 5, 5, 0, 3);          // colour 0 onto colour 0
   EXPECT_EQ(screen.version, start + 1);
   console::floodFill(screen, 5, 100, 2, 3);
   EXPECT_EQ(screen.version, start + 2);
@@ -124,8 +125,10 @@ TEST_F(Graphics, LinesAreNearestPixelOneStepAtATimeAndTheSameBothWays) {
     for (int a = std::max(std::min(a1, a2), 0); a <= std::min<int>(std::max(a1, a2), perStep.size() - 1); ++a) {
       const double exact = a1 == a2 ? b1 : b1 + double(b2 - b1) * (a - a1) / (a2 - a1);
       const bool nearestOnScreen = std::floor(exact + 0.5) >= 0 && std::ceil(exact - 0.5) < minorSize;
-      if (nearestOnScreen) ASSERT_EQ(perStep[a], 1) << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << a;
-      else ASSERT_LE(perStep[a], 1);
+      if (nearestOnScreen)
+        ASSERT_EQ(perStep[a], 1) << x1 << "," << y1 << " " << x2 << "," << y2 << " at " << a;
+      else
+        ASSERT_LE(perStep[a], 1);
     }
   }
 }
@@ -145,8 +148,9 @@ TEST_F(Graphics, FarOffLinesAreClippedWithoutWalkingTheirLength) {
 
 TEST_F(Graphics, BoxOutlineAndFilledFromEitherCorner) {
   console::drawBox(screen, 12, 8, 10, 5, 1, false);
-  EXPECT_EQ(pixelsOf(screen, 1), (std::set<Pixel>{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {12, 6}, {10, 7},
-                                                  {12, 7}, {10, 8}, {11, 8}, {12, 8}}));
+  EXPECT_EQ(
+      pixelsOf(screen, 1),
+      (std::set<Pixel>{{10, 5}, {11, 5}, {12, 5}, {10, 6}, {12, 6}, {10, 7}, {12, 7}, {10, 8}, {11, 8}, {12, 8}}));
   EXPECT_EQ(screen.penX, 10);
   EXPECT_EQ(screen.penY, 5);
   console::drawBox(screen, 100, 100, 102, 101, 2, true);
@@ -178,10 +182,9 @@ struct EllipseCase {
 
 // Bounding box, mirror symmetry and the four extreme points.
 TEST_F(Graphics, EllipseReachesItsRadiiAndIsSymmetric) {
-  const EllipseCase cases[] = {
-      {8, 0.36, 8, 3},     {8, 0.2, 8, 2},   {4, 5.0 / 6, 4, 3}, {10, 1.0, 10, 10}, {10, 2.0, 5, 10},
-      {30, 0.5, 30, 15},   {6, 0.0, 6, 0},   {9, 1e9, 0, 9},     {7, 0.01, 7, 0},   {1, 1.0, 1, 1},
-      {95, 1.0, 95, 95},   {99, 0.05, 99, 5}};
+  const EllipseCase cases[] = {{8, 0.36, 8, 3},  {8, 0.2, 8, 2},    {4, 5.0 / 6, 4, 3}, {10, 1.0, 10, 10},
+                               {10, 2.0, 5, 10}, {30, 0.5, 30, 15}, {6, 0.0, 6, 0},     {9, 1e9, 0, 9},
+                               {7, 0.01, 7, 0},  {1, 1.0, 1, 1},    {95, 1.0, 95, 95},  {99, 0.05, 99, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "radius " << c.radius << " aspect " << c.aspect);
     screen = console::Screen{};
@@ -196,7 +199,8 @@ TEST_F(Graphics, EllipseReachesItsRadiiAndIsSymmetric) {
     EXPECT_EQ(maxX, 160 + c.rx);
     EXPECT_EQ(minY, 100 - c.ry);
     EXPECT_EQ(maxY, 100 + c.ry);
-    for (const Pixel& p : {Pixel{160 - c.rx, 100}, Pixel{160 + c.rx, 100}, Pixel{160, 100 - c.ry}, Pixel{160, 100 + c.ry}})
+    for (const Pixel& p :
+         {Pixel{160 - c.rx, 100}, Pixel{160 + c.rx, 100}, Pixel{160, 100 - c.ry}, Pixel{160, 100 + c.ry}})
       EXPECT_TRUE(lit.count(p)) << p.first << "," << p.second;
   }
 }
@@ -210,8 +214,10 @@ TEST_F(Graphics, EllipseOutlineIsClosedAndTrue) {
     for (int ry = 1; ry <= 24; ++ry) {
       SCOPED_TRACE(::testing::Message() << "rx " << rx << " ry " << ry);
       screen = console::Screen{};
-      if (rx >= ry) console::drawEllipse(screen, 100, 100, rx, 1, double(ry) / rx);
-      else console::drawEllipse(screen, 100, 100, ry, 1, double(ry) / rx);
+      if (rx >= ry)
+        console::drawEllipse(screen, 100, 100, rx, 1, double(ry) / rx);
+      else
+        console::drawEllipse(screen, 100, 100, ry, 1, double(ry) / rx);
       const auto lit = pixelsOf(screen, 1);
       for (const auto& [x, y] : lit) {
         const double u = std::abs(x - 100), v = std::abs(y - 100);

@@ -35,9 +35,9 @@ struct LoggedTone {
 };
 
 struct RunSetup {
-  std::string keys;                    // key script
+  std::string keys;  // key script
   double idleSeconds = 10.0;
-  double timeOfDay = 12 * 3600.0;      // noon unless a test says otherwise
+  double timeOfDay = 12 * 3600.0;  // noon unless a test says otherwise
   std::optional<std::int64_t> seed = 1;
   bool capsLock = false;
   std::string gamesFile;

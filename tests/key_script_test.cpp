@@ -18,13 +18,28 @@ using Kind = console::ScriptItem::Kind;
 ScriptItem key(std::string bytes) { return {Kind::Key, std::move(bytes), 0.0}; }
 
 TEST(KeyScript, CharactersNamesAndWaits) {
-  const std::vector<ScriptItem> expected = {
-      key("1"), key("3"), key("\r"), key("\x1b"), key("\b"), key("\t"), key(" "),
-      key(console::extendedKey(72)), key(console::extendedKey(80)), key(console::extendedKey(75)), key(console::extendedKey(77)),
-      key(console::extendedKey(71)), key(console::extendedKey(79)), key(console::extendedKey(59)), key(console::extendedKey(68)),
-      {Kind::CapsLock, "", 0.0}, {Kind::NumLock, "", 0.0}, {Kind::Wait, "", 2.5}, key("{"), key("}")};
+  const std::vector<ScriptItem> expected = {key("1"),
+                                            key("3"),
+                                            key("\r"),
+                                            key("\x1b"),
+                                            key("\b"),
+                                            key("\t"),
+                                            key(" "),
+                                            key(console::extendedKey(72)),
+                                            key(console::extendedKey(80)),
+                                            key(console::extendedKey(75)),
+                                            key(console::extendedKey(77)),
+                                            key(console::extendedKey(71)),
+                                            key(console::extendedKey(79)),
+                                            key(console::extendedKey(59)),
+                                            key(console::extendedKey(68)),
+                                            {Kind::CapsLock, "", 0.0},
+                                            {Kind::NumLock, "", 0.0},
+                                            {Kind::Wait, "", 2.5},
+                                            key("{"),
+                                            key("}")};
   EXPECT_EQ(console::parseKeyScript("13{Enter}{Esc}{Backspace}{Tab}{Space}{Up}{Down}{Left}{Right}{Home}{End}{F1}{F10}"
-                               "{CapsLock}{NumLock}{wait 2.5}{{}"),
+                                    "{CapsLock}{NumLock}{wait 2.5}{{}"),
             expected);
 }
 
@@ -66,9 +81,9 @@ TEST(KeyScript, BadScriptsNameTheProblem) {
 // its code page 437 code, or nothing for what the PC keyboard cannot type.
 TEST(TypedKey, EveryWayOfTypingGivesTheSameKey) {
   const std::vector<std::pair<std::string, std::optional<char>>> cases = {
-      {"a", 'a'},       {"Z", 'Z'},       {"?", '?'},      {"å", '\x86'}, {"Ö", '\x99'},
-      {"é", '\x82'},    {"½", '\xab'},    {"♥", '\x03'},   {"€", std::nullopt},
-      {"ą", std::nullopt}, {"😀", std::nullopt}, {std::string(1, '\0'), std::nullopt}};
+      {"a", 'a'},          {"Z", 'Z'},          {"?", '?'},          {"å", '\x86'},
+      {"Ö", '\x99'},       {"é", '\x82'},       {"½", '\xab'},       {"♥", '\x03'},
+      {"€", std::nullopt}, {"ą", std::nullopt}, {"😀", std::nullopt}, {std::string(1, '\0'), std::nullopt}};
   for (const auto& [character, expected] : cases) {
     EXPECT_EQ(console::keyForTypedCharacter(std::string_view(character)), expected) << character;
     std::vector<std::string> keys;
@@ -94,8 +109,8 @@ TEST(TypedKey, EveryWayOfTypingGivesTheSameKey) {
 }
 
 TEST(Utf8, SequenceLengthsAndCharacters) {
-  const std::vector<std::pair<unsigned char, std::size_t>> lengths = {
-      {'a', 1}, {0x80, 1}, {0xBF, 1}, {0xC3, 2}, {0xE2, 3}, {0xF0, 4}, {0xF8, 1}, {0xFF, 1}};
+  const std::vector<std::pair<unsigned char, std::size_t>> lengths = {{'a', 1},  {0x80, 1}, {0xBF, 1}, {0xC3, 2},
+                                                                      {0xE2, 3}, {0xF0, 4}, {0xF8, 1}, {0xFF, 1}};
   for (const auto& [lead, length] : lengths) EXPECT_EQ(console::utf8SequenceLength(lead), length) << int(lead);
   EXPECT_EQ(console::decodeUtf8Character("å!").codePoint, U'å');
   EXPECT_EQ(console::decodeUtf8Character("å!").length, 2u);

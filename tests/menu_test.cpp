@@ -32,9 +32,7 @@ std::string labelsFile(int count, int labels) {
 
 // The menu drawn from `file`, waiting with no key typed.
 struct DrawnMenu {
-  explicit DrawnMenu(const std::string& file) : run(setup({}, 1.0, file)) {
-    exitCode = run.run("KAVALUNA");
-  }
+  explicit DrawnMenu(const std::string& file) : run(setup({}, 1.0, file)) { exitCode = run.run("KAVALUNA"); }
   ScriptedRun run;
   int exitCode = 0;
 };
@@ -104,7 +102,8 @@ TEST(MenuScreen, TwelveLabelsFillTheBoxAndMoreAreNotShown) {
 }
 
 TEST(MenuScreen, TheShippedLabelsAreNumberedAndFitTheirSlots) {
-  const auto labels = kavaluna::readMenuLabels(console::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
+  const auto labels =
+      kavaluna::readMenuLabels(console::FieldReader::fromFile(std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL"));
   ASSERT_GE(labels.size(), 9u);
   for (std::size_t k = 1; k <= labels.size(); ++k) {
     const std::string& label = labels[k - 1];
@@ -127,10 +126,9 @@ constexpr const char* kTunePairs =
     "0/1 42/1 0/1 47/1 0/5 51/1 0/5 30/1 0/1 30/1 0/1 35/1 0/3 47/1 0/1 47/1 0/1 46/1 0/1 46/1 0/1 "
     "44/1 0/1 44/1 0/1 42/8 0/2 42/1 0/1 42/1 0/1 42/1 0/1 46/1 0/5 49/1 0/3 42/1 0/1 42/1 0/1 42/1 "
     "0/1 46/1 0/5 49/1 0/5 37/1 0/1 37/1 0/1 30/1 0/3 54/2 56/2 54/2 52/2 51/2 49/2 47/8";
-const std::map<int, int> kKeyHz = {{30, 147}, {35, 196}, {37, 221}, {42, 294}, {44, 330}, {45, 350},
-                                   {46, 371}, {47, 393}, {49, 441}, {50, 467}, {51, 495}, {52, 525},
-                                   {53, 556}, {54, 589}, {55, 624}, {56, 661}, {57, 700}, {58, 742},
-                                   {59, 786}};
+const std::map<int, int> kKeyHz = {{30, 147}, {35, 196}, {37, 221}, {42, 294}, {44, 330}, {45, 350}, {46, 371},
+                                   {47, 393}, {49, 441}, {50, 467}, {51, 495}, {52, 525}, {53, 556}, {54, 589},
+                                   {55, 624}, {56, 661}, {57, 700}, {58, 742}, {59, 786}};
 constexpr double kTick = 1.0 / console::Console::kTicksPerSecond;
 constexpr double kLogResolution = 0.0015;  // the sound log keeps milliseconds
 
@@ -298,8 +296,8 @@ TEST(MenuDispatch, AGameReturningToTheMenuFindsItDrawnAfreshWithTheTuneFromItsSt
   while (afterKey < tones.size() && tones[afterKey].start < 3.0) ++afterKey;
   bool restarted = false;
   for (std::size_t j = afterKey; j + 2 < tones.size() && j <= afterKey + 2; ++j) {
-    restarted = restarted || (tones[j].frequencyHz == 330 && tones[j + 1].frequencyHz == 441 &&
-                              tones[j + 2].frequencyHz == 556);
+    restarted = restarted ||
+                (tones[j].frequencyHz == 330 && tones[j + 1].frequencyHz == 441 && tones[j + 2].frequencyHz == 556);
   }
   EXPECT_TRUE(restarted);
 }
@@ -365,8 +363,7 @@ TEST(GamesFile, BadFilesEndTheMenuWithAClearMessage) {
   }
   ScriptedRun missing(setup({}, 10.0, dir.path() + "/no-such.fil"));
   EXPECT_EQ(missing.run("KAVALUNA"), 1);
-  EXPECT_NE(missing.error().find("cannot read " + dir.path() + "/no-such.fil"), std::string::npos)
-      << missing.error();
+  EXPECT_NE(missing.error().find("cannot read " + dir.path() + "/no-such.fil"), std::string::npos) << missing.error();
 }
 
 TEST(GamesFile, AnOldFileInCodePage437AndAQuotedLabelReadAsWritten) {

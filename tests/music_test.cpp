@@ -191,8 +191,7 @@ TEST(ParseMusic, EmptyAndBlankStringsPlayNothing) {
 // Every string the programs play, in the order each program plays them.
 TEST(ParseMusic, EveryStringOfTheSystemPlays) {
   const std::vector<std::vector<std::string>> programs = {
-      {"MBMST180O3L4GGL8GEL4EO4CCL8CO3BL4BL8FFFFFDL4DBAL8AGL4G",
-       "L4GGL8GEL4EO4L4CCL8CO3AL4AO4L4CO3AGEL8GFEDCCCP8"},
+      {"MBMST180O3L4GGL8GEL4EO4CCL8CO3BL4BL8FFFFFDL4DBAL8AGL4G", "L4GGL8GEL4EO4L4CCL8CO3AL4AO4L4CO3AGEL8GFEDCCCP8"},
       {"MBT180", "MBT180MSO2L12CCCL8EGO3L4CL12O2GO3CO2GO3CO2GL4O3E",
        "MBO2L4CF.L8GAB-O3L4CO2AO3CO2B-GEL2FL4CF.L8GAB-O3L4CO2AO3CO2B-GEL2F",
        "MBO2L4FL2B-O3L4DO2B-O3DDO2FAO3CO2AO3CCO2CEGCEGO3CCCO2L2A",
@@ -240,7 +239,9 @@ TEST(ParseMusic, NotesAheadOfMbStayInTheForeground) {
 }
 
 TEST(ParseMusic, ZudorTunesExactLengths) {
-  const std::string opening = "G P12 AG P12 AB P12 > DE P12 D" "G P12 F+A P12 GF+ P12 AG P12 E";
+  const std::string opening =
+      "G P12 AG P12 AB P12 > DE P12 D"
+      "G P12 F+A P12 GF+ P12 AG P12 E";
   MusicState state;
   parseMusic("MB", state);
   parseMusic("O2 T96 L16", state);
@@ -255,7 +256,7 @@ TEST(ParseMusic, ZudorTunesExactLengths) {
   EXPECT_EQ(first.size(), 38u);
   EXPECT_EQ(second.size(), 33u);
   EXPECT_EQ(first[first.size() - 2], (Note{220, 1.25, 1.25 * 7 / 8, true}));  // "A2" of octave 2
-  EXPECT_EQ(second.back(), (Note{196, 0.9375, 0.9375 * 7 / 8, true}));      // "G4." of octave 2
+  EXPECT_EQ(second.back(), (Note{196, 0.9375, 0.9375 * 7 / 8, true}));        // "G4." of octave 2
 }
 
 TEST(ParseMusic, MoonLandingAndTowersTunes) {

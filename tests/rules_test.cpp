@@ -28,10 +28,19 @@ struct PageRun {
 
 TEST(RulesPages, HalfTheMenuEntryRoundedChoosesThePage) {
   const std::vector<std::pair<int, Page>> cases = {
-      {2, Page::Vovezu}, {4, Page::Skorvate}, {6, Page::Eight}, {8, Page::Zudor},
+      {2, Page::Vovezu},
+      {4, Page::Skorvate},
+      {6, Page::Eight},
+      {8, Page::Zudor},
       // Not passed by the menu: halves round to even, anything else is VOVEZU.
-      {0, Page::Vovezu}, {1, Page::Vovezu},  {3, Page::Skorvate}, {5, Page::Skorvate},
-      {7, Page::Zudor},  {9, Page::Zudor},   {10, Page::Vovezu},  {-2, Page::Vovezu},
+      {0, Page::Vovezu},
+      {1, Page::Vovezu},
+      {3, Page::Skorvate},
+      {5, Page::Skorvate},
+      {7, Page::Zudor},
+      {9, Page::Zudor},
+      {10, Page::Vovezu},
+      {-2, Page::Vovezu},
   };
   for (const auto& [choice, page] : cases) EXPECT_EQ(velmori::pageFor(choice), page) << choice;
 }
@@ -74,7 +83,8 @@ TEST(VovezuPage, TheVariantKeyBecomesTheLevelAndWrongKeysSoundTheTone) {
     int wrongTones;
   };
   // A cursor key arrives as two characters, each of them wrong.
-  for (const Case& c : {Case{"1", 2, 0}, Case{"2", 3, 0}, Case{"x{Up}0 {wait 2}2", 3, 5}, Case{"{Enter}{wait 1}1", 2, 1}}) {
+  for (const Case& c :
+       {Case{"1", 2, 0}, Case{"2", 3, 0}, Case{"x{Up}0 {wait 2}2", 3, 5}, Case{"{Enter}{wait 1}1", 2, 1}}) {
     PageRun page(2, c.keys);
     ASSERT_TRUE(page.arrival.arrived) << c.keys;
     EXPECT_EQ(page.arrival.program, "VOVEZU");

@@ -14,8 +14,8 @@
 #include "console/session_file.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
-#include "programs/registry.h"
 #include "frontends/headless/headless.h"
+#include "programs/registry.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ class PersonAtADevice final : public console::Device {
  public:
   struct Input {
     double at;
-    std::string key;           // empty: a lock change
+    std::string key;  // empty: a lock change
     std::uint8_t locks = 0;
   };
   PersonAtADevice(std::vector<Input> inputs, double closeAt) : inputs_(std::move(inputs)), closeAt_(closeAt) {}
@@ -114,7 +114,8 @@ struct Outcome {
   std::string mismatch;
 };
 
-Outcome play(console::Device& device, console::SessionDevice& session, const std::function<void(console::Keyboard&)>& attach) {
+Outcome play(console::Device& device, console::SessionDevice& session,
+             const std::function<void(console::Keyboard&)>& attach) {
   console::ConsoleOptions options;
   options.startTimeOfDay = 10 * 3600.0;
   options.locateFile = [](const std::string& name) { return std::string(KAVALUNA_SOURCE_DIR) + "/data/" + name; };
@@ -146,10 +147,19 @@ Outcome play(console::Device& device, console::SessionDevice& session, const std
 TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
   using Input = PersonAtADevice::Input;
   // The menu, ZUDOR for two (Caps Lock on first), names, and pieces dropped.
-  const std::vector<Input> inputs = {
-      {1.337, "7"},  {2.9, {}, console::kCapsLockBit}, {5.41, "2"},  {6.2, "A"},   {6.31, "\r"}, {7.05, "B"},
-      {7.1, "\r"},   {8.77, "\r"},                {8.78, "\r"}, {9.9, "\r"},  {10.43, console::extendedKey(console::keycode::kLeft)},
-      {10.44, "\r"}, {12.5, "\r"}};
+  const std::vector<Input> inputs = {{1.337, "7"},
+                                     {2.9, {}, console::kCapsLockBit},
+                                     {5.41, "2"},
+                                     {6.2, "A"},
+                                     {6.31, "\r"},
+                                     {7.05, "B"},
+                                     {7.1, "\r"},
+                                     {8.77, "\r"},
+                                     {8.78, "\r"},
+                                     {9.9, "\r"},
+                                     {10.43, console::extendedKey(console::keycode::kLeft)},
+                                     {10.44, "\r"},
+                                     {12.5, "\r"}};
   PersonAtADevice person(inputs, 15.25);
   console::SessionRecorder recorder;
   console::SessionDevice recording(person, recorder);

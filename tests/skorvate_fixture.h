@@ -50,9 +50,7 @@ inline std::string padLandingKeys() {
 }
 
 // Touches down at x 28 with a downward speed of 0.75 in step 110: a soft miss.
-inline std::string softMissKeys() {
-  return flightKeys(10, {38, 46, 53, 61, 68, 76, 81, 84, 87, 90, 94, 99, 105});
-}
+inline std::string softMissKeys() { return flightKeys(10, {38, 46, 53, 61, 68, 76, 81, 84, 87, 90, 94, 99, 105}); }
 
 inline std::vector<int> frequencies(const testing_harness::ScriptedRun& run) {
   std::vector<int> out;

@@ -60,11 +60,11 @@ TEST(SkorvateFlight, TheWallsHoldTheCentreAndTurnTheSpeed) {
   };
   // Drag takes 1.5 % of speedX and gravity adds 0.06 to speedY before the walls.
   const Case cases[] = {
-      {5, 100, -3, 0, 4, 100, 2.955f, 0.06f},       // left wall: turned
-      {314, 100, 3, 0, 315, 100, -2.955f, 0.06f},   // right wall: turned
-      {100, 5, 0, -3, 100, 4, 0, 1.47f},                // ceiling: half of -2.94, downwards
-      {100, 181, 0, 3, 100, 182, 0, 3.06f},             // floor: set back, speed left alone
-      {100, 100, 1, 1, 101, 101, 0.985f, 1.06f},        // inside: nothing happens
+      {5, 100, -3, 0, 4, 100, 2.955f, 0.06f},      // left wall: turned
+      {314, 100, 3, 0, 315, 100, -2.955f, 0.06f},  // right wall: turned
+      {100, 5, 0, -3, 100, 4, 0, 1.47f},           // ceiling: half of -2.94, downwards
+      {100, 181, 0, 3, 100, 182, 0, 3.06f},        // floor: set back, speed left alone
+      {100, 100, 1, 1, 101, 101, 0.985f, 1.06f},   // inside: nothing happens
   };
   for (const Case& c : cases) {
     LanderRig rig;
@@ -170,14 +170,11 @@ TEST(SkorvateOutcome, TheTableOfTouchdowns) {
     Outcome want;
   };
   const Case cases[] = {
-      {140, 1.0f, Outcome::Landed},        {180, 0.5f, Outcome::Landed},
-      {160, -0.2f, Outcome::Landed},       {160, 1.01f, Outcome::Crash},
-      {175, 2.5f, Outcome::Crash},         {139.9f, 0.99f, Outcome::SoftMiss},
-      {180.1f, 0.5f, Outcome::SoftMiss},   {4, 1.0f, Outcome::MissAndCrash},
-      {200, 2.5f, Outcome::MissAndCrash},
+      {140, 1.0f, Outcome::Landed},      {180, 0.5f, Outcome::Landed},     {160, -0.2f, Outcome::Landed},
+      {160, 1.01f, Outcome::Crash},      {175, 2.5f, Outcome::Crash},      {139.9f, 0.99f, Outcome::SoftMiss},
+      {180.1f, 0.5f, Outcome::SoftMiss}, {4, 1.0f, Outcome::MissAndCrash}, {200, 2.5f, Outcome::MissAndCrash},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(skorvate::classifyOutcome(c.x, c.speedY), c.want) << c.x << " " << c.speedY;
+  for (const Case& c : cases) EXPECT_EQ(skorvate::classifyOutcome(c.x, c.speedY), c.want) << c.x << " " << c.speedY;
   EXPECT_FALSE(skorvate::isHeavyCrash(2.0f));
   EXPECT_TRUE(skorvate::isHeavyCrash(2.01f));
   EXPECT_FALSE(skorvate::isHeavyCrash(1.5f));

@@ -28,9 +28,7 @@ std::string row(const ScriptedRun& run, int r) {
 }
 
 // Columns the cracks or the pad posts cut into.
-bool crackedOrPost(int x) {
-  return (x >= 43 && x <= 48) || (x >= 87 && x <= 102) || x >= 292 || x == 140 || x == 172;
-}
+bool crackedOrPost(int x) { return (x >= 43 && x <= 48) || (x >= 87 && x <= 102) || x >= 292 || x == 140 || x == 172; }
 
 TEST(SkorvateScene, TheLandscapePassesThroughItsPointsWithAFlatPadAndSolidGround) {
   LanderRig rig;

@@ -70,7 +70,8 @@ TEST(SoakChecks, ZudorGrid) {
   const Case cases[] = {
       {"border overwritten", [](soak::GridView& g) { g.cells[zudor::cellIndex(9, 4)] = 0; }, "border cell"},
       {"strange piece", [](soak::GridView& g) { g.cells[zudor::cellIndex(8, 2)] = 3; }, "field cell"},
-      {"top left behind", [](soak::GridView& g) { g.columnTop[4] = zudor::cellIndex(8, 4); }, "(top 67) has a piece at row 7"},
+      {"top left behind", [](soak::GridView& g) { g.columnTop[4] = zudor::cellIndex(8, 4); },
+       "(top 67) has a piece at row 7"},
       {"floating piece", [](soak::GridView& g) { g.cells[zudor::cellIndex(5, 4)] = 1; }, "a piece at row 5"},
       {"top off the column", [](soak::GridView& g) { g.columnTop[4] = 0; }, "top at 0"},
       {"move not counted", [](soak::GridView& g) { g.moveCount = 1; }, "after 1 moves"},

@@ -43,8 +43,8 @@ std::vector<float> record(const std::vector<sound_check::LoggedNote>& log, doubl
     const double wobble = (static_cast<double>(noise >> 8) / (1u << 24) * 2.0 - 1.0) * jitter;
     const common::AudioClock::Block block = clock.next(k * period + wobble, kFrames);
     samples.resize(samples.size() + kFrames);
-    synth.render(std::span<float>(samples.data() + samples.size() - kFrames, kFrames), block.start, block.step,
-                 events, false);
+    synth.render(std::span<float>(samples.data() + samples.size() - kFrames, kFrames), block.start, block.step, events,
+                 false);
   }
   return samples;
 }
@@ -71,7 +71,8 @@ TEST(SoundCheck, FindsALostNoteACutNoteAndAWrongPitch) {
   auto sharp = log;
   sharp[3].frequencyHz += 10;
   for (const auto* faulty : {&lost, &cut, &sharp}) {
-    const auto faulted = sound_check::findNotes(record(*faulty, 0.0, 0.0, 4.0), kRate, common::SpeakerSynth::kAmplitude);
+    const auto faulted =
+        sound_check::findNotes(record(*faulty, 0.0, 0.0, 4.0), kRate, common::SpeakerSynth::kAmplitude);
     EXPECT_FALSE(sound_check::compare(faulted, log, 3.5, {}).empty());
   }
 }

@@ -42,12 +42,12 @@ TEST(Speaker, RoomComesWhenTheFirstOfAFullQueueEnds) {
   for (int i = 0; i < 32; ++i) speaker.schedule(background(1.0 + 0.25 * i, 0.25));
   EXPECT_EQ(speaker.pendingBackground(1.0), 32);
   EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 32), 1.25);
-  EXPECT_DOUBLE_EQ(speaker.roomAt(0.0, 32), 1.25);   // full before it starts, too
-  EXPECT_DOUBLE_EQ(speaker.roomAt(1.1, 33), 1.1);    // room already
-  EXPECT_DOUBLE_EQ(speaker.roomAt(2.0, 32), 2.0);    // four have played
+  EXPECT_DOUBLE_EQ(speaker.roomAt(0.0, 32), 1.25);  // full before it starts, too
+  EXPECT_DOUBLE_EQ(speaker.roomAt(1.1, 33), 1.1);   // room already
+  EXPECT_DOUBLE_EQ(speaker.roomAt(2.0, 32), 2.0);   // four have played
   EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 30), 1.75);
-  EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 1), 9.0);     // only when all have played
-  EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 0), 9.0);     // no queue is a queue of one
+  EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 1), 9.0);  // only when all have played
+  EXPECT_DOUBLE_EQ(speaker.roomAt(1.0, 0), 9.0);  // no queue is a queue of one
   EXPECT_EQ(speaker.pendingBackground(speaker.roomAt(1.0, 32)), 31);
 }
 
@@ -118,8 +118,8 @@ TEST(Speaker, LogHoldsAudibleEventsOnly) {
   speaker.schedule(foreground(0.0, 1.0));
   speaker.enableLog();
   speaker.schedule(foreground(1.0, 0.25, 523));
-  speaker.schedule(SoundEvent{1.25, 0.5, 0.0, 0, true});   // rest
-  speaker.schedule(foreground(1.75, 4 / 18.2, 32767));     // silence by tone
+  speaker.schedule(SoundEvent{1.25, 0.5, 0.0, 0, true});  // rest
+  speaker.schedule(foreground(1.75, 4 / 18.2, 32767));    // silence by tone
   speaker.schedule(SoundEvent{2.0, 1.0 / 3, 0.25, 392, true});
   speaker.schedule(foreground(1234.5678, 0.00012, 37));
   EXPECT_EQ(logOf(speaker),

@@ -78,8 +78,8 @@ TEST_P(TerminalBlocks, SmallMarksOnAGridShowAndDifferFromTheGrid) {
   for (int y = 2; y < 200; y += 8) con.line(0, y, 319, y, 3);  // lines in every row of cells
   for (int x = 5; x < 320; x += 28) con.line(x, 0, x, 199, 3);
   // A 3x3 nought in the screen's background colour, off the cell grid.
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{101, 44}, {102, 44}, {103, 44}, {101, 45}, {103, 45},
-                                                            {101, 46}, {102, 46}, {103, 46}})
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {101, 44}, {102, 44}, {103, 44}, {101, 45}, {103, 45}, {101, 46}, {102, 46}, {103, 46}})
     con.pset(x, y, 0);
   // A 5x5 cross in the grid's own colour.
   for (int k = 0; k < 5; ++k) {
@@ -303,8 +303,8 @@ TEST(TerminalAnswers, TheEnvironmentChoosesOrLeavesItToTheTerminal) {
       {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/x"}, {"KITTY_WINDOW_ID", "1"}}, std::nullopt},
       {{{"TERM", "xterm"}, {"KAVALUNA_TERMINAL_GRAPHICS", "pictures"}}, std::nullopt},
   };
-  const std::vector<std::string> names = {"TERM", "TERM_PROGRAM", "LC_TERMINAL", "KITTY_WINDOW_ID", "TMUX",
-                                          "KAVALUNA_TERMINAL_GRAPHICS"};
+  const std::vector<std::string> names = {
+      "TERM", "TERM_PROGRAM", "LC_TERMINAL", "KITTY_WINDOW_ID", "TMUX", "KAVALUNA_TERMINAL_GRAPHICS"};
   std::map<std::string, std::optional<std::string>> saved;
   for (const auto& name : names)
     saved[name] = std::getenv(name.c_str()) ? std::optional<std::string>(std::getenv(name.c_str())) : std::nullopt;
@@ -318,8 +318,10 @@ TEST(TerminalAnswers, TheEnvironmentChoosesOrLeavesItToTheTerminal) {
     EXPECT_EQ(terminal::graphicsModeFromEnvironment(), c.mode) << described;
   }
   for (const auto& [name, value] : saved) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   terminal::TerminalAnswers answers;
   EXPECT_EQ(terminal::graphicsModeFromAnswers(answers), terminal::GraphicsMode::Blocks);

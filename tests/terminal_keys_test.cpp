@@ -23,17 +23,22 @@ TEST(TerminalKeys, SequencesAndCharactersAsATable) {
       {"\x7f", {"\b"}},
       {"\b", {"\b"}},
       {"\t", {"\t"}},
-      {"\x1b[A\x1b[B\x1b[C\x1b[D", {console::extendedKey(72), console::extendedKey(80), console::extendedKey(77), console::extendedKey(75)}},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D",
+       {console::extendedKey(72), console::extendedKey(80), console::extendedKey(77), console::extendedKey(75)}},
       {"\x1bOA\x1bOD", {console::extendedKey(72), console::extendedKey(75)}},
-      {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {console::extendedKey(71), console::extendedKey(79), console::extendedKey(71), console::extendedKey(79)}},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {console::extendedKey(82), console::extendedKey(83), console::extendedKey(73), console::extendedKey(81)}},
-      {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~", {console::extendedKey(59), console::extendedKey(62), console::extendedKey(63), console::extendedKey(64), console::extendedKey(68)}},
+      {"\x1b[H\x1b[F\x1b[1~\x1b[4~",
+       {console::extendedKey(71), console::extendedKey(79), console::extendedKey(71), console::extendedKey(79)}},
+      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {console::extendedKey(82), console::extendedKey(83), console::extendedKey(73), console::extendedKey(81)}},
+      {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~",
+       {console::extendedKey(59), console::extendedKey(62), console::extendedKey(63), console::extendedKey(64),
+        console::extendedKey(68)}},
       {"\x1b[[A\x1b[[E", {console::extendedKey(59), console::extendedKey(63)}},
       {"\x1b[1;5C", {console::extendedKey(77)}},  // with a modifier: still the arrow
-      {"\x1b[99~x", {"x"}},                  // a sequence no PC key makes is dropped
+      {"\x1b[99~x", {"x"}},                       // a sequence no PC key makes is dropped
       {"åäöÅÄÖ", {"\x86", "\x84", "\x94", "\x8f", "\x8e", "\x99"}},
       {"ÇÜÑ", {"\x80", "\x9a", "\xa5"}},
-      {"€x", {"x"}},  // nothing on the PC keyboard types it
+      {"€x", {"x"}},                                       // nothing on the PC keyboard types it
       {"\xe9\x1b[A", {"\xe9", console::extendedKey(72)}},  // a stray Latin-1 byte, then an arrow
       // Ctrl+@ is the PC's extended key 3: a lone 0 would swallow the next key.
       {std::string("\0x", 2), {console::extendedKey(3), "x"}},
@@ -91,17 +96,17 @@ TEST(TerminalKeys, KittyKeyboardProtocolKeysCarryTheLocks) {
     bool num;
   };
   const std::vector<Case> cases = {
-      {"\x1b[97;65;65u", {"A"}, true, false},          // a with Caps Lock: text "A"
-      {"\x1b[97u", {"a"}, false, false},                // no modifiers: no locks
-      {"\x1b[97;129u", {"a"}, false, true},             // Num Lock on
-      {"\x1b[97;2u", {"A"}, false, false},              // Shift, no text field
-      {"\x1b[229;65;197u", {"\x8f"}, true, false},      // å with Caps Lock: Å
+      {"\x1b[97;65;65u", {"A"}, true, false},       // a with Caps Lock: text "A"
+      {"\x1b[97u", {"a"}, false, false},            // no modifiers: no locks
+      {"\x1b[97;129u", {"a"}, false, true},         // Num Lock on
+      {"\x1b[97;2u", {"A"}, false, false},          // Shift, no text field
+      {"\x1b[229;65;197u", {"\x8f"}, true, false},  // å with Caps Lock: Å
       {"\x1b[13u\x1b[27u\x1b[127u\x1b[9u", {"\r", "\x1b", "\b", "\t"}, false, false},
-      {"\x1b[57358;65u", {}, true, false},               // the Caps Lock key itself
+      {"\x1b[57358;65u", {}, true, false},                      // the Caps Lock key itself
       {"\x1b[1;65A", {console::extendedKey(72)}, true, false},  // an arrow with Caps Lock
       {"\x1b[5;129~", {console::extendedKey(73)}, false, true},
-      {"\x1b[97;65:3u", {}, true, false},                // a release types nothing
-      {"\x1b[57401u", {"2"}, false, false},              // keypad 2
+      {"\x1b[97;65:3u", {}, true, false},    // a release types nothing
+      {"\x1b[57401u", {"2"}, false, false},  // keypad 2
   };
   for (const Case& c : cases) {
     const auto out = decoder.feed(c.bytes, 0.0);

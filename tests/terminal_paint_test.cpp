@@ -122,9 +122,9 @@ TEST_F(TerminalPaint, GlyphsAndColoursInBothColourModes) {
   EXPECT_EQ(rgb.at(2, 1).glyph, "═");
   EXPECT_EQ(rgb.at(2, 1).fg, "rgb:AA5500");  // 6 is brown
   auto ansi = paint(80, 25, ColourMode::Ansi16);
-  EXPECT_EQ(ansi.at(1, 2).fg, "ansi:93");   // bright yellow
-  EXPECT_EQ(ansi.at(1, 2).bg, "ansi:44");   // blue
-  EXPECT_EQ(ansi.at(2, 1).fg, "ansi:33");   // brown is the dark yellow
+  EXPECT_EQ(ansi.at(1, 2).fg, "ansi:93");  // bright yellow
+  EXPECT_EQ(ansi.at(1, 2).bg, "ansi:44");  // blue
+  EXPECT_EQ(ansi.at(2, 1).fg, "ansi:33");  // brown is the dark yellow
   EXPECT_FALSE(rgb.cursorShown);
 }
 
@@ -166,9 +166,9 @@ TEST_F(TerminalPaint, ATooSmallTerminalGetsANote) {
 
 TEST_F(TerminalPaint, GraphicsAsQuadrantBlocksWithTextKeptAsText) {
   con.setGraphicsMode();
-  con.graphicsColor(1, 0);  // blue background, palette 0
-  con.box(0, 0, 1, 3, 2, true);    // red top-left quadrant of the first cell
-  con.line(0, 100, 319, 100, 1);   // a green line one pixel high
+  con.graphicsColor(1, 0);        // blue background, palette 0
+  con.box(0, 0, 1, 3, 2, true);   // red top-left quadrant of the first cell
+  con.line(0, 100, 319, 100, 1);  // a green line one pixel high
   con.locate(25, 1);
   con.print("OK", false);
   auto vt = paint(80, 25, ColourMode::TrueColour);
@@ -195,7 +195,10 @@ TEST_F(TerminalPaint, OnlyChangedCellsAreWrittenAgain) {
 
 TEST_F(TerminalPaint, BytesFromFilesAndInputNeverBecomeControlSequences) {
   con.locate(1, 1);
-  con.print(std::string("\x1b[2J\x9b" "31m\x7f\x00", 10), false);  // escape, CSI, DEL, NUL as glyphs
+  con.print(std::string("\x1b[2J\x9b"
+                        "31m\x7f\x00",
+                        10),
+            false);                                 // escape, CSI, DEL, NUL as glyphs
   auto vt = paint(80, 25, ColourMode::TrueColour);  // the parser fails on any stray control
   EXPECT_EQ(vt.at(0, 0).glyph, "←");
   EXPECT_EQ(vt.at(0, 4).glyph, "¢");

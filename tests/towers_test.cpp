@@ -36,8 +36,8 @@ TEST(Towers, ThirteenDiscsTake8191MovesAndEndOnTheThirdPeg) {
   for (int d = 1; d <= 13; ++d) {
     const std::string row = cells(run, 2 + d);
     EXPECT_EQ(row.substr(0, 53), std::string(53, ' ')) << d;  // pegs 1 and 2 are empty
-    EXPECT_EQ(row.substr(53, 26), std::string(13 - d, ' ') + std::string(2 * d - 1, '\xdb') +
-                                      std::string(14 - d, ' ')) << d;
+    EXPECT_EQ(row.substr(53, 26), std::string(13 - d, ' ') + std::string(2 * d - 1, '\xdb') + std::string(14 - d, ' '))
+        << d;
   }
   // The largest disc fills columns 54-78 of the bottom row, in colour 14.
   EXPECT_EQ(run.screen().cell(15, 55).attr, console::makeAttr(14, 0));

@@ -1,4 +1,6 @@
 // Formatted output and the plain number text.
+#include "console/using_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
-#include "console/using_format.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ void expectCases(const std::vector<Case>& cases) {
     for (UsingValue& v : values) {
       if (auto* text = std::get_if<std::string>(&v)) *text = console::toCp437(*text);
     }
-    EXPECT_EQ(console::toUtf8(console::formatUsing(console::toCp437(c.templ), values)), c.expected) << "template " << c.templ;
+    EXPECT_EQ(console::toUtf8(console::formatUsing(console::toCp437(c.templ), values)), c.expected)
+        << "template " << c.templ;
   }
 }
 
@@ -122,8 +124,8 @@ TEST(FormatUsing, TextFieldsAndLiteralMarks) {
   expectCases({
       {"<&>", {text("hela texten")}, "<hela texten>"},
       {"<!>", {text("Ja")}, "<J>"},
-      {"<!>", {text("")}, "< >"},          // one character wide even when empty
-      {"1+2 = #.", {3.0}, "1+2 = 3."},    // "+" not at a field and "." not ahead of "#"
+      {"<!>", {text("")}, "< >"},       // one character wide even when empty
+      {"1+2 = #.", {3.0}, "1+2 = 3."},  // "+" not at a field and "." not ahead of "#"
       {"Nr. ## slut.", {4.0}, "Nr.  4 slut."},
   });
 }

@@ -16,8 +16,8 @@ TEST(VovezuCells, NumbersRunRowFirstThenColumnThenBoard) {
   struct Case {
     int row, column, board, cell;
   };
-  for (const Case& c : {Case{1, 1, 1, 1}, Case{4, 4, 4, 64}, Case{1, 2, 3, 37}, Case{4, 1, 2, 20},
-                        Case{2, 1, 1, 2}, Case{1, 2, 1, 5}, Case{1, 1, 2, 17}}) {
+  for (const Case& c : {Case{1, 1, 1, 1}, Case{4, 4, 4, 64}, Case{1, 2, 3, 37}, Case{4, 1, 2, 20}, Case{2, 1, 1, 2},
+                        Case{1, 2, 1, 5}, Case{1, 1, 2, 17}}) {
     EXPECT_EQ(vovezu::cellOf(c.row, c.column, c.board), c.cell) << c.row << c.column << c.board;
     EXPECT_EQ(vovezu::coordinatesOf(c.cell), (Coordinates{c.row, c.column, c.board})) << c.cell;
   }
@@ -146,7 +146,7 @@ TEST(VovezuScan, HighestNumberedThreeCountsForEitherSide) {
   EXPECT_EQ(t.game.scanResult, ScanResult::ComputerThree);
   EXPECT_EQ(t.game.winLine, 31);
   EXPECT_EQ(t.game.playerThreeLine, 24);
-  EXPECT_EQ(t.game.lineSums[5], 5);   // 1, 5, 9, 13: one nought
+  EXPECT_EQ(t.game.lineSums[5], 5);    // 1, 5, 9, 13: one nought
   EXPECT_EQ(t.game.lineSums[42], 11);  // 2, 18, 34, 50: mixed
 }
 

@@ -48,7 +48,8 @@ TEST(VovezuComputer, ChoosesByBlockingAndWeighing) {
     t.scan();
     ASSERT_EQ(t.game.scanResult, ScanResult::Nothing) << p.name;
     EXPECT_EQ(t.game.pickComputerCell(), p.expectedCell) << p.name;
-    for (const auto& [cell, weight] : p.weights) EXPECT_EQ(t.game.cellWeights[cell], weight) << p.name << " cell " << cell;
+    for (const auto& [cell, weight] : p.weights)
+      EXPECT_EQ(t.game.cellWeights[cell], weight) << p.name << " cell " << cell;
   }
 }
 

@@ -52,8 +52,8 @@ class GameOnBoard {
 
 // A full cube in which no line of four is all crosses or all noughts: 32
 // crosses (listed) and 32 noughts (the rest).
-inline constexpr std::array<int, 32> kDrawnCubeCrosses = {{
-    3, 4, 5, 11, 12, 13, 14, 15, 18, 19, 21, 23, 26, 28, 31, 32,
-    33, 39, 41, 43, 44, 45, 46, 49, 50, 51, 53, 54, 56, 59, 61, 62}};
+inline constexpr std::array<int, 32> kDrawnCubeCrosses = {{3,  4,  5,  11, 12, 13, 14, 15, 18, 19, 21,
+                                                           23, 26, 28, 31, 32, 33, 39, 41, 43, 44, 45,
+                                                           46, 49, 50, 51, 53, 54, 56, 59, 61, 62}};
 
 }  // namespace vovezu_testing

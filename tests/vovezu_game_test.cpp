@@ -10,11 +10,11 @@
 
 namespace {
 
+using testing_harness::LoggedTone;
 using vovezu::Ending;
 using vovezu::kCross;
 using vovezu::kEmpty;
 using vovezu::kNought;
-using testing_harness::LoggedTone;
 using vovezu_testing::GameOnBoard;
 
 // Every cell of the cube as typed moves, board by board.
@@ -49,8 +49,8 @@ const std::string kPrompt = "  Ditt drag [Rad+kolumn+Bricka] ";
 // ---- Move entry ----
 
 TEST(VovezuMoveEntry, ThreeDigitsNameRowColumnAndBoard) {
-  for (const auto& [keys, cell] : std::vector<std::pair<std::string, int>>{
-           {"111", 1}, {"444", 64}, {"123", 37}, {"412", 20}}) {
+  for (const auto& [keys, cell] :
+       std::vector<std::pair<std::string, int>>{{"111", 1}, {"444", 64}, {"123", 37}, {"412", 20}}) {
     GameOnBoard t(3, keys);
     EXPECT_EQ(t.game.readPlayerMove(), cell) << keys;
     EXPECT_EQ(t.run.row(23).substr(0, 35), kPrompt + keys);
@@ -217,7 +217,8 @@ TEST(VovezuWelcome, IntroductionAsksTheNameAndTheVariantWhenNoLevelIsSet) {
   EXPECT_EQ(t.game.playerName, "Eva");
   EXPECT_EQ(frequencies(t.run.tones()), (std::vector<int>{243, 243}));
   const std::string text = t.run.screenText();
-  EXPECT_NE(text.find("     Välkommen till  3 - D I M E N S I O N E L L T    L U F F A R S C H A C K"), std::string::npos);
+  EXPECT_NE(text.find("     Välkommen till  3 - D I M E N S I O N E L L T    L U F F A R S C H A C K"),
+            std::string::npos);
   EXPECT_NE(text.find("     Mitt namn är Commodore [applåder] och jag är Din motståndare"), std::string::npos);
   EXPECT_NE(text.find("     Vad heter Du ? Eva"), std::string::npos);
   EXPECT_EQ(trimmedRow(t.run, 19), "     Det finns två spelvarianter enligt nedan:");

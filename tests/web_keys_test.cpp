@@ -1,5 +1,7 @@
 // The web page's keys and address: KeyboardEvent values to console keys,
 // the page's own commands, and the query string to the run's options.
+#include "frontends/web/web_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "app/run_options.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
-#include "frontends/web/web_keys.h"
 #include "frontends/web/web_query.h"
 
 namespace {

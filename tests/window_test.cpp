@@ -4,7 +4,6 @@
 
 #ifdef KAVALUNA_HAVE_WINDOW
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,11 +17,11 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "frontends/common/blink.h"
-#include "frontends/window/event_wait.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/speaker_synth.h"
+#include "frontends/window/event_wait.h"
 #include "frontends/window/picture_scaler.h"
 #include "frontends/window/screenshot.h"
-#include "frontends/common/speaker_synth.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_keys.h"
 #include "tests/harness.h"
@@ -48,8 +47,14 @@ struct LayoutCase {
 
 TEST(WindowGeometry, PictureIsShownFourThreeWholeNumberWhereItFits) {
   const LayoutCase cases[] = {
-      {"graphics five across, six down, inside its band", {1920, 1440}, kGraphics, {{160, 120, 1600, 1200}, {1600, 1200}, true}},
-      {"graphics in a wide window: band, then bars", {1920, 1200}, kGraphics, {{222, 46, 1476, 1107}, {1600, 1200}, false}},
+      {"graphics five across, six down, inside its band",
+       {1920, 1440},
+       kGraphics,
+       {{160, 120, 1600, 1200}, {1600, 1200}, true}},
+      {"graphics in a wide window: band, then bars",
+       {1920, 1200},
+       kGraphics,
+       {{222, 46, 1476, 1107}, {1600, 1200}, false}},
       {"text tripled across, quadrupled down", {2400, 1800}, kText, {{120, 100, 2160, 1600}, {2160, 1600}, true}},
       {"text in 1280x960 sharp", {1280, 960}, kText, {{49, 37, 1181, 886}, {1440, 1200}, false}},
       {"graphics in 1280x960 sharp", {1280, 960}, kGraphics, {{49, 37, 1181, 886}, {1280, 1000}, false}},
@@ -144,8 +149,8 @@ TEST(WindowPictureScaler, SmoothScalingBlendsOnlyTheSeams) {
     const render::Picture picture = noisePicture(c.picture, 2);
     const Layout layout = window::layoutPicture(c.drawable, c.picture);
     ASSERT_FALSE(layout.wholeNumber);
-    const render::Picture prescaled = render::scale(picture, layout.prescaled.width / c.picture.width,
-                                                    layout.prescaled.height / c.picture.height);
+    const render::Picture prescaled =
+        render::scale(picture, layout.prescaled.width / c.picture.width, layout.prescaled.height / c.picture.height);
     const std::vector<std::uint32_t> shown = scaledWhole(picture, layout);
     int worst = 0;
     int blendedColumns = 0;
@@ -159,8 +164,10 @@ TEST(WindowPictureScaler, SmoothScalingBlendsOnlyTheSeams) {
         const int x1 = std::min(x0 + 1, prescaled.width - 1);
         if (y == 0 && prescaled.at(x0, 0) != prescaled.at(x1, 0) && u > x0) ++blendedColumns;
         for (int shift : {0, 8, 16}) {
-          const double top = channel(prescaled.at(x0, y0), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y0), shift) * (u - x0);
-          const double bottom = channel(prescaled.at(x0, y1), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y1), shift) * (u - x0);
+          const double top =
+              channel(prescaled.at(x0, y0), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y0), shift) * (u - x0);
+          const double bottom =
+              channel(prescaled.at(x0, y1), shift) * (1 - (u - x0)) + channel(prescaled.at(x1, y1), shift) * (u - x0);
           const double expected = top * (1 - (v - y0)) + bottom * (v - y0);
           const int got = channel(shown[static_cast<std::size_t>(y) * layout.shown.width + x], shift);
           worst = std::max(worst, static_cast<int>(std::abs(got - expected)));
@@ -182,8 +189,8 @@ TEST(WindowPictureScaler, RedrawingTheChangesGivesTheWholePicture) {
     int band;
   };
   std::mt19937 random(7);
-  for (const Case c : {Case{{1280, 960}, kText, 16}, Case{{1600, 1200}, kGraphics, 8}, Case{{1000, 700}, Size{640, 200}, 8},
-                       Case{{333, 250}, kText, 16}}) {
+  for (const Case c : {Case{{1280, 960}, kText, 16}, Case{{1600, 1200}, kGraphics, 8},
+                       Case{{1000, 700}, Size{640, 200}, 8}, Case{{333, 250}, kText, 16}}) {
     const Layout layout = window::layoutPicture(c.drawable, c.picture);
     render::Picture before = noisePicture(c.picture, 3);
     std::vector<std::uint32_t> shown = scaledWhole(before, layout);
@@ -198,12 +205,14 @@ TEST(WindowPictureScaler, RedrawingTheChangesGivesTheWholePicture) {
         const int w = std::min(1 + static_cast<int>(random() % 9), c.picture.width - x);
         const int h = std::min(1 + static_cast<int>(random() % 16), c.picture.height - y);
         for (int row = y; row < y + h; ++row)
-          for (int column = x; column < x + w; ++column) after.pixels[static_cast<std::size_t>(row) * c.picture.width + column] ^= 0x808080u;
+          for (int column = x; column < x + w; ++column)
+            after.pixels[static_cast<std::size_t>(row) * c.picture.width + column] ^= 0x808080u;
       }
       if (round == 0) after.pixels.back() ^= 0xFFu;
       for (const Rect& region : window::changedRegions(before, after, c.band))
         scaler.scale(after, region, shown.data(), layout.shown.width);
-      ASSERT_EQ(shown, scaledWhole(after, layout)) << c.drawable.width << "x" << c.drawable.height << " round " << round;
+      ASSERT_EQ(shown, scaledWhole(after, layout))
+          << c.drawable.width << "x" << c.drawable.height << " round " << round;
       before = std::move(after);
     }
   }
@@ -213,8 +222,8 @@ TEST(WindowPictureScaler, ChangedRegionsSpanEachBandsChanges) {
   render::Picture before = noisePicture(kText, 4);
   EXPECT_TRUE(window::changedRegions(before, before, 16).empty());
   render::Picture after = before;
-  after.pixels[static_cast<std::size_t>(20) * 720 + 100] ^= 1;  // row 20 (band 1), column 100
-  after.pixels[static_cast<std::size_t>(31) * 720 + 30] ^= 1;   // the same band, column 30
+  after.pixels[static_cast<std::size_t>(20) * 720 + 100] ^= 1;   // row 20 (band 1), column 100
+  after.pixels[static_cast<std::size_t>(31) * 720 + 30] ^= 1;    // the same band, column 30
   after.pixels[static_cast<std::size_t>(399) * 720 + 719] ^= 1;  // the last pixel
   const std::vector<Rect> expected = {{30, 16, 71, 16}, {719, 384, 1, 16}};
   EXPECT_EQ(window::changedRegions(before, after, 16), expected);
@@ -308,7 +317,7 @@ TEST(WindowFrames, BlinkingAsksForAFrameAtEachFlipOnly) {
   EXPECT_EQ(framesIn(screen, 1.0), 1 + 8);  // flips every 8/70 s
   screen.cursorVisible = false;
   screen.cell(1, 1).attr = console::makeAttr(30, 5);
-  EXPECT_EQ(framesIn(screen, 1.0), 1 + 4);  // every 16/70 s
+  EXPECT_EQ(framesIn(screen, 1.0), 1 + 4);      // every 16/70 s
   screen.mode = console::ScreenMode::Graphics;  // nothing blinks on the graphics screen
   screen.cursorVisible = true;
   EXPECT_EQ(framesIn(screen, 1.0), 1);
@@ -424,8 +433,8 @@ std::vector<float> renderSound(const std::vector<console::SoundEvent>& events, d
   const int block = blockFrames > 0 ? blockFrames : static_cast<int>(samples.size());
   for (std::size_t from = 0; from < samples.size(); from += block) {
     const std::size_t count = std::min<std::size_t>(block, samples.size() - from);
-    synth.render(std::span<float>(samples.data() + from, count), static_cast<double>(from) / kRate, 1.0 / kRate,
-                 events, muted);
+    synth.render(std::span<float>(samples.data() + from, count), static_cast<double>(from) / kRate, 1.0 / kRate, events,
+                 muted);
   }
   return samples;
 }
@@ -517,8 +526,8 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
   ASSERT_EQ(textShot.width, 2160 + 2 * 90);
   ASSERT_EQ(textShot.height, 1600 + 2 * 67);
   EXPECT_EQ(textShot.at(90, 67), console::kPcColours[14]);
-  EXPECT_EQ(textShot.at(89, 67), console::kPcColours[3]);   // the band left of the picture
-  EXPECT_EQ(textShot.at(90, 66), console::kPcColours[3]);   // and above it
+  EXPECT_EQ(textShot.at(89, 67), console::kPcColours[3]);  // the band left of the picture
+  EXPECT_EQ(textShot.at(90, 66), console::kPcColours[3]);  // and above it
   EXPECT_EQ(textShot.at(2250, 1700), console::kPcColours[3]);
   EXPECT_EQ(textShot.at(2249, 1666), console::kPcColours[0]);  // the picture's bottom right, black
 }

@@ -86,7 +86,8 @@ TEST(ZudorMatch, AnotherMatchOrTheFarewell) {
     int promptTunes;  // wrong keys answered with the prompt tune
     bool backToMenu;
   };
-  const std::vector<Case> cases = {{"N", 0, true}, {"n", 0, true}, {"x7{wait 4}N", 2, true}, {"j", 0, false}, {"J", 0, false}};
+  const std::vector<Case> cases = {
+      {"N", 0, true}, {"n", 0, true}, {"x7{wait 4}N", 2, true}, {"j", 0, false}, {"J", 0, false}};
   for (const Case& c : cases) {
     ScriptedRun run(setup("1J" + columnKeys({2, 8, 2, 8}) + c.keys));
     run.run("ZUDOR", testing_harness::throughMenu(7));
@@ -239,7 +240,7 @@ TEST_F(ZudorScreens, TitleShowsThePiecesItsImagesAreCapturedFrom) {
 
   const zudor::PieceImages& im = zudor.images;
   for (const console::Image* image : {&im.squareEven, &im.squareOdd, &im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
-                                 &im.sphinxMarker, &im.sphinxEven, &im.sphinxOdd}) {
+                                      &im.sphinxMarker, &im.sphinxEven, &im.sphinxOdd}) {
     EXPECT_EQ(image->width, 23);
     EXPECT_EQ(image->height, 21);
   }
@@ -255,7 +256,7 @@ TEST_F(ZudorScreens, TitleShowsThePiecesItsImagesAreCapturedFrom) {
   EXPECT_EQ(countColour(im.sphinxOdd, 1), 5);    // the short line
   // Six pieces stand on the title screen where they were captured.
   const console::Image* shown[] = {&im.pyramidMarker, &im.pyramidEven, &im.pyramidOdd,
-                              &im.sphinxMarker,  &im.sphinxEven,  &im.sphinxOdd};
+                                   &im.sphinxMarker,  &im.sphinxEven,  &im.sphinxOdd};
   const int left[] = {70, 100, 130, 175, 205, 235};
   for (int i = 0; i < 6; ++i)
     EXPECT_TRUE(sameImage(run.console().getImage(left[i], 100, left[i] + 22, 120), *shown[i])) << i;

@@ -53,7 +53,10 @@ Psf1 readPsf1(const std::string& path) {
       const char32_t value = data[pos] | (data[pos + 1] << 8);
       pos += 2;
       if (value == 0xFFFF) break;
-      if (value == 0xFFFE) { inSequence = true; continue; }
+      if (value == 0xFFFE) {
+        inSequence = true;
+        continue;
+      }
       if (!inSequence) font.byCodePoint.emplace(value, g);
     }
   }

@@ -25,7 +25,8 @@ struct Tile {
   std::array<const char*, 9> lines;
 };
 
-constexpr Tile kNamedTile = {80, 16,
+constexpr Tile kNamedTile = {80,
+                             16,
                              {
                                  "┌──────────────┐",
                                  "│              │",
@@ -37,7 +38,8 @@ constexpr Tile kNamedTile = {80, 16,
                                  "│              │",
                                  "└──────────────┘",
                              }};
-constexpr Tile kSuitsTile = {40, 8,
+constexpr Tile kSuitsTile = {40,
+                             8,
                              {
                                  "┌──────┐",
                                  "│      │",
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
       const int size = std::atoi(argv[i]);
       if (size < 16 || size > 1024) throw console::ConsoleError(std::string("not an icon size: ") + argv[i]);
-      render::writePng(resample(size < 100 ? suits : named, size), std::string(argv[1]) + "/kavaluna-" + argv[i] + ".png");
+      render::writePng(resample(size < 100 ? suits : named, size),
+                       std::string(argv[1]) + "/kavaluna-" + argv[i] + ".png");
     }
   } catch (const console::ConsoleError& error) {
     std::fprintf(stderr, "icongen: %s\n", error.what());

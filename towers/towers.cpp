@@ -18,7 +18,8 @@ const std::string kTitleLine = std::string(4, '\x08') + " Tornen i Ferdla " + st
 
 double elapsedSeconds(double start, double stop) {
   double elapsed = stop - start;
-  // Departure: [towers-midnight] a game across midnight counts on across the change of day instead of coming out negative
+  // Departure: [towers-midnight] a game across midnight counts on across the change of day instead of coming out
+  // negative
   if (elapsed < 0.0) elapsed += 86400.0;  // the game ran across midnight
   return elapsed;
 }

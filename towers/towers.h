@@ -38,7 +38,7 @@ class Towers final : public frame::Program {
   void showResult();
   int discColour(int disc) const { return disc % 14 + 1; }
 
-  int discCount = 0;                          // N
+  int discCount = 0;  // N
   std::array<std::string, maxDiscs + 1> discImage{};
   std::array<int, maxDiscs + 1> discRow{};
   std::array<int, maxDiscs + 1> discColumn{};

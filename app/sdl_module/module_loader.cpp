@@ -29,9 +29,8 @@ std::vector<std::string> placesToLook() {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error)
-    places.push_back((executable.parent_path() / KAVALUNA_MODULE_FROM_BIN / KAVALUNA_SDL_MODULE_FILE)
-                         .lexically_normal()
-                         .string());
+    places.push_back(
+        (executable.parent_path() / KAVALUNA_MODULE_FROM_BIN / KAVALUNA_SDL_MODULE_FILE).lexically_normal().string());
   places.push_back(std::string(KAVALUNA_MODULE_DIR) + "/" + KAVALUNA_SDL_MODULE_FILE);
   return places;
 }
@@ -76,8 +75,8 @@ namespace window {
 std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() {
   const SdlModule& module = sdlModule();
   if (!module.makeWindow)
-    throw console::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" + module.error +
-                           "); play in the terminal with --frontend=terminal");
+    throw console::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" +
+                                module.error + "); play in the terminal with --frontend=terminal");
   return std::unique_ptr<console::FrontEnd>(module.makeWindow());
 }
 

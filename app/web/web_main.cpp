@@ -9,9 +9,9 @@
 #include "console/console.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
-#include "programs/registry.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
+#include "programs/registry.h"
 
 namespace {
 

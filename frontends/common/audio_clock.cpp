@@ -30,8 +30,8 @@ AudioClock::Block AudioClock::next(double now, int frames) {
   }
   const double nominal = 1.0 / sampleRate_;
   const double catchUp = std::clamp(smoothedError_ / kCatchUpSeconds, -kMostCatchUp, kMostCatchUp);
-  const double step =
-      std::clamp(measuredStep() * (1.0 + catchUp), nominal * (1.0 - kMostRateChange), nominal * (1.0 + kMostRateChange));
+  const double step = std::clamp(measuredStep() * (1.0 + catchUp), nominal * (1.0 - kMostRateChange),
+                                 nominal * (1.0 + kMostRateChange));
   const Block block{position_, step};
   position_ += step * frames;
   return block;

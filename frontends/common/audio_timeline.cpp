@@ -25,8 +25,8 @@ void AudioTimeline::apply(const SoundChange& change) {
 void AudioTimeline::forgetBefore(double t) {
   std::size_t ended = 0;
   while (ended < count_ && events_[ended].end() < t) ++ended;
-  std::copy(events_.begin() + static_cast<std::ptrdiff_t>(ended),
-            events_.begin() + static_cast<std::ptrdiff_t>(count_), events_.begin());
+  std::copy(events_.begin() + static_cast<std::ptrdiff_t>(ended), events_.begin() + static_cast<std::ptrdiff_t>(count_),
+            events_.begin());
   count_ -= ended;
 }
 

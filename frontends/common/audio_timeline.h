@@ -15,7 +15,7 @@ struct SoundChange {
   enum class Kind { Scheduled, Stopped };
   Kind kind = Kind::Scheduled;
   console::SoundEvent event;  // Scheduled: the new event
-  double stopAt = 0.0;   // Stopped: every sound stops here
+  double stopAt = 0.0;        // Stopped: every sound stops here
 };
 
 class AudioTimeline {

@@ -1,5 +1,5 @@
-#include "frontends/common/speaker_audio.h"
 #include "frontends/common/sound_output.h"
+#include "frontends/common/speaker_audio.h"
 
 namespace common {
 

@@ -26,8 +26,7 @@ class SpeakerSynth {
   // sample every `step` console seconds. `events` are the speaker's, in time
   // order (those that ended before `start` are passed over). Muted, the
   // sound fades out.
-  void render(std::span<float> out, double start, double step, std::span<const console::SoundEvent> events,
-              bool muted);
+  void render(std::span<float> out, double start, double step, std::span<const console::SoundEvent> events, bool muted);
 
   static constexpr float kAmplitude = 0.25f;
   static constexpr double kRampSeconds = 0.001;
@@ -40,7 +39,7 @@ class SpeakerSynth {
   double gain_ = 0.0;       // 0..1, ramped
   double filtered_ = 0.0;
   double rampStep_ = 0.0;
-  double lowPass_ = 0.0;    // one-pole coefficient
+  double lowPass_ = 0.0;  // one-pole coefficient
 };
 
 }  // namespace common

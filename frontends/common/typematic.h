@@ -49,10 +49,10 @@ class Typematic {
   double nextAt() const;
 
  private:
-  std::optional<int> id_;           // the repeating key
-  std::vector<std::string> keys_;   // what each repeat types
+  std::optional<int> id_;          // the repeating key
+  std::vector<std::string> keys_;  // what each repeat types
   double downAt_ = 0.0;
-  long long repeats_ = 0;           // repeats since the key went down
+  long long repeats_ = 0;  // repeats since the key went down
 };
 
 }  // namespace common

@@ -42,7 +42,8 @@ std::string sextantGlyph(int mask) {
 ColourCounts countColours(const console::Screen& screen, int x0, int y0, int width, int height) {
   ColourCounts counts{};
   for (int y = std::max(y0, 0); y < std::min(y0 + height, console::kGraphicsHeight); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x0 + width, console::kGraphicsWidth); ++x) ++counts[screen.pixel(x, y) & 3];
+    for (int x = std::max(x0, 0); x < std::min(x0 + width, console::kGraphicsWidth); ++x)
+      ++counts[screen.pixel(x, y) & 3];
   return counts;
 }
 

@@ -19,18 +19,40 @@ std::string glyphOf(std::uint8_t code) {
 // that reach the right edge go on, everything else is followed by a blank.
 std::string rightHalfOf(std::uint8_t code) {
   switch (code) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xDA:
-    case 0xC7: case 0xD0: case 0xD2: case 0xD3: case 0xD6: case 0xD7:
-      return "─";
-    case 0xC6: case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCE:
-    case 0xCF: case 0xD1: case 0xD4: case 0xD5: case 0xD8:
-      return "═";
-    case 0xB0: case 0xB1: case 0xB2: case 0xDB: case 0xDC: case 0xDF:
-      return glyphOf(code);
-    case 0xDD:
-      return " ";
-    default:
-      return " ";
+    case 0xC0:
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC4:
+    case 0xC5:
+    case 0xDA:
+    case 0xC7:
+    case 0xD0:
+    case 0xD2:
+    case 0xD3:
+    case 0xD6:
+    case 0xD7: return "─";
+    case 0xC6:
+    case 0xC8:
+    case 0xC9:
+    case 0xCA:
+    case 0xCB:
+    case 0xCC:
+    case 0xCD:
+    case 0xCE:
+    case 0xCF:
+    case 0xD1:
+    case 0xD4:
+    case 0xD5:
+    case 0xD8: return "═";
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDF: return glyphOf(code);
+    case 0xDD: return " ";
+    default: return " ";
   }
 }
 
@@ -119,12 +141,15 @@ void writeNote(TermFrame& frame, const std::string& text, int row) {
 
 }  // namespace
 
-int neededColumns(const console::Screen& screen) { return screen.mode == console::ScreenMode::Text ? screen.columns : 40; }
+int neededColumns(const console::Screen& screen) {
+  return screen.mode == console::ScreenMode::Text ? screen.columns : 40;
+}
 
 ScreenArea screenArea(const console::Screen& screen, int columns, int rows) {
   const int textColumns = screen.mode == console::ScreenMode::Graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
-  return ScreenArea{(columns - textColumns * scale) / 2, (rows - console::kRows) / 2, textColumns * scale, console::kRows};
+  return ScreenArea{(columns - textColumns * scale) / 2, (rows - console::kRows) / 2, textColumns * scale,
+                    console::kRows};
 }
 
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,

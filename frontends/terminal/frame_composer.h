@@ -15,9 +15,9 @@
 namespace terminal {
 
 struct TermCell {
-  std::string glyph = " ";   // UTF-8 of one printable character; empty: leave the cell as it is
-                             // (a picture shows there)
-  std::uint8_t fg = 7;       // colours as PC colour numbers 0-15
+  std::string glyph = " ";  // UTF-8 of one printable character; empty: leave the cell as it is
+                            // (a picture shows there)
+  std::uint8_t fg = 7;      // colours as PC colour numbers 0-15
   std::uint8_t bg = 0;
   bool operator==(const TermCell&) const = default;
 };

@@ -8,8 +8,8 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
-#include "frontends/terminal/own_caps_lock.h"
 #include "console/typed_key.h"
+#include "frontends/terminal/own_caps_lock.h"
 
 namespace terminal {
 namespace {
@@ -21,15 +21,37 @@ using namespace console::keycode;
 constexpr int kCtrlAt = 3;
 
 // CSI sequences ending in a letter: ESC [ (params) X, and SS3: ESC O X.
-constexpr std::array<std::pair<char, int>, 10> kLetterKeys = {{
-    {'A', kUp}, {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
-    {'P', kF1}, {'Q', kF1 + 1}, {'R', kF1 + 2}, {'S', kF1 + 3}}};
+constexpr std::array<std::pair<char, int>, 10> kLetterKeys = {{{'A', kUp},
+                                                               {'B', kDown},
+                                                               {'C', kRight},
+                                                               {'D', kLeft},
+                                                               {'H', kHome},
+                                                               {'F', kEnd},
+                                                               {'P', kF1},
+                                                               {'Q', kF1 + 1},
+                                                               {'R', kF1 + 2},
+                                                               {'S', kF1 + 3}}};
 
 // CSI n ~ sequences.
-constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{
-    {1, kHome}, {2, kInsert}, {3, kDelete}, {4, kEnd}, {5, kPageUp}, {6, kPageDown}, {7, kHome}, {8, kEnd},
-    {11, kF1}, {12, kF1 + 1}, {13, kF1 + 2}, {14, kF1 + 3}, {15, kF1 + 4}, {17, kF1 + 5}, {18, kF1 + 6},
-    {19, kF1 + 7}, {20, kF1 + 8}, {21, kF1 + 9}, {24, terminal::kCapsLockKeyCode}}};
+constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{{1, kHome},
+                                                             {2, kInsert},
+                                                             {3, kDelete},
+                                                             {4, kEnd},
+                                                             {5, kPageUp},
+                                                             {6, kPageDown},
+                                                             {7, kHome},
+                                                             {8, kEnd},
+                                                             {11, kF1},
+                                                             {12, kF1 + 1},
+                                                             {13, kF1 + 2},
+                                                             {14, kF1 + 3},
+                                                             {15, kF1 + 4},
+                                                             {17, kF1 + 5},
+                                                             {18, kF1 + 6},
+                                                             {19, kF1 + 7},
+                                                             {20, kF1 + 8},
+                                                             {21, kF1 + 9},
+                                                             {24, terminal::kCapsLockKeyCode}}};
 
 bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':' || (c >= '<' && c <= '?'); }
 
@@ -94,9 +116,11 @@ void kittyKey(DecodedInput& out, std::string_view params, bool protocolOn) {
     return;
   }
   switch (code) {
-    case 13: case 57414: out.keys.emplace_back("\r"); return;  // Enter, keypad Enter
+    case 13:
+    case 57414: out.keys.emplace_back("\r"); return;  // Enter, keypad Enter
     case 27: out.keys.emplace_back("\x1b"); return;
-    case 127: case 8: out.keys.emplace_back("\b"); return;
+    case 127:
+    case 8: out.keys.emplace_back("\b"); return;
     case 9: out.keys.emplace_back("\t"); return;
     default: break;
   }

@@ -35,7 +35,8 @@ std::string kittyShowImage(const console::Screen& screen, int columns, int rows)
     out += "\x1b_G";
     if (pos == 0) {
       out += "a=T,f=24,o=z,i=1,p=1,q=2,C=1,z=-1,s=" + std::to_string(picture.width) +
-             ",v=" + std::to_string(picture.height) + ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",";
+             ",v=" + std::to_string(picture.height) + ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
+             ",";
     }
     out += more ? "m=1;" : "m=0;";
     out += payload.substr(pos, kChunkBytes);

@@ -17,8 +17,7 @@ void appendColour(std::string& out, int colour, bool background, ColourMode mode
   if (mode == ColourMode::TrueColour) {
     const std::uint32_t rgb = console::kPcColours[colour & 15];
     out += background ? "48;2;" : "38;2;";
-    out += std::to_string((rgb >> 16) & 255) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
-           std::to_string(rgb & 255);
+    out += std::to_string((rgb >> 16) & 255) + ";" + std::to_string((rgb >> 8) & 255) + ";" + std::to_string(rgb & 255);
     return;
   }
   const int base = (colour & 8) ? (background ? 100 : 90) : (background ? 40 : 30);

@@ -37,14 +37,16 @@ void PictureLayer::setCellPixels(CellPixels cell) {
 }
 
 GraphicsLook PictureLayer::look(const console::Screen& screen, int columns, int rows) const {
-  const bool picture = pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
+  const bool picture =
+      pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
   if (!picture) return mode_ == GraphicsMode::Sextants ? GraphicsLook::Sextants : GraphicsLook::Quadrants;
   return mode_ == GraphicsMode::Kitty ? GraphicsLook::PictureUnderText : GraphicsLook::PictureInBlanks;
 }
 
 TermFrame PictureLayer::compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
-  const bool same = screen.version == composedVersion_ && columns == composedColumns_ && rows == composedRows_ &&
-                    (screen.mode == console::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
+  const bool same =
+      screen.version == composedVersion_ && columns == composedColumns_ && rows == composedRows_ &&
+      (screen.mode == console::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
   if (!same) {
     composed_ = composeFrame(screen, columns, rows, phase, look(screen, columns, rows));
     composedVersion_ = screen.version;

@@ -32,7 +32,8 @@ class PictureLayer {
 
   // The bytes that turn what the terminal shows (`previous`, or nothing
   // known) into `frame` with the picture of `screen`.
-  std::string update(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame, ColourMode colours);
+  std::string update(const console::Screen& screen, const TermFrame* previous, const TermFrame& frame,
+                     ColourMode colours);
 
   // What takes the picture away and gives back the terminal's modes at the end.
   std::string farewell() const;
@@ -51,8 +52,8 @@ class PictureLayer {
   int composedRows_ = -1;
   bool composedBlinkVisible_ = true;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};  // the screen's version the picture shows
-  bool shown_ = false;          // a picture of the graphics screen is on the terminal
-  bool modesSet_ = false;       // sixel: the cursor stays beside a picture drawn
+  bool shown_ = false;                              // a picture of the graphics screen is on the terminal
+  bool modesSet_ = false;                           // sixel: the cursor stays beside a picture drawn
   decltype(console::Screen::pixels) shownPixels_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;

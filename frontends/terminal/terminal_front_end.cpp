@@ -1,17 +1,17 @@
 #include "frontends/terminal/terminal_front_end.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <optional>
-#include <cerrno>
 
 #include "console/console.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/terminal/frame_composer.h"
-#include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/graphics_mode.h"
+#include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/last_screen.h"
 #include "frontends/terminal/margins.h"
 #include "frontends/terminal/own_caps_lock.h"
@@ -84,7 +84,8 @@ class TerminalDevice final : public console::Device {
     TerminalAnswers answers;
     std::string otherInput;
     const int earlierQuestions = lockSource_ == LockSource::LinuxConsole ? 0 : 1;
-    if (!mode || *mode == GraphicsMode::Sixel) answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
+    if (!mode || *mode == GraphicsMode::Sixel)
+      answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
     pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
                              answers.cell.width > 0 ? answers.cell : kernelCellPixels());
     if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));

@@ -12,8 +12,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -28,7 +28,7 @@ namespace {
 struct Saved {
   termios attributes{};
   volatile std::sig_atomic_t active = 0;  // read and cleared by the signal handlers
-  int wakeWrite = -1;  // self-pipe: signals wake the waiting loop
+  int wakeWrite = -1;                     // self-pipe: signals wake the waiting loop
   int wakeRead = -1;
   std::atomic<bool> keyboardProtocolPushed{false};
   std::atomic<bool> titlePushed{false};
@@ -122,7 +122,8 @@ void Tty::write(std::string_view bytes) const {
 bool Tty::waitForInput(double timeoutSeconds) const {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {saved.wakeRead, POLLIN, 0}};
   const int nfds = saved.wakeRead >= 0 ? 2 : 1;
-  const int timeoutMs = timeoutSeconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(timeoutSeconds, 3600.0) * 1000.0));
+  const int timeoutMs =
+      timeoutSeconds <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(timeoutSeconds, 3600.0) * 1000.0));
   const int ready = poll(fds, nfds, timeoutMs);
   if (ready <= 0) return false;
   if (nfds == 2 && (fds[1].revents & POLLIN)) {

@@ -18,26 +18,24 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, voi
       return wasmTable.get(inputFn)(self, kind, flags);
     },
     audio: function(out, sampleRate, muted) {
-      var p = wasmTable.get(audioFn)(self, out.length, sampleRate, muted ? 1 : 0);
-      out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
+  var p = wasmTable.get(audioFn)(self, out.length, sampleRate, muted ? 1 : 0);
+  out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
     },
-    screenshot: function() { wasmTable.get(shotFn)(self); }
-  });
+    screenshot: function() {
+  wasmTable.get(shotFn)(self); }
+});
 });
 
 EM_JS(double, kavaluna_page_now_ms, (), { return performance.now(); });
 
-EM_ASYNC_JS(void, kavaluna_page_wait, (double ms, int wakeOnInput, int lookingForKey), {
-  await KavalunaPage.sleep(ms, wakeOnInput != 0, lookingForKey != 0);
-});
+EM_ASYNC_JS(void, kavaluna_page_wait, (double ms, int wakeOnInput, int lookingForKey),
+            { await KavalunaPage.sleep(ms, wakeOnInput != 0, lookingForKey != 0); });
 
-EM_JS(void, kavaluna_page_present, (const void* rgba, int width, int height, int border), {
-  KavalunaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, border);
-});
+EM_JS(void, kavaluna_page_present, (const void* rgba, int width, int height, int border),
+      { KavalunaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, border); });
 
-EM_JS(void, kavaluna_page_screenshot, (const void* rgba, int width, int height), {
-  KavalunaPage.savePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, kavaluna_page_screenshot, (const void* rgba, int width, int height),
+      { KavalunaPage.savePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); });
 

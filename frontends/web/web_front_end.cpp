@@ -15,7 +15,7 @@ namespace {
 constexpr double kKeepSoundSeconds = 2.0;  // the page's sound runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr int kKeyTextBytes = 64;
-constexpr int kAudioBufferFrames = 2048;   // the page asks for buffers of this size
+constexpr int kAudioBufferFrames = 2048;  // the page asks for buffers of this size
 
 void toRgba(const render::Picture& picture, std::vector<std::uint8_t>& rgba) {
   rgba.resize(picture.pixels.size() * 4);

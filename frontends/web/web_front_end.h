@@ -64,9 +64,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::uint8_t pageLocks_ = 0;
   bool ended_ = false;
   bool restart_ = false;
-  std::vector<std::uint8_t> rgba_;   // the frame handed to the page
-  std::vector<char> keyText_;        // the page writes KeyboardEvent.key here
-  std::vector<float> samples_;       // one audio buffer for the page
+  std::vector<std::uint8_t> rgba_;  // the frame handed to the page
+  std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
+  std::vector<float> samples_;      // one audio buffer for the page
   int synthRate_ = 0;
   common::SpeakerSynth synth_{48000};
   common::AudioClock audioClock_{48000, 2048};

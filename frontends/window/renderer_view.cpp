@@ -10,8 +10,8 @@ namespace window {
 namespace {
 
 void setDrawColour(SDL_Renderer* renderer, std::uint32_t rgb) {
-  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                         static_cast<Uint8>(rgb), SDL_ALPHA_OPAQUE);
+  SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                         SDL_ALPHA_OPAQUE);
 }
 
 SDL_Rect toSdl(Rect rect) { return SDL_Rect{rect.x, rect.y, rect.width, rect.height}; }

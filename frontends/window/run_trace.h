@@ -21,9 +21,9 @@ class RunTrace {
   // "what <microseconds since the epoch>"
   void stamp(const char* what) {
     if (!file_) return;
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::fprintf(file_.get(), "%s %lld\n", what, static_cast<long long>(micros));
     std::fflush(file_.get());
   }

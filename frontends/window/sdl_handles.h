@@ -39,17 +39,16 @@ class SdlVideo {
       const common::QuietStderr quiet;
       failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (failed != 0)
-      throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
+    if (failed != 0) throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
     // When no display answers, SDL falls back to drawing off the screen,
     // where nobody would see the program waiting.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
       SDL_Quit();
       const char* display = std::getenv("DISPLAY");
-      throw console::ConsoleError(display && *display ? "cannot open a window: the display " + std::string(display) +
-                                                       " does not answer"
-                                                 : std::string("cannot open a window: no display"));
+      throw console::ConsoleError(display && *display
+                                      ? "cannot open a window: the display " + std::string(display) + " does not answer"
+                                      : std::string("cannot open a window: no display"));
     }
   }
   ~SdlVideo() { SDL_Quit(); }

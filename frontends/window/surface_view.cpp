@@ -33,8 +33,8 @@ class SurfaceView final : public WindowView {
 
   SDL_Window* window_;
   std::uint32_t opaqueBits_;
-  bool stale_ = true;               // the window's pixels are not those below
-  render::Picture shown_;           // the picture in the window now
+  bool stale_ = true;      // the window's pixels are not those below
+  render::Picture shown_;  // the picture in the window now
   std::uint32_t shownBorder_ = 0;
   Size surfaceSize_;
   Layout layout_;
@@ -54,9 +54,7 @@ SDL_Surface* SurfaceView::surface() {
   return surface;
 }
 
-void SurfaceView::fill(SDL_Surface* surface, std::uint32_t rgb) {
-  SDL_FillRect(surface, nullptr, rgb | opaqueBits_);
-}
+void SurfaceView::fill(SDL_Surface* surface, std::uint32_t rgb) { SDL_FillRect(surface, nullptr, rgb | opaqueBits_); }
 
 void SurfaceView::present(render::Picture picture, std::uint32_t borderRgb) {
   SDL_Surface* target = surface();
@@ -79,8 +77,7 @@ void SurfaceView::present(render::Picture picture, std::uint32_t borderRgb) {
   } else {
     for (const Rect& region : changedRegions(shown_, picture, bandHeightFor(picture))) {
       const Rect written = scaler_->scale(picture, region, origin, stride);
-      if (written.width > 0 && written.height > 0)
-        changed_.push_back(toSdl(written, layout.shown.x, layout.shown.y));
+      if (written.width > 0 && written.height > 0) changed_.push_back(toSdl(written, layout.shown.x, layout.shown.y));
     }
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

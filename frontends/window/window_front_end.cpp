@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "frontends/window/event_wait.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/speaker_audio.h"
+#include "frontends/common/typematic.h"
+#include "frontends/window/event_wait.h"
 #include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
-#include "frontends/common/speaker_audio.h"
-#include "frontends/common/typematic.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_view.h"
 
@@ -34,7 +34,7 @@ using common::RunClock;
 using common::SpeakerAudio;
 using common::Typematic;
 
-constexpr double kKeepSoundSeconds = 2.0;        // the audio runs well within this behind the clock
+constexpr double kKeepSoundSeconds = 2.0;  // the audio runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr Size kSmallestWindow{320, 240};
 // The package's name in the window's title, after the running program's.
@@ -80,10 +80,10 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::unique_ptr<SpeakerAudio> audio_;
   console::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
-  std::string titledProgram_;   // the program the title names
+  std::string titledProgram_;  // the program the title names
   std::uint8_t windowLocks_ = 0;
   Typematic typematic_;
-  bool textIsRepeat_ = false;   // the text input that follows is the system's repeat
+  bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
   // The programs have ended and the last screen stays until a key pressed
   // after this SDL tick count.
@@ -101,8 +101,8 @@ WindowFrontEnd::WindowFrontEnd() {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
-  window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                 size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
   const char* viewChoice = std::getenv("KAVALUNA_WINDOW_VIEW");
@@ -222,8 +222,10 @@ void WindowFrontEnd::handleKeyDown(const SDL_KeyboardEvent& event) {
   const KeyDownAction action = actionForKeyDown(event.keysym.sym, event.keysym.mod);
   if (ended_) {
     // A key typed ahead of the end is no answer to the last screen.
-    if (action.command != WindowCommand::None) run(action.command);
-    else if (SDL_TICKS_PASSED(event.timestamp, endedAtTicks_) && isAnswerKey(event.keysym.sym)) throw console::RunEnd{0};
+    if (action.command != WindowCommand::None)
+      run(action.command);
+    else if (SDL_TICKS_PASSED(event.timestamp, endedAtTicks_) && isAnswerKey(event.keysym.sym))
+      throw console::RunEnd{0};
     return;
   }
   typeRepeats(now());  // the repeats of a key held until now come first

@@ -41,8 +41,8 @@ std::string checkEight(const eight::Eight& game) {
   if (game.playerHand.count < 0 || game.playerHand.count > n || game.computerHand.count < 0 ||
       game.computerHand.count > n || game.pileSize < 0 || game.pileSize > n || game.takenCount < 0 ||
       game.recordCount < 0 || game.recordCount > n)
-    return say("EIGHT: counts out of range: hands ", game.playerHand.count, "/", game.computerHand.count,
-               ", pile ", game.pileSize, " taken ", game.takenCount, ", played ", game.recordCount);
+    return say("EIGHT: counts out of range: hands ", game.playerHand.count, "/", game.computerHand.count, ", pile ",
+               game.pileSize, " taken ", game.takenCount, ", played ", game.recordCount);
   return checkDeck(game.cardsInPlay());
 }
 
@@ -122,9 +122,12 @@ std::string checkCube(const std::array<int, 65>& cells, int computerMoves) {
   int noughts = 0;
   for (int cell = 1; cell <= vovezu::kCellCount; ++cell) {
     const int value = cells[static_cast<std::size_t>(cell)];
-    if (value == vovezu::kCross) ++crosses;
-    else if (value == vovezu::kNought) ++noughts;
-    else if (value != vovezu::kEmpty) return say("VOVEZU: cell ", cell, " holds ", value);
+    if (value == vovezu::kCross)
+      ++crosses;
+    else if (value == vovezu::kNought)
+      ++noughts;
+    else if (value != vovezu::kEmpty)
+      return say("VOVEZU: cell ", cell, " holds ", value);
   }
   if (crosses - noughts < 0 || crosses - noughts > 1)
     return say("VOVEZU: ", crosses, " crosses against ", noughts, " noughts");
@@ -135,7 +138,7 @@ std::string checkCube(const std::array<int, 65>& cells, int computerMoves) {
 
 std::string checkTowers(const TowerView& view) {
   if (view.discs < 0 || view.discs > towers::maxDiscs) return say("TOWERS: ", view.discs, " discs");
-  if (view.discs == 0) return {};  // no game has been set up yet
+  if (view.discs == 0) return {};       // no game has been set up yet
   const int floorRow = view.discs + 2;  // the lowest row a disc stands on
   std::array<int, 4> expectedFree = {0, floorRow, floorRow, floorRow};
   // Largest disc first: each disc goes on top of what its peg holds so far.
@@ -155,8 +158,7 @@ std::string checkTowers(const TowerView& view) {
       return say("TOWERS: peg ", p, " gives row ", view.freeRow[static_cast<std::size_t>(p)], " as free, not ",
                  expectedFree[static_cast<std::size_t>(p)]);
   const int allMoves = (1 << view.discs) - 1;
-  if (view.moves < 0 || view.moves > allMoves)
-    return say("TOWERS: ", view.moves, " moves for ", view.discs, " discs");
+  if (view.moves < 0 || view.moves > allMoves) return say("TOWERS: ", view.moves, " moves for ", view.discs, " discs");
   if (view.discs > 0 && view.moves == allMoves && expectedFree[3] != 2)
     return say("TOWERS: all ", allMoves, " moves made but the tower is not on peg 3");
   return {};
@@ -170,7 +172,7 @@ std::string checkLander(float x, float y) {
 
 std::string checkScreen(const console::Screen& screen) {
   const bool columnsFit = screen.mode == console::ScreenMode::Graphics ? screen.columns == console::kGraphicsColumns
-                                                                  : screen.columns == 40 || screen.columns == 80;
+                                                                       : screen.columns == 40 || screen.columns == 80;
   if (!columnsFit) return say("screen: ", screen.columns, " columns");
   if (screen.cursorRow < 1 || screen.cursorRow > console::kRows || screen.cursorColumn < 1 ||
       screen.cursorColumn > screen.columns)
@@ -181,9 +183,11 @@ std::string checkScreen(const console::Screen& screen) {
 std::string checkProgram(const frame::Program& program) {
   if (const auto* game = dynamic_cast<const eight::Eight*>(&program)) return checkEight(*game);
   if (const auto* game = dynamic_cast<const zudor::Zudor*>(&program)) return checkGrid(gridOf(*game));
-  if (const auto* game = dynamic_cast<const vovezu::Vovezu*>(&program)) return checkCube(game->cells, game->computerMoves);
+  if (const auto* game = dynamic_cast<const vovezu::Vovezu*>(&program))
+    return checkCube(game->cells, game->computerMoves);
   if (const auto* game = dynamic_cast<const towers::Towers*>(&program)) return checkTowers(towerOf(*game));
-  if (const auto* game = dynamic_cast<const skorvate::Skorvate*>(&program)) return checkLander(game->landerX, game->landerY);
+  if (const auto* game = dynamic_cast<const skorvate::Skorvate*>(&program))
+    return checkLander(game->landerX, game->landerY);
   return {};
 }
 

@@ -174,7 +174,8 @@ Stroke SoakDevice::nextStroke(const Profile& profile) {
   if (plan_.empty() && host_ && host_->running()) {
     std::vector<Stroke> plan;
     if (typist_.chance(kReadsTheScreenChance)) plan = answerToScreen(console_->screen(), typist_);
-    if (plan.empty() && typist_.chance(profile.senseChance)) plan = sensibleStrokes(*host_->running(), console_->screen());
+    if (plan.empty() && typist_.chance(profile.senseChance))
+      plan = sensibleStrokes(*host_->running(), console_->screen());
     for (Stroke& planned : plan) plan_.push_back(std::move(planned));
   }
   if (plan_.empty()) return typist_.next(profile, (console_->keyboard().lockFlags() & console::kCapsLockBit) != 0);
@@ -217,7 +218,8 @@ void SoakDevice::check() {
   }
   if (strokesSinceChange_ >= kFrozenStrokes && now_ - screenChangedAt_ > limits_.frozenScreenSeconds) {
     char text[160];
-    std::snprintf(text, sizeof text, "the screen has not changed for %.0f s of console time while %lld keys were pressed",
+    std::snprintf(text, sizeof text,
+                  "the screen has not changed for %.0f s of console time while %lld keys were pressed",
                   now_ - screenChangedAt_, static_cast<long long>(strokesSinceChange_));
     throw SoakFault{text};
   }

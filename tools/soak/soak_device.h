@@ -36,7 +36,7 @@ struct DeviceLimits {
   double targetConsoleSeconds = 0.0;  // console time spent in it; 0: no limit
   std::int64_t excursionKeys = 400;   // keys typed in other programs before the session is cut
   double frozenScreenSeconds = 3600.0;
-  int typeAhead = 2;                  // keys waiting in the buffer before the person waits too
+  int typeAhead = 2;  // keys waiting in the buffer before the person waits too
 };
 
 class SoakDevice final : public console::Device {

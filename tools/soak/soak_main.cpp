@@ -108,11 +108,12 @@ std::string executableDirectory() {
 
 void report(const soak::SoakResult& r, double wallSeconds, bool showScreen) {
   const auto& own = r.tallies.count(r.program) ? r.tallies.at(r.program) : soak::ProgramTally{};
-  std::printf("%-8s %s: %lld keys, %.2f console h in %s; %lld sessions; %lld keys and %.2f console h in all; "
-              "%lld checks; wall %.1f s\n",
-              r.program.c_str(), r.passed ? "passed" : "FAILED", static_cast<long long>(own.keys),
-              own.consoleSeconds / 3600.0, r.program.c_str(), static_cast<long long>(r.sessions),
-              static_cast<long long>(r.keys), r.consoleSeconds / 3600.0, static_cast<long long>(r.checks), wallSeconds);
+  std::printf(
+      "%-8s %s: %lld keys, %.2f console h in %s; %lld sessions; %lld keys and %.2f console h in all; "
+      "%lld checks; wall %.1f s\n",
+      r.program.c_str(), r.passed ? "passed" : "FAILED", static_cast<long long>(own.keys), own.consoleSeconds / 3600.0,
+      r.program.c_str(), static_cast<long long>(r.sessions), static_cast<long long>(r.keys), r.consoleSeconds / 3600.0,
+      static_cast<long long>(r.checks), wallSeconds);
   for (const auto& [name, t] : r.tallies) {
     if (name.empty()) continue;
     std::printf("         %-8s %9lld keys %8.2f console h %7lld starts\n", name.c_str(), static_cast<long long>(t.keys),

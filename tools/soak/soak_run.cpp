@@ -32,7 +32,8 @@ frame::SharedBlock startBlock(const std::string& program, Typist& typist) {
   if (program == "KAVALUNA" || program == "TOWERS" || typist.below(kGuardEvery) == 0) return {};
   std::int16_t choice = static_cast<std::int16_t>(menuEntryOf(program));
   if (program == "VELMORI") choice = static_cast<std::int16_t>(2 * (1 + typist.below(4)));
-  if (program == "VOVEZU") choice = static_cast<std::int16_t>(1 + typist.below(3));  // level 1, or 2 or 3 as the viewer sets it
+  if (program == "VOVEZU")
+    choice = static_cast<std::int16_t>(1 + typist.below(3));  // level 1, or 2 or 3 as the viewer sets it
   return frame::SharedBlock{frame::kLaunchMarkerText, choice};
 }
 

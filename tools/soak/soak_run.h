@@ -16,10 +16,10 @@ namespace soak {
 struct SoakSetup {
   std::string program;
   std::uint64_t seed = 1;
-  std::int64_t keys = 0;        // keys typed in the program itself; 0: no limit
-  double consoleHours = 0.0;    // console time spent in it; 0: no limit
+  std::int64_t keys = 0;      // keys typed in the program itself; 0: no limit
+  double consoleHours = 0.0;  // console time spent in it; 0: no limit
   double frozenScreenSeconds = 3600.0;
-  std::string dataDirectory;    // where GAMES.FIL lies
+  std::string dataDirectory;                         // where GAMES.FIL lies
   const frame::ProgramRegistry* registry = nullptr;  // null: the system's programs
   // Called now and then while the run goes on: keys typed in the program so far.
   std::function<void(std::int64_t keys)> onProgress;
@@ -28,14 +28,14 @@ struct SoakSetup {
 struct SoakResult {
   std::string program;
   bool passed = true;
-  std::string failure;       // what went wrong
-  std::string failedIn;      // the program running then
+  std::string failure;   // what went wrong
+  std::string failedIn;  // the program running then
   double failedAtSeconds = 0.0;
-  std::string recentKeys;    // the last strokes before it, as a key script
-  std::string screen;        // the screen then, or at the end
+  std::string recentKeys;  // the last strokes before it, as a key script
+  std::string screen;      // the screen then, or at the end
   double startTimeOfDay = 0.0;
   std::int64_t sessions = 0;
-  std::int64_t keys = 0;     // in all programs
+  std::int64_t keys = 0;  // in all programs
   std::int64_t checks = 0;
   double consoleSeconds = 0.0;
   std::map<std::string, ProgramTally> tallies;

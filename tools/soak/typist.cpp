@@ -20,8 +20,8 @@ const std::string kEsc = "\x1b";
 const std::string kBackspace = "\b";
 
 // The menu entries of the programs it starts.
-constexpr std::array<std::pair<const char*, int>, 5> kMenuEntries = {{
-    {"VOVEZU", 1}, {"SKORVATE", 3}, {"EIGHT", 5}, {"ZUDOR", 7}, {"VELMORI", 2}}};
+constexpr std::array<std::pair<const char*, int>, 5> kMenuEntries = {
+    {{"VOVEZU", 1}, {"SKORVATE", 3}, {"EIGHT", 5}, {"ZUDOR", 7}, {"VELMORI", 2}}};
 
 Choice key(std::string k, double weight) { return {Choice::Kind::Key, std::move(k), weight}; }
 Choice letters(std::string l, double weight) { return {Choice::Kind::Letter, std::move(l), weight}; }
@@ -242,7 +242,7 @@ std::string Typist::noiseKey() {
     return kNamed[static_cast<std::size_t>(below(4))];
   }
   if (kind < 0.85) {
-    static const std::array<int, 10> kMoves = {kc::kUp,  kc::kDown,     kc::kLeft,   kc::kRight,  kc::kHome,
+    static const std::array<int, 10> kMoves = {kc::kUp,  kc::kDown,   kc::kLeft,     kc::kRight,  kc::kHome,
                                                kc::kEnd, kc::kPageUp, kc::kPageDown, kc::kInsert, kc::kDelete};
     if (chance(0.4)) return extendedKey(kc::kF1 + below(10));
     return extendedKey(kMoves[static_cast<std::size_t>(below(10))]);
@@ -255,10 +255,16 @@ std::string scriptText(const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     const int code = static_cast<unsigned char>(key[1]);
     if (code >= kc::kF1 && code < kc::kF1 + 10) return "{F" + std::to_string(code - kc::kF1 + 1) + "}";
-    static const std::array<std::pair<int, const char*>, 10> kNames = {{
-        {kc::kUp, "Up"}, {kc::kDown, "Down"}, {kc::kLeft, "Left"}, {kc::kRight, "Right"}, {kc::kHome, "Home"},
-        {kc::kEnd, "End"}, {kc::kPageUp, "PgUp"}, {kc::kPageDown, "PgDn"}, {kc::kInsert, "Insert"},
-        {kc::kDelete, "Delete"}}};
+    static const std::array<std::pair<int, const char*>, 10> kNames = {{{kc::kUp, "Up"},
+                                                                        {kc::kDown, "Down"},
+                                                                        {kc::kLeft, "Left"},
+                                                                        {kc::kRight, "Right"},
+                                                                        {kc::kHome, "Home"},
+                                                                        {kc::kEnd, "End"},
+                                                                        {kc::kPageUp, "PgUp"},
+                                                                        {kc::kPageDown, "PgDn"},
+                                                                        {kc::kInsert, "Insert"},
+                                                                        {kc::kDelete, "Delete"}}};
     for (const auto& [c, name] : kNames)
       if (c == code) return std::string("{") + name + "}";
     return "{code " + std::to_string(code) + "}";

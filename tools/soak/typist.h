@@ -19,9 +19,9 @@ struct Stroke {
 // A weighted choice of what to type next.
 struct Choice {
   enum class Kind {
-    Key,      // `keys` as it stands
-    Letter,   // one of the letters of `keys`, in the case the locks and shift give
-    Noise,    // any key of the keyboard
+    Key,     // `keys` as it stands
+    Letter,  // one of the letters of `keys`, in the case the locks and shift give
+    Noise,   // any key of the keyboard
     CapsLock,
     NumLock,
   };
@@ -35,9 +35,9 @@ struct Profile {
   std::vector<Choice> choices;
   double shortestGapSeconds = 0.15;  // between two keys, spread evenly on a log scale
   double longestGapSeconds = 2.0;
-  double pauseChance = 0.01;         // a pause of seconds to a minute or two
-  double breakChance = 0.0005;       // the person leaves for a quarter of an hour or so
-  double senseChance = 0.0;          // how often the person thinks first (see helpers.h)
+  double pauseChance = 0.01;    // a pause of seconds to a minute or two
+  double breakChance = 0.0005;  // the person leaves for a quarter of an hour or so
+  double senseChance = 0.0;     // how often the person thinks first (see helpers.h)
 };
 
 // The profile of `program` in a soak aimed at `target` (the menu leans toward

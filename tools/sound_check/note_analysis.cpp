@@ -33,8 +33,7 @@ double changeBetween(double a, double b, double p1, double p2) {
 }
 
 // The notes of one stretch of sound: split where the period changes.
-void splitByPitch(const std::vector<double>& crossings, double begin, double end, double rate,
-                  std::vector<Note>& out) {
+void splitByPitch(const std::vector<double>& crossings, double begin, double end, double rate, std::vector<Note>& out) {
   if (crossings.size() < 3) return;
   std::vector<double> periods;
   for (std::size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
@@ -95,12 +94,12 @@ std::vector<Note> findNotes(std::span<const float> samples, double sampleRate, d
     }
     const std::size_t from = first > 0 ? first - 1 : 0;
     // Interpolated to where the level was crossed.
-    const double begin = static_cast<double>(first) -
-                         (std::abs(samples[first]) - level) /
-                             std::max(1e-9f, std::abs(samples[first]) - std::abs(samples[from]));
+    const double begin =
+        static_cast<double>(first) -
+        (std::abs(samples[first]) - level) / std::max(1e-9f, std::abs(samples[first]) - std::abs(samples[from]));
     const double end = static_cast<double>(last) + 1.0;
-    splitByPitch(risingCrossings(samples, from, std::min(samples.size(), last + 2), level / 2), begin, end,
-                 sampleRate, notes);
+    splitByPitch(risingCrossings(samples, from, std::min(samples.size(), last + 2), level / 2), begin, end, sampleRate,
+                 notes);
     i = last + 1;
   }
   return notes;
@@ -113,8 +112,8 @@ std::vector<LoggedNote> readLog(std::istream& in) {
   return notes;
 }
 
-std::vector<std::string> compare(const std::vector<Note>& heard, const std::vector<LoggedNote>& logged,
-                                 double until, const Tolerance& tolerance) {
+std::vector<std::string> compare(const std::vector<Note>& heard, const std::vector<LoggedNote>& logged, double until,
+                                 const Tolerance& tolerance) {
   std::vector<std::string> faults;
   const auto say = [&faults](const char* format, auto... values) {
     char line[256];

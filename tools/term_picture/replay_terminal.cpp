@@ -56,12 +56,18 @@ std::vector<std::uint8_t> fromBase64(std::string_view text) {
   int bits = 0;
   for (const char c : text) {
     int digit = -1;
-    if (c >= 'A' && c <= 'Z') digit = c - 'A';
-    else if (c >= 'a' && c <= 'z') digit = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') digit = c - '0' + 52;
-    else if (c == '+') digit = 62;
-    else if (c == '/') digit = 63;
-    else continue;
+    if (c >= 'A' && c <= 'Z')
+      digit = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      digit = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      digit = c - '0' + 52;
+    else if (c == '+')
+      digit = 62;
+    else if (c == '/')
+      digit = 63;
+    else
+      continue;
     value = (value << 6) | static_cast<unsigned>(digit);
     bits += 6;
     if (bits >= 8) {
@@ -81,7 +87,8 @@ render::Picture decodeOwnPng(const std::vector<std::uint8_t>& file) {
   };
   for (std::size_t at = 8; at + 8 <= file.size();) {
     const std::uint32_t length = be(at);
-    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
     if (at + 12 + length > file.size()) break;
     if (type == "IHDR") {
       picture.width = static_cast<int>(be(at + 8));
@@ -92,13 +99,16 @@ render::Picture decodeOwnPng(const std::vector<std::uint8_t>& file) {
     }
     at += 12 + length;
   }
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(picture.height) * (1 + 3 * static_cast<std::size_t>(picture.width)));
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(picture.height) *
+                                (1 + 3 * static_cast<std::size_t>(picture.width)));
   uLongf size = raw.size();
-  if (raw.empty() || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) return {};
+  if (raw.empty() || uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size())
+    return {};
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* row = &raw[static_cast<std::size_t>(y) * (1 + 3 * static_cast<std::size_t>(picture.width)) + 1];
     for (int x = 0; x < picture.width; ++x)
-      picture.pixels.push_back((std::uint32_t{row[3 * x]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) | row[3 * x + 2]);
+      picture.pixels.push_back((std::uint32_t{row[3 * x]} << 16) | (std::uint32_t{row[3 * x + 1]} << 8) |
+                               row[3 * x + 2]);
   }
   return picture;
 }
@@ -153,12 +163,13 @@ void ReplayTerminal::sgr(const std::string& params) {
   const std::vector<int> n = numbers(params);
   for (std::size_t i = 0; i < n.size(); ++i) {
     if ((n[i] == 38 || n[i] == 48) && i + 4 < n.size() && n[i + 1] == 2) {
-      (n[i] == 38 ? fg_ : bg_) = (static_cast<std::uint32_t>(n[i + 2]) << 16) | (static_cast<std::uint32_t>(n[i + 3]) << 8) |
-                                  static_cast<std::uint32_t>(n[i + 4]);
+      (n[i] == 38 ? fg_ : bg_) = (static_cast<std::uint32_t>(n[i + 2]) << 16) |
+                                 (static_cast<std::uint32_t>(n[i + 3]) << 8) | static_cast<std::uint32_t>(n[i + 4]);
       i += 4;
     } else if ((n[i] == 38 || n[i] == 48) && i + 2 < n.size() && n[i + 1] == 5) {
       const int c = n[i + 2];
-      (n[i] == 38 ? fg_ : bg_) = c < 16 ? console::kPcColours[static_cast<std::size_t>((c & 8) | kAnsiToPc[c & 7])] : 0x808080;
+      (n[i] == 38 ? fg_ : bg_) =
+          c < 16 ? console::kPcColours[static_cast<std::size_t>((c & 8) | kAnsiToPc[c & 7])] : 0x808080;
       i += 2;
     } else if (n[i] >= 30 && n[i] <= 37) {
       fg_ = console::kPcColours[static_cast<std::size_t>(kAnsiToPc[n[i] - 30])];
@@ -290,7 +301,8 @@ void ReplayTerminal::placeImage(const render::Picture& image, int columns, int r
   const int height = rows * cellHeight_;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      setPixel(column_ * cellWidth_ + x, row_ * cellHeight_ + y, image.at(x * image.width / width, y * image.height / height));
+      setPixel(column_ * cellWidth_ + x, row_ * cellHeight_ + y,
+               image.at(x * image.width / width, y * image.height / height));
   ++otherImages_;
 }
 
@@ -377,7 +389,8 @@ void ReplayTerminal::feed(std::string_view bytes, bool lineFeedReturns) {
     // One UTF-8 character.
     int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t cp = length == 1 ? b : (b & (0x7F >> length));
-    for (int k = 1; k < length && i + k < bytes.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    for (int k = 1; k < length && i + k < bytes.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     putGlyph(cp);
     i += static_cast<std::size_t>(length);
   }
