@@ -36,7 +36,7 @@ WEB_NODE_PATH ?= /usr/share/nodejs
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang libclang-rt-14-dev x11-utils \
+	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang clang-format libclang-rt-14-dev x11-utils \
 	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
@@ -67,7 +67,7 @@ setup:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVALUNA_WERROR=ON
 
 configure: setup $(BUILD)/CMakeCache.txt
 
@@ -76,7 +76,7 @@ build: configure
 
 $(SAN_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
+	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_WERROR=ON -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
 
 sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j$(JOBS)

@@ -36,7 +36,7 @@ std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTermina
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note) {
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[maybe_unused]] const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
     case FrontEndKind::Window: return makeWindow();

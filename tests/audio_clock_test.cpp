@@ -144,7 +144,7 @@ TEST(AudioTimeline, KeepsEventsInOrderCutsThemAndForgetsThePast) {
   EXPECT_EQ(timeline.events()[0].frequencyHz, 441);
   // A stalled audio thread that lets the timeline fill keeps the newest.
   for (std::size_t i = 0; i < common::AudioTimeline::kCapacity + 10; ++i)
-    timeline.apply({Kind::Scheduled, console::SoundEvent{10.0 + i, 1.0, 1.0, 100, false}, 0.0});
+    timeline.apply({Kind::Scheduled, console::SoundEvent{10.0 + static_cast<double>(i), 1.0, 1.0, 100, false}, 0.0});
   EXPECT_EQ(timeline.events().size(), common::AudioTimeline::kCapacity);
   EXPECT_EQ(timeline.events().back().start, 10.0 + common::AudioTimeline::kCapacity + 9);
 }

@@ -292,7 +292,8 @@ TEST_F(DrawingString, RandomTextIsDrawnOrRefusedWhole) {
   int drawn = 0;
   for (int n = 0; n < 3000; ++n) {
     std::string text;
-    for (std::uint32_t i = 0, length = 1 + next(30); i < length; ++i) text += alphabet[next(alphabet.size())];
+    for (std::uint32_t i = 0, length = 1 + next(30); i < length; ++i)
+      text += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
     const auto before = screen.pixels;
     const Pixel penBefore = pen();
     const int colourBefore = screen.penColour;

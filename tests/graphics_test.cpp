@@ -122,7 +122,8 @@ TEST_F(Graphics, LinesAreNearestPixelOneStepAtATimeAndTheSameBothWays) {
       ++perStep[a];
     }
     const int minorSize = xMajor ? console::kGraphicsHeight : console::kGraphicsWidth;
-    for (int a = std::max(std::min(a1, a2), 0); a <= std::min<int>(std::max(a1, a2), perStep.size() - 1); ++a) {
+    for (int a = std::max(std::min(a1, a2), 0); a <= std::min(std::max(a1, a2), static_cast<int>(perStep.size()) - 1);
+         ++a) {
       const double exact = a1 == a2 ? b1 : b1 + double(b2 - b1) * (a - a1) / (a2 - a1);
       const bool nearestOnScreen = std::floor(exact + 0.5) >= 0 && std::ceil(exact - 0.5) < minorSize;
       if (nearestOnScreen)

@@ -25,12 +25,13 @@ TEST(SessionFile, EveryKeyReadsBackAsItWasWritten) {
   for (int code = 0; code < 256; ++code) keys.push_back(console::extendedKey(code));
   std::string text = "kavaluna-session 1\nprogram KAVALUNA\nseed clock\ntime 12:00:00\nlocks none\n";
   for (std::size_t i = 0; i < keys.size(); ++i)
-    text += console::sessionEventLine({console::SessionEvent::Kind::Key, 1.0 + i / 1000.0, keys[i]});
+    text +=
+        console::sessionEventLine({console::SessionEvent::Kind::Key, 1.0 + static_cast<double>(i) / 1000.0, keys[i]});
   const console::Session session = console::parseSession(text);
   ASSERT_EQ(session.events.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(session.events[i].key, keys[i]) << console::sessionKeyText(keys[i]);
-    EXPECT_EQ(session.events[i].time, 1.0 + i / 1000.0);
+    EXPECT_EQ(session.events[i].time, 1.0 + static_cast<double>(i) / 1000.0);
   }
   EXPECT_EQ(console::sessionKeyText("\r"), "{Enter}");
   EXPECT_EQ(console::sessionKeyText(console::extendedKey(console::keycode::kUp)), "{Up}");

@@ -107,8 +107,8 @@ TEST_P(TerminalBlocks, SmallMarksOnAGridShowAndDifferFromTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TerminalBlocks, ::testing::Values(GraphicsLook::Quadrants, GraphicsLook::Sextants),
-                         [](const auto& info) {
-                           return std::string(info.param == GraphicsLook::Quadrants ? "Quadrants" : "Sextants");
+                         [](const auto& shape) {
+                           return std::string(shape.param == GraphicsLook::Quadrants ? "Quadrants" : "Sextants");
                          });
 
 // The terminal cells along the middle of a VOVEZU cell: the board row's band
