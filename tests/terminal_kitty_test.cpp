@@ -7,36 +7,9 @@
 #include "frontends/headless/headless.h"
 #include "frontends/terminal/kitty_image.h"
 #include "render/renderer.h"
+#include "tools/term_picture/replay_terminal.h"
 
 namespace {
-
-std::vector<unsigned char> fromBase64(const std::string& text) {
-  std::vector<unsigned char> out;
-  unsigned value = 0;
-  int bits = 0;
-  for (char c : text) {
-    int digit = -1;
-    if (c >= 'A' && c <= 'Z')
-      digit = c - 'A';
-    else if (c >= 'a' && c <= 'z')
-      digit = c - 'a' + 26;
-    else if (c >= '0' && c <= '9')
-      digit = c - '0' + 52;
-    else if (c == '+')
-      digit = 62;
-    else if (c == '/')
-      digit = 63;
-    else
-      continue;
-    value = (value << 6) | static_cast<unsigned>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<unsigned char>(value >> bits));
-    }
-  }
-  return out;
-}
 
 TEST(TerminalKitty, TheImageIsTheRenderedGraphicsScreenInChunks) {
   headless::HeadlessFrontEnd frontEnd;
@@ -69,7 +42,7 @@ TEST(TerminalKitty, TheImageIsTheRenderedGraphicsScreenInChunks) {
   EXPECT_TRUE(last);
   EXPECT_GE(chunks, 1);
 
-  const std::vector<unsigned char> packed = fromBase64(payload);
+  const std::vector<std::uint8_t> packed = replay::fromBase64(payload);
   std::vector<unsigned char> rgb(320 * 200 * 3);
   uLongf size = rgb.size();
   ASSERT_EQ(uncompress(rgb.data(), &size, packed.data(), packed.size()), Z_OK);
