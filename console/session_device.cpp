@@ -96,6 +96,9 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
   }
   if (!(until > now_)) return;
   for (;;) {
+    // Input that came while the program could not see it enters the buffer
+    // as the wait ends, which the program cannot tell from any moment before.
+    const bool over = inner_.now() >= until;
     while (!pending_.empty()) {
       const Pending input = std::move(pending_.front());
       pending_.erase(pending_.begin());
@@ -117,12 +120,12 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
       recorder_->write(sessionEventLine(event));
       if (wakeOnInput) return;
     }
-    if (inner_.now() >= until) {
+    if (over) {
       now_ = until;
       return;
     }
     try {
-      inner_.waitUntil(until, true);
+      inner_.waitUntil(until, wakeOnInput);
     } catch (const RunEnd& end) {
       // The run stops inside this wait, at a moment the replay can find:
       // before its end, else as the next wait begins.

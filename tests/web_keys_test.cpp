@@ -124,6 +124,11 @@ TEST(WebQuery, DefaultsAndFaults) {
   EXPECT_TRUE(empty.options.empty());
   EXPECT_TRUE(web::pageStartFromQuery("caps=off").options.empty());
   EXPECT_THROW(web::pageStartFromQuery("caps=maybe"), console::ConsoleError);
+  // Every run is recorded unless the address says otherwise.
+  EXPECT_TRUE(empty.record);
+  EXPECT_TRUE(web::pageStartFromQuery("record=1").record);
+  EXPECT_FALSE(web::pageStartFromQuery("record=0").record);
+  EXPECT_THROW(web::pageStartFromQuery("record=maybe"), console::ConsoleError);
   EXPECT_THROW(web::pageStartFromQuery("program="), console::ConsoleError);
   // Malformed values fail as the command line's do.
   EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), console::ConsoleError);

@@ -1,12 +1,16 @@
 // The package in a web page: the address's options, then the programs one
 // after another from KAVALUNA (or the program the address names); when the
 // package ends, its last screen stays and a key or a click starts the menu
-// again.
+// again. Each run of the package is recorded as a session (the text of its
+// keys, as --record writes it), which the page offers as a download.
+#include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/run_options.h"
 #include "console/console.h"
+#include "console/session_device.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/web/web_front_end.h"
@@ -19,6 +23,7 @@ struct PageRun {
   std::string program = "KAVALUNA";
   app::RunOptions options;
   std::vector<console::ScriptItem> script;
+  bool record = true;
 };
 
 PageRun readAddress(web::WebFrontEnd& page) {
@@ -26,6 +31,7 @@ PageRun readAddress(web::WebFrontEnd& page) {
   try {
     web::PageStart start = web::pageStartFromQuery(page.query());
     run.program = std::move(start.program);
+    run.record = start.record;
     run.options = app::parseRunOptions(start.options);
     run.script = console::parseKeyScript(run.options.keys);
   } catch (const console::ConsoleError& error) {
@@ -36,23 +42,60 @@ PageRun readAddress(web::WebFrontEnd& page) {
   return run;
 }
 
-// Runs the package once; a console error is shown on the page.
-void runOnce(web::WebFrontEnd& page, const std::string& program, console::ConsoleOptions options) {
-  console::Console console(page, std::move(options));
+// Runs the package once, recording it when `recorder` is given; a console
+// error is shown on the page.
+void runOnce(web::WebFrontEnd& page, const std::string& program, console::ConsoleOptions options,
+             console::SessionRecorder* recorder) {
+  console::SessionStart start;
+  start.program = program;
+  start.seed = options.seed;
+  start.timeOfDay = *options.startTimeOfDay;
+  std::unique_ptr<console::SessionDevice> session;
+  if (recorder) session = std::make_unique<console::SessionDevice>(page, *recorder);
+  console::Console console(session ? static_cast<console::Device&>(*session) : page, std::move(options));
   std::string failure;
+  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
   try {
     page.attach(console);
+    if (session) {
+      session->begin(console.keyboard(), start);
+      // A recording taken while the run goes on ends where the run has got
+      // to, as a run stopped from outside.
+      page.offerRecording([recorder, device = session.get()] {
+        console::SessionEvent stop;
+        stop.kind = console::SessionEvent::Kind::Stop;
+        stop.time = device->now();
+        return recorder->text() + console::sessionEventLine(stop);
+      });
+    }
     frame::ProgramHost host(console, programs::systemPrograms());
     host.run(program);
   } catch (const console::RunEnd&) {
+    ending = console::SessionEnding::Stopped;
   } catch (const console::ConsoleError& error) {
     failure = error.what();
+    ending = console::SessionEnding::ConsoleError;
   } catch (const console::ProgramChain& chain) {
     failure = "the program " + chain.name + " cannot be started here";
+    ending = console::SessionEnding::ConsoleError;
+  }
+  // The recording is whole now: its last line says how the run ended.
+  if (session) {
+    session->finish(ending);
+    page.offerRecording([recorder] { return recorder->text(); });
   }
   if (!failure.empty()) page.showError(program + ": " + failure);
   page.waitForRestart();
+  page.offerRecording(nullptr);
   page.detach();
+}
+
+// The time of day at which console time 0 falls, in whole seconds (as a
+// recording keeps it): the page's clock runs from when the page opened.
+double startTimeOfDay(double timeOfDayNow, double consoleNow) {
+  constexpr double kSecondsPerDay = 86400.0;
+  const double start = std::floor(timeOfDayNow - consoleNow);
+  return start < 0.0 ? start + kSecondsPerDay : start;
 }
 
 }  // namespace
@@ -68,7 +111,10 @@ int main() {
       options.script = std::move(run.script);
       options.capsLock = run.options.capsLock;
     }
-    options.startTimeOfDay = first && run.options.timeOfDay ? *run.options.timeOfDay : page.localTimeOfDay();
-    runOnce(page, first ? run.program : std::string("KAVALUNA"), std::move(options));
+    options.startTimeOfDay =
+        first && run.options.timeOfDay ? *run.options.timeOfDay : startTimeOfDay(page.localTimeOfDay(), page.now());
+    std::unique_ptr<console::SessionRecorder> recorder;
+    if (run.record) recorder = std::make_unique<console::SessionRecorder>();
+    runOnce(page, first ? run.program : std::string("KAVALUNA"), std::move(options), recorder.get());
   }
 }

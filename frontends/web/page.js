@@ -21,7 +21,7 @@ var KavalunaPage = (function () {
   var counters = { frames: 0, firstFrameAt: -1, keysKept: 0, keyToBufferMs: [], keyInBufferAt: [],
                    // The program looks for a key and finds none (it waits for one).
                    lookingForKey: false, looks: 0, waits: 0,
-                   audioBuffers: 0, audibleBuffers: 0, ended: false,
+                   audioBuffers: 0, audibleBuffers: 0, ended: false, recordingsSaved: 0,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -257,6 +257,19 @@ var KavalunaPage = (function () {
     }, "image/png");
   }
 
+  // The recording of the run so far (the keys and when they came, as
+  // --record writes them), as the download kavaluna.session; --replay plays it.
+  function saveRecording(bytes) {
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+    link.download = "kavaluna.session";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    counters.recordingsSaved++;
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
   // ---- Messages -------------------------------------------------------------
 
   function ended(isEnded) {
@@ -283,6 +296,11 @@ var KavalunaPage = (function () {
   element("fullscreen").addEventListener("click", toggleFullscreen);
   element("mute").addEventListener("click", toggleMute);
   element("screenshot").addEventListener("click", function () { if (module) module.screenshot(); });
+  element("save-session").addEventListener("click", function () { if (module) module.saveRecording(); });
+  // An address with record=0 records nothing: nothing to save.
+  if (/^(0|false|off|no)$/.test(new URLSearchParams(location.search).get("record") || "")) {
+    element("save-session").hidden = true;
+  }
   // A device without a keyboard gets the keys the programs take on the screen.
   if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) element("touch-keys").hidden = false;
   Array.prototype.forEach.call(document.querySelectorAll("#touch-keys button"), function (button) {
@@ -295,6 +313,7 @@ var KavalunaPage = (function () {
     sleep: sleep,
     present: present,
     savePicture: savePicture,
+    saveRecording: saveRecording,
     ended: ended,
     error: error,
     counters: counters,

@@ -10,8 +10,8 @@
 // The page's script is the global KavalunaPage (page.js); these run inside
 // the module, where the memory and the table of functions are at hand.
 
-EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, char* keyBuffer,
-                                   int keyBufferSize), {
+EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, void* recordingFn,
+                                   char* keyBuffer, int keyBufferSize), {
   KavalunaPage.attach({
     input: function(kind, key, flags) {
       stringToUTF8(key, keyBuffer, keyBufferSize);
@@ -22,7 +22,9 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, voi
   out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
     },
     screenshot: function() {
-  wasmTable.get(shotFn)(self); }
+  wasmTable.get(shotFn)(self); },
+    saveRecording: function() {
+  wasmTable.get(recordingFn)(self); }
 });
 });
 
@@ -36,6 +38,9 @@ EM_JS(void, kavaluna_page_present, (const void* rgba, int width, int height, int
 
 EM_JS(void, kavaluna_page_screenshot, (const void* rgba, int width, int height),
       { KavalunaPage.savePicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
+
+EM_JS(void, kavaluna_page_save_recording, (const void* text, int size),
+      { KavalunaPage.saveRecording(HEAPU8.slice(text, text + size)); });
 
 EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); });
 
@@ -62,11 +67,13 @@ float* audioEntry(WebFrontEnd* self, int frames, int sampleRate, int muted) {
   return WebFrontEnd::onAudio(self, frames, sampleRate, muted);
 }
 void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
+void recordingEntry(WebFrontEnd* self) { WebFrontEnd::onSaveRecording(self); }
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
   kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&audioEntry),
-                       reinterpret_cast<void*>(&shotEntry), keyBuffer, keyBufferSize);
+                       reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry), keyBuffer,
+                       keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }
@@ -80,6 +87,10 @@ void present(const std::uint8_t* rgba, int width, int height, std::uint32_t bord
 }
 
 void screenshot(const std::uint8_t* rgba, int width, int height) { kavaluna_page_screenshot(rgba, width, height); }
+
+void saveRecording(const std::string& text) {
+  kavaluna_page_save_recording(text.data(), static_cast<int>(text.size()));
+}
 
 void ended(bool isEnded) { kavaluna_page_ended(isEnded ? 1 : 0); }
 

@@ -30,6 +30,8 @@ double nowMs();
 void wait(double ms, bool wakeOnInput, bool lookingForKey);
 void present(const std::uint8_t* rgba, int width, int height, std::uint32_t borderRgb);
 void screenshot(const std::uint8_t* rgba, int width, int height);
+// Offers the text of a recorded session as the download kavaluna.session.
+void saveRecording(const std::string& text);
 void ended(bool ended);
 void error(const std::string& text);
 std::string query();

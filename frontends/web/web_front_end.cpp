@@ -140,6 +140,15 @@ void WebFrontEnd::onScreenshot(WebFrontEnd* self) {
   page::screenshot(rgba.data(), picture.width, picture.height);
 }
 
+void WebFrontEnd::onSaveRecording(WebFrontEnd* self) {
+  if (!self->recording_) {
+    page::error("this run is not recorded (the address says record=0)");
+    return;
+  }
+  const std::string text = self->recording_();
+  page::saveRecording(text);
+}
+
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;
   console_->keyboard().press(key);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/front_end.h"
@@ -39,12 +41,16 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   void showError(const std::string& text);
   // The package has ended: the last screen stays until a key or a click.
   void waitForRestart();
+  // The text the page's "Spara inspelning" saves (kavaluna.session): the
+  // recording of the run so far; none (empty) when the run is not recorded.
+  void offerRecording(std::function<std::string()> recording) { recording_ = std::move(recording); }
 
   // Called by the page (through the table of functions) while the program
   // waits; they never wait themselves.
   static int onInput(WebFrontEnd* self, int kind, int flags);
   static float* onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted);
   static void onScreenshot(WebFrontEnd* self);
+  static void onSaveRecording(WebFrontEnd* self);
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
@@ -64,6 +70,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::uint8_t pageLocks_ = 0;
   bool ended_ = false;
   bool restart_ = false;
+  std::function<std::string()> recording_;
   std::vector<std::uint8_t> rgba_;  // the frame handed to the page
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
   std::vector<float> samples_;      // one audio buffer for the page

@@ -29,10 +29,10 @@ std::string decoded(std::string_view text) {
   return out;
 }
 
-bool capsValue(const std::string& value) {
+bool onOff(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw console::ConsoleError("caps: \"" + value + "\" is not on or off");
+  throw console::ConsoleError(name + ": \"" + value + "\" is not on or off");
 }
 
 }  // namespace
@@ -54,7 +54,9 @@ PageStart pageStartFromQuery(std::string_view query) {
     } else if (name == "keys" || name == "seed" || name == "time") {
       start.options.push_back("--" + name + "=" + value);
     } else if (name == "caps") {
-      if (capsValue(value)) start.options.push_back("--caps");
+      if (onOff(name, value)) start.options.push_back("--caps");
+    } else if (name == "record") {
+      start.record = onOff(name, value);
     }
   }
   return start;

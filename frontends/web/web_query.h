@@ -1,6 +1,7 @@
 // The page's address in place of a command line: ?program=TOWERS&keys=...
 // &seed=N&time=HH:MM:SS&caps mean what the program name and --keys, --seed,
-// --time and --caps mean.
+// --time and --caps mean; every run is recorded for "Spara inspelning"
+// unless record=0.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@ namespace web {
 struct PageStart {
   std::string program = "KAVALUNA";
   std::vector<std::string> options;  // in the command line's form, for app::parseRunOptions
+  bool record = true;                // record=0: the runs are not recorded, nothing to save
 };
 
 // `query` is location.search, with or without its "?". Decoded as a browser

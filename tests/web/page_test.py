@@ -1,6 +1,7 @@
 """The page end to end in headless Chromium: keys typed as real key events,
 the canvas compared pixel for pixel with the headless --png of the same key
-script, the lock state, and a package that ends and starts again.
+script, the lock state, a package that ends and starts again, and a
+recording saved from the page that replays headless to the page's screen.
 
 usage: page_test.py BIN_DIR SITE_DIR WORK_DIR"""
 
@@ -125,6 +126,52 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
             if difference == 0:
                 fail("the menu's canvas passes for another picture")
 
+    # The recording: keys typed into the page, saved by "Spara inspelning"
+    # as kavaluna.session, replay headless to the very screen the page shows
+    # (the clock's seconds and a deal seeded by the clock as well).
+    downloads = os.path.join(work_dir, "downloads")
+    os.makedirs(downloads)
+    browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    # Each case: the address, the keys typed, the keys the recording holds,
+    # and the headless runs of which the page comes to show one before the
+    # recording is saved (the program then waits for a key). EIGHT deals by
+    # the clock's second: the replay has to find the very second.
+    RECORDED = [
+        ("towers", {"program": "TOWERS"}, "4{Enter}", ["4", "{Enter}"], "TOWERS", [[]]),
+        ("the menu into eight", {"time": "12:00:00", "caps": "1"}, "5J", ["5", "J"], "KAVALUNA",
+         [["--time=" + start, "--caps"] for start in EIGHT_STARTS]),
+    ]
+    for name, params, keys, typed, program, settled in RECORDED:
+        open_page(browser, server, **params)
+        typing_keys.type_script(browser, keys)
+        pictures = [headless_picture("settled%d" % n, program, keys, o) for n, o in enumerate(settled)]
+        if not canvas_shows(browser, name + " before saving", pictures, ignore=IGNORED.get(name)):
+            continue
+        saved = os.path.join(downloads, "kavaluna.session")
+        browser.evaluate("document.getElementById('save-session').click()")
+        deadline = time.monotonic() + 30
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if not os.path.exists(saved):
+            fail("%s: no kavaluna.session was saved" % name)
+            continue
+        recording = os.path.join(work_dir, "recorded_%d.session" % len(os.listdir(work_dir)))
+        os.rename(saved, recording)
+        with open(recording, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        keys_recorded = [line.split(" ", 2)[2] for line in lines if " key " in line]
+        if lines[0] != "kavaluna-session 1" or keys_recorded != typed or not lines[-1].endswith(" stop"):
+            fail("%s: the recording reads %r" % (name, lines))
+        picture = os.path.join(work_dir, "replayed_%d.png" % len(os.listdir(work_dir)))
+        replay = subprocess.run([os.path.join(bin_dir, "KAVALUNA"), "--frontend=headless", "--replay=" + recording,
+                                 "--png=" + picture], stderr=subprocess.PIPE, text=True, cwd=bin_dir)
+        if replay.returncode != 0:
+            fail("%s: the replay ended with %d: %s" % (name, replay.returncode, replay.stderr))
+        canvas_shows(browser, name + " replayed headless", png.read(picture))
+    open_page(browser, server, record="0")
+    if not browser.evaluate("document.getElementById('save-session').hidden"):
+        fail("record=0 still offers a recording")
+
     # Caps Lock off: ZUDOR asks for it and waits; the Caps Lock key goes on.
     open_page(browser, server)
     typing_keys.type_script(browser, "7")
@@ -173,4 +220,4 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
 
 if failures:
     sys.exit(1)
-print("the page: %d cases as the headless console shows them" % (len(CASES) + 5))
+print("the page: %d cases as the headless console shows them" % (len(CASES) + 9))
