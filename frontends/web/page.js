@@ -128,12 +128,13 @@ var KavalunaPage = (function () {
   }
   var capsLock = new LockTracker("CapsLock"), numLock = new LockTracker("NumLock");
 
-  var CTRL = 1, ALT = 2, META = 4, CAPS = 8, NUM = 16, LOCKS_KNOWN = 32;
+  var CTRL = 1, ALT = 2, META = 4, CAPS = 8, NUM = 16, LOCKS_KNOWN = 32, REPEAT = 64, HELD = 128;
   function flagsOf(event) {
     var flags = 0;
     if (event.ctrlKey) flags |= CTRL;
     if (event.altKey) flags |= ALT;
     if (event.metaKey) flags |= META;
+    if (event.repeat) flags |= REPEAT;
     // An event the page made itself (an on-screen key) knows no locks.
     if (event.isTrusted && event.getModifierState) {
       flags |= LOCKS_KNOWN;
@@ -151,7 +152,9 @@ var KavalunaPage = (function () {
   }
 
   function onKeyDown(event) {
-    var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event));
+    // A key of the keyboard: its release follows, and until then it repeats
+    // at the PC's pace (the page keeps the browser's own repeats from it).
+    var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event) | HELD);
     startSound();
     var what = answer & 15;
     if (what === 0) return;
@@ -289,6 +292,8 @@ var KavalunaPage = (function () {
 
   window.addEventListener("keydown", onKeyDown, true);
   window.addEventListener("keyup", onKeyUp, true);
+  // A page that loses the keyboard hears no releases: every held key is let go.
+  window.addEventListener("blur", function () { input(INPUT_KEY_UP, "", 0); });
   window.addEventListener("mousedown", onClick, true);
   window.addEventListener("touchstart", startSound, { capture: true, passive: true });
   window.addEventListener("resize", layout);

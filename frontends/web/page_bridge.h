@@ -13,7 +13,9 @@ class WebFrontEnd;
 // the modifiers and the locks as kFlag... below.
 inline constexpr int kInputKeyDown = 0, kInputKeyUp = 1, kInputClick = 2;
 inline constexpr int kFlagCtrl = 1, kFlagAlt = 2, kFlagMeta = 4, kFlagCapsLock = 8, kFlagNumLock = 16,
-                     kFlagLocksKnown = 32;
+                     kFlagLocksKnown = 32,
+                     // A repeat the browser made of a held key; a press whose release will follow.
+    kFlagRepeat = 64, kFlagHeld = 128;
 // What the page does with a key down (the value onInput returns).
 inline constexpr int kKeyToBrowser = 0, kKeyKept = 1, kKeyFullscreen = 2, kKeyMute = 3;
 inline constexpr int kWake = 16;  // or'd in: input a waiting program should see has come

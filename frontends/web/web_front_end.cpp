@@ -1,8 +1,11 @@
 #include "frontends/web/web_front_end.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <span>
+#include <string>
 
 #include "console/console.h"
 #include "frontends/web/page_bridge.h"
@@ -16,6 +19,14 @@ constexpr double kKeepSoundSeconds = 2.0;  // the page's sound runs well within 
 constexpr double kPruneEverySeconds = 1.0;
 constexpr int kKeyTextBytes = 64;
 constexpr int kAudioBufferFrames = 2048;  // the page asks for buffers of this size
+
+// A held key's identity from KeyboardEvent.key: Shift let go before the key
+// changes its text ("A" down, "a" up), not the key.
+int heldKeyId(const char* keyText) {
+  std::string text(keyText);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return static_cast<int>(std::hash<std::string>{}(text)&0x7FFFFFFF);
+}
 
 void toRgba(const render::Picture& picture, std::vector<std::uint8_t>& rgba) {
   rgba.resize(picture.pixels.size() * 4);
@@ -44,19 +55,24 @@ void WebFrontEnd::attach(console::Console& console) {
   pacer_.redraw();
 }
 
-void WebFrontEnd::detach() { console_ = nullptr; }
+void WebFrontEnd::detach() {
+  typematic_.releaseAll();
+  console_ = nullptr;
+}
 
 double WebFrontEnd::now() { return (page::nowMs() - startMs_) / 1000.0; }
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
-    if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double t = now();
+    for (const common::Typematic::Repeat& repeat : typematic_.takeDue(t))
+      for (const std::string& key : repeat.keys) press(key);
+    if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(t);
     prune(t);
     if (t >= until) return;
-    const double next = std::min(until, frameAt);
+    const double next = std::min({until, frameAt, typematic_.nextAt()});
     const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
     page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput, lookingForKey);
   }
@@ -64,6 +80,7 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
 
 void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
+  typematic_.releaseAll();
   ended_ = true;
   restart_ = false;
   page::ended(true);
@@ -97,6 +114,14 @@ int WebFrontEnd::input(int kind, int flags) {
     if (ended_) restart_ = true;
     return kKeyToBrowser;
   }
+  if (kind == kInputKeyUp) {
+    // An empty key: the page lost the keyboard, and with it every held key.
+    if (keyText_[0] == '\0')
+      typematic_.releaseAll();
+    else
+      typematic_.keyUp(heldKeyId(keyText_.data()));
+    return kKeyToBrowser;
+  }
   if (kind != kInputKeyDown) return kKeyToBrowser;
   const KeyAction action = actionForKey(
       KeyEvent{keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
@@ -112,7 +137,12 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyKept;
   }
   if (!action.keptFromBrowser()) return kKeyToBrowser;
+  // A held key repeats at the PC's typematic pace from the console clock (a
+  // program that counts repeats, SKORVATE's fuel, depends on it), not at the
+  // browser's two or three times faster one.
+  if (flags & kFlagRepeat) return kKeyKept;
   press(action.key);
+  if (flags & kFlagHeld) typematic_.keyDown(heldKeyId(keyText_.data()), {action.key}, now());
   return kKeyKept;
 }
 

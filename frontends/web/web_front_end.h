@@ -16,6 +16,7 @@
 #include "frontends/common/audio_clock.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/speaker_synth.h"
+#include "frontends/common/typematic.h"
 
 namespace web {
 
@@ -65,6 +66,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   console::Console* console_ = nullptr;
   double startMs_ = 0.0;
   common::FramePacer pacer_;
+  common::Typematic typematic_;  // held keys repeat at the PC's pace, not the browser's
   double nextPruneAt_ = 0.0;
   bool locksKnown_ = false;
   std::uint8_t pageLocks_ = 0;
