@@ -57,6 +57,7 @@ void WebFrontEnd::attach(console::Console& console) {
 
 void WebFrontEnd::detach() {
   typematic_.releaseAll();
+  pressed_.reset();
   console_ = nullptr;
 }
 
@@ -81,6 +82,7 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
 void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
+  pressed_.reset();
   ended_ = true;
   restart_ = false;
   page::ended(true);
@@ -105,7 +107,9 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
   const int answer = self->input(kind, flags);
   // A key or a lock change wakes a program waiting for input.
   const bool arrived = self->console_ && self->console_->keyboard().inputCount() != inputBefore;
-  return answer | (arrived || self->restart_ ? kWake : 0);
+  const bool wake = arrived || self->restart_ || self->repeatStarted_;
+  self->repeatStarted_ = false;
+  return answer | (wake ? kWake : 0);
 }
 
 int WebFrontEnd::input(int kind, int flags) {
@@ -116,10 +120,14 @@ int WebFrontEnd::input(int kind, int flags) {
   }
   if (kind == kInputKeyUp) {
     // An empty key: the page lost the keyboard, and with it every held key.
-    if (keyText_[0] == '\0')
+    if (keyText_[0] == '\0') {
       typematic_.releaseAll();
-    else
-      typematic_.keyUp(heldKeyId(keyText_.data()));
+      pressed_.reset();
+    } else {
+      const int id = heldKeyId(keyText_.data());
+      typematic_.keyUp(id);
+      if (pressed_ && pressed_->id == id) pressed_.reset();
+    }
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
@@ -140,9 +148,19 @@ int WebFrontEnd::input(int kind, int flags) {
   // A held key repeats at the PC's typematic pace from the console clock (a
   // program that counts repeats, SKORVATE's fuel, depends on it), not at the
   // browser's two or three times faster one.
-  if (flags & kFlagRepeat) return kKeyKept;
+  // The browser's first repeat tells that the key is held; the PC's repeats
+  // are then counted from the press, so a key let go at once never repeats
+  // however late the page hears of its release.
+  if (flags & kFlagRepeat) {
+    if (pressed_ && pressed_->id == heldKeyId(keyText_.data())) {
+      typematic_.keyDown(pressed_->id, {pressed_->key}, pressed_->at);
+      pressed_.reset();
+      repeatStarted_ = true;  // the wait going on must wake for the repeats
+    }
+    return kKeyKept;
+  }
   press(action.key);
-  if (flags & kFlagHeld) typematic_.keyDown(heldKeyId(keyText_.data()), {action.key}, now());
+  if (flags & kFlagHeld) pressed_ = Pressed{heldKeyId(keyText_.data()), action.key, now()};
   return kKeyKept;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,13 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   double startMs_ = 0.0;
   common::FramePacer pacer_;
   common::Typematic typematic_;  // held keys repeat at the PC's pace, not the browser's
+  struct Pressed {
+    int id = 0;
+    std::string key;  // the console key it typed
+    double at = 0.0;
+  };
+  std::optional<Pressed> pressed_;  // the last key pressed, until it repeats or is let go
+  bool repeatStarted_ = false;
   double nextPruneAt_ = 0.0;
   bool locksKnown_ = false;
   std::uint8_t pageLocks_ = 0;

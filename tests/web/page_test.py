@@ -168,6 +168,35 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         if replay.returncode != 0:
             fail("%s: the replay ended with %d: %s" % (name, replay.returncode, replay.stderr))
         canvas_shows(browser, name + " replayed headless", png.read(picture))
+    # A held key repeats at the PC's pace (half a second, then 10.9 a
+    # second), whatever the browser's own repeats: here 30 a second for 1.5 s.
+    open_page(browser, server, program="TOWERS")
+    browser.wait_for("KavalunaPage.counters.lookingForKey", what="TOWERS to look for a key")
+    one = dict(key="1", code="Digit1", windowsVirtualKeyCode=49, text="1", unmodifiedText="1")
+    browser.call("Input.dispatchKeyEvent", type="keyDown", **one)
+    held_from = time.monotonic()
+    sent = 0
+    while time.monotonic() - held_from < 1.5:
+        time.sleep(1 / 30)
+        browser.call("Input.dispatchKeyEvent", type="keyDown", autoRepeat=True, **one)
+        sent += 1
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key="1", code="Digit1", windowsVirtualKeyCode=49)
+    held = time.monotonic() - held_from
+    saved = os.path.join(downloads, "kavaluna.session")
+    browser.evaluate("document.getElementById('save-session').click()")
+    deadline = time.monotonic() + 30
+    while not os.path.exists(saved) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if not os.path.exists(saved):
+        fail("held key: no kavaluna.session was saved")
+    else:
+        with open(saved, encoding="utf-8") as f:
+            ones = sum(1 for line in f.read().splitlines() if line.endswith(" key 1"))
+        os.remove(saved)
+        most = 1 + int((held - 0.5) * 10.9) + 2
+        if not 2 <= ones <= most:
+            fail("held key: %d keys typed in %.2f s held (the browser sent %d repeats; the PC's pace "
+                 "allows 2 to %d)" % (ones, held, sent, most))
     open_page(browser, server, record="0")
     if not browser.evaluate("document.getElementById('save-session').hidden"):
         fail("record=0 still offers a recording")
