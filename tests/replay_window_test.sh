@@ -19,26 +19,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+source "$src/tests/virtual_display.bash"
 
-if ! command -v Xvfb >/dev/null; then echo "SKIP: Xvfb is not installed (make test installs it)"; exit 0; fi
 if [ ! -e "$bin/../CMakeCache.txt" ] || ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$bin/../CMakeCache.txt"; then
   echo "SKIP: this build has no window front end"; exit 0
 fi
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_for 10 grep -q '[0-9]' "$work/display"; then
-  echo "SKIP: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-  exit 0
-fi
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_virtual_display 1280x1024 "$work"
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (make test installs it)"; exit 1; }
 
 # The menu, ZUDOR for two players (Caps Lock on first), two names and a few

@@ -28,26 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Tries `condition` (a command) every 0.1 s until it holds or `seconds` pass.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-
 # ---- The display. Only a display that cannot start at all skips the test.
-if ! command -v Xvfb >/dev/null; then echo "SKIP: Xvfb is not installed (make test installs it)"; exit 0; fi
-# -noreset keeps the keyboard's lock state when the last client goes.
-Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_for 10 grep -q '[0-9]' "$work/display"; then
-  echo "SKIP: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-  exit 0
-fi
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/virtual_display.bash"
+start_virtual_display 1920x1200 "$work"
 for tool in xdotool convert compare identify import; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (make test installs xdotool and imagemagick)"; exit 1; }
 done

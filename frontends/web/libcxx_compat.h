@@ -35,8 +35,8 @@ inline to_chars_result printed(char* first, char* last, int length) {
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
   char buffer[512];
-  const char* spec = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
-  const int length = snprintf(buffer, sizeof buffer, spec, precision, value);
+  const char* pattern = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
+  const int length = snprintf(buffer, sizeof buffer, pattern, precision, value);
   const to_chars_result result = kavaluna_compat::printed(first, last, length);
   if (result.ec == errc()) memcpy(first, buffer, static_cast<size_t>(length));
   return result;
@@ -46,10 +46,10 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
 // this, a double would go to the float overload below and lose digits).
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
   char buffer[512];
-  const char* spec = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
+  const char* pattern = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
   int length = -1;
   for (int precision = 0; precision <= 400; ++precision) {
-    length = snprintf(buffer, sizeof buffer, spec, precision, value);
+    length = snprintf(buffer, sizeof buffer, pattern, precision, value);
     if (length < 0 || length >= static_cast<int>(sizeof buffer) || strtod(buffer, nullptr) == value) break;
   }
   const to_chars_result result = kavaluna_compat::printed(first, last, length);

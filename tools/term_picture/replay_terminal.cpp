@@ -229,6 +229,20 @@ void ReplayTerminal::sixel(const std::string& body) {
     while (at < body.size() && ((body[at] >= '0' && body[at] <= '9') || body[at] == ';')) text += body[at++];
     return numbers(text);
   };
+  // One sixel: up to six pixels of the current colour in column x, downwards
+  // from the band's top y; those outside the declared size are counted.
+  const auto drawColumn = [&](int bits) {
+    for (int b = 0; b < 6; ++b) {
+      if (((bits >> b) & 1) == 0) continue;
+      const std::uint32_t rgb = registers[static_cast<std::size_t>(colour)];
+      setPixel(x0 + x, y0 + y + b, rgb);
+      if (x < declaredWidth && y + b < declaredHeight)
+        lastSixel_.pixels[static_cast<std::size_t>(y + b) * static_cast<std::size_t>(declaredWidth) +
+                          static_cast<std::size_t>(x)] = rgb;
+      else
+        ++sixelStray_;
+    }
+  };
   while (i < body.size()) {
     const char c = body[i];
     if (c == '"') {
@@ -256,16 +270,7 @@ void ReplayTerminal::sixel(const std::string& body) {
       const int count = n.empty() ? 1 : n[0];
       if (i < body.size()) {
         const int bits = body[i] - '?';
-        for (int k = 0; k < count; ++k, ++x)
-          for (int b = 0; b < 6; ++b)
-            if ((bits >> b) & 1) {
-              const std::uint32_t rgb = registers[static_cast<std::size_t>(colour)];
-              setPixel(x0 + x, y0 + y + b, rgb);
-              if (x < declaredWidth && y + b < declaredHeight)
-                lastSixel_.pixels[static_cast<std::size_t>(y + b) * declaredWidth + x] = rgb;
-              else
-                ++sixelStray_;
-            }
+        for (int k = 0; k < count; ++k, ++x) drawColumn(bits);
         ++i;
       }
     } else if (c == '$') {
@@ -277,15 +282,7 @@ void ReplayTerminal::sixel(const std::string& body) {
       ++i;
     } else if (c >= '?' && c <= '~') {
       const int bits = c - '?';
-      for (int b = 0; b < 6; ++b)
-        if ((bits >> b) & 1) {
-          const std::uint32_t rgb = registers[static_cast<std::size_t>(colour)];
-          setPixel(x0 + x, y0 + y + b, rgb);
-          if (x < declaredWidth && y + b < declaredHeight)
-            lastSixel_.pixels[static_cast<std::size_t>(y + b) * declaredWidth + x] = rgb;
-          else
-            ++sixelStray_;
-        }
+      drawColumn(bits);
       ++x;
       ++i;
     } else {
