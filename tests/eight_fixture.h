@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "eight/eight.h"
+#include "programs/eight/eight.h"
 #include "tests/harness.h"
 
 namespace eight_testing {

@@ -1,5 +1,7 @@
 // KAVALUNA: the box menu and its labels, the tune it plays while it waits,
 // the keys it takes and ignores, where each entry leads, and GAMES.FIL.
+#include "programs/kavaluna/kavaluna.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,7 @@
 #include <sstream>
 
 #include "app/data_files.h"
-#include "menu/games_file.h"
-#include "menu/kavaluna.h"
+#include "programs/kavaluna/games_file.h"
 #include "tests/harness.h"
 #include "tests/stand_in_games.h"
 

@@ -9,7 +9,7 @@ src=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-programs="menu rules eight luffar sfinx lander towers"
+programs="programs/kavaluna programs/velmori programs/eight programs/vovezu programs/zudor programs/skorvate programs/towers"
 front_ends="frontends/headless frontends/terminal frontends/window frontends/web"
 # folder -> the project folders its sources may include besides its own.
 declare -A allowed=(
@@ -25,16 +25,19 @@ for program in $programs; do allowed[$program]="frame console programs"; done
 for front_end in $front_ends; do allowed[$front_end]="console render fonts frontends/common"; done
 
 # Every quoted include as "folder file included", then one pass over them:
-# an include's folder is "frontends/x" for a front end's, else its first
-# folder; one that is no project folder (a header beside the file) is skipped.
+# an include's folder is "frontends/x" for a front end's and "programs/x" for a
+# program's, else its first folder; one that is no project folder (a header
+# beside the file) is skipped. A program folder's sources are checked as that
+# program, the registry beside them as "programs".
 rules=$(for folder in "${!allowed[@]}"; do echo "$folder ${allowed[$folder]}"; done)
 includes=$(for folder in "${!allowed[@]}"; do
   [ -d "$src/$folder" ] || continue
-  grep -rHE --include='*.cpp' --include='*.h' --include='*.in' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-    "$src/$folder" | sed -E "s#^$src/([^:]*):.*include[[:space:]]*\"([^\"]+)\".*#$folder \\1 \\2#"
+  depth=(-r); [ "$folder" = programs ] && depth=(--directories=skip)
+  grep "${depth[@]}" -HE --include='*.cpp' --include='*.h' --include='*.in' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "$src/$folder"/* | sed -E "s#^$src/([^:]*):.*include[[:space:]]*\"([^\"]+)\".*#$folder \\1 \\2#"
 done)
 checked=$(awk '{print $2}' <<<"$includes" | sort -u | wc -l)
-project=$(cd "$src" && { ls -d */ frontends/*/; } | sed 's#/$##' | tr '\n' ' ')
+project=$(cd "$src" && { ls -d */ frontends/*/ programs/*/; } | sed 's#/$##' | tr '\n' ' ')
 violations=$(awk -v rules="$rules" -v project="$project" '
   BEGIN {
     n = split(rules, lines, "\n")
@@ -46,7 +49,7 @@ violations=$(awk -v rules="$rules" -v project="$project" '
     k = split(included, part, "/")
     if (k < 2) next
     target = part[1]
-    if (target == "frontends" && k > 2) target = part[1] "/" part[2]
+    if ((target == "frontends" || target == "programs") && k > 2) target = part[1] "/" part[2]
     if (!(target in known) || target == folder || ((folder " " target) in ok)) next
     print file " includes " included
   }' <<<"$includes")

@@ -9,7 +9,7 @@ src=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-folders=(console frame render fonts app programs towers menu rules eight luffar sfinx lander)
+folders=(console frame render fonts app programs)
 paths=()
 for folder in "${folders[@]}"; do [ -d "$src/$folder" ] && paths+=("$src/$folder"); done
 includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL[^">]*[">]' "${paths[@]}")

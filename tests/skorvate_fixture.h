@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "lander/skorvate.h"
+#include "programs/skorvate/skorvate.h"
 #include "tests/harness.h"
 
 namespace skorvate_testing {

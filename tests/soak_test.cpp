@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
-#include "lander/skorvate.h"
-#include "luffar/vovezu.h"
+#include "programs/skorvate/skorvate.h"
+#include "programs/towers/towers.h"
+#include "programs/vovezu/vovezu.h"
 #include "tests/eight_fixture.h"
 #include "tests/harness.h"
 #include "tools/soak/checks.h"
 #include "tools/soak/soak_run.h"
-#include "towers/towers.h"
 
 namespace {
 

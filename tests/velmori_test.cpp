@@ -1,8 +1,9 @@
 // VELMORI: the page each menu entry leads to, its keys, the variant it hands
 // VOVEZU, and the game each page starts.
+#include "programs/velmori/velmori.h"
+
 #include <gtest/gtest.h>
 
-#include "rules/velmori.h"
 #include "tests/harness.h"
 #include "tests/stand_in_games.h"
 

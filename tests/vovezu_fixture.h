@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 #include "tests/harness.h"
 
 namespace vovezu_testing {

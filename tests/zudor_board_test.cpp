@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "sfinx/board.h"
-#include "sfinx/computer_player.h"
-#include "sfinx/zudor.h"
+#include "programs/zudor/board.h"
+#include "programs/zudor/computer_player.h"
+#include "programs/zudor/zudor.h"
 #include "tests/harness.h"
 
 namespace {

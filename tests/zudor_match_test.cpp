@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 #include "tests/harness.h"
 
 namespace {

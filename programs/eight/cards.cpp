@@ -1,4 +1,4 @@
-#include "eight/cards.h"
+#include "programs/eight/cards.h"
 
 #include <charconv>
 

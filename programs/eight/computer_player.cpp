@@ -1,6 +1,6 @@
 // The computer's turn: it plays the first card that fits, or draws until
 // one does, and passes once it holds 14 cards with nothing to play.
-#include "eight/eight.h"
+#include "programs/eight/eight.h"
 
 namespace eight {
 namespace {

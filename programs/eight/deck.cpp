@@ -2,7 +2,7 @@
 // drawing with the refill from the played cards, and the table card.
 #include <cmath>
 
-#include "eight/eight.h"
+#include "programs/eight/eight.h"
 
 namespace eight {
 namespace {

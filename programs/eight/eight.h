@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "eight/cards.h"
 #include "frame/capitals.h"
 #include "frame/program.h"
+#include "programs/eight/cards.h"
 
 namespace eight {
 

@@ -1,8 +1,8 @@
 // The match: games one after another, each started with the launch check and
 // the capitals requirement; the pips of the losing hand go to its side's
 // total; the result line asks for another game or goes back to the menu.
-#include "eight/eight.h"
 #include "frame/launch_guard.h"
+#include "programs/eight/eight.h"
 #include "programs/program_makers.h"
 
 namespace eight {

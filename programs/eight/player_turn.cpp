@@ -1,6 +1,6 @@
 // The player's turn: the prompt, choosing a card with the marker, judging
 // it, naming a suit after an eight, drawing and the quit question.
-#include "eight/eight.h"
+#include "programs/eight/eight.h"
 
 namespace eight {
 namespace {

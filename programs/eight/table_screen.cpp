@@ -1,6 +1,6 @@
 // The table screen: the player's cards, the pile, the table card, the totals
 // box and the counters on the bottom row.
-#include "eight/eight.h"
+#include "programs/eight/eight.h"
 
 namespace eight {
 namespace {

@@ -1,4 +1,4 @@
-#include "menu/games_file.h"
+#include "programs/kavaluna/games_file.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "menu/kavaluna.h"
+#include "programs/kavaluna/kavaluna.h"
 
 #include <array>
 #include <cctype>
 #include <cstdint>
 
-#include "menu/games_file.h"
+#include "programs/kavaluna/games_file.h"
 #include "programs/program_makers.h"
 
 namespace kavaluna {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/kavaluna.h"
+#include "programs/kavaluna/kavaluna.h"
 
 namespace kavaluna {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "menu/kavaluna.h"
+#include "programs/kavaluna/kavaluna.h"
 
 namespace kavaluna {
 namespace {

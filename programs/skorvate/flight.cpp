@@ -4,7 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
-#include "lander/skorvate.h"
+#include "programs/skorvate/skorvate.h"
 
 namespace skorvate {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "console/using_format.h"
-#include "lander/skorvate.h"
+#include "programs/skorvate/skorvate.h"
 
 namespace skorvate {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "lander/skorvate.h"
+#include "programs/skorvate/skorvate.h"
 
 namespace skorvate {
 namespace {

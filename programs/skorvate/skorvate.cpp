@@ -1,7 +1,7 @@
 // The program around the flights: its start, the rounds of flights, what the
 // screen shows when a flight ends, the question of another flight, and the
 // way back to the menu.
-#include "lander/skorvate.h"
+#include "programs/skorvate/skorvate.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "towers/towers.h"
+#include "programs/towers/towers.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rules/velmori.h"
+#include "programs/velmori/velmori.h"
 
 namespace velmori {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/launch_guard.h"
-#include "rules/velmori.h"
+#include "programs/velmori/velmori.h"
 
 namespace velmori {
 namespace {

@@ -1,4 +1,4 @@
-#include "rules/velmori.h"
+#include "programs/velmori/velmori.h"
 
 #include <cmath>
 

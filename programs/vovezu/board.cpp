@@ -2,7 +2,7 @@
 // it, and the turns until someone wins or the game is drawn.
 #include <cmath>
 
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 
 namespace vovezu {
 namespace {

@@ -1,7 +1,7 @@
 // The computer's answer to each move: it thinks aloud for a while, completes
 // a three of its own, blocks a three of the player's, or weighs the open
 // lines; in the opening and when nothing weighs it plays at random.
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 
 namespace vovezu {
 namespace {

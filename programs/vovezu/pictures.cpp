@@ -1,6 +1,6 @@
 // The pictures: the animated title with its raised logo, the four oblique
 // boards of the game screen, and the marks drawn in the cells.
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 
 namespace vovezu {
 namespace {

@@ -1,6 +1,6 @@
 // The program around the games: the start, the welcome screen with the
 // introduction, the endings with their tally, another game or the farewell.
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"

@@ -1,5 +1,5 @@
 // The cube's cell numbering, its 76 lines of four and what each level allows.
-#include "luffar/vovezu.h"
+#include "programs/vovezu/vovezu.h"
 
 namespace vovezu {
 namespace {

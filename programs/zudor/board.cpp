@@ -1,4 +1,4 @@
-#include "sfinx/board.h"
+#include "programs/zudor/board.h"
 
 #include <stdexcept>
 

@@ -1,11 +1,11 @@
 // The computer plays side 1. It rates every column's landing cell once for
 // itself and once for its opponent, keeps the larger, and takes the best
 // column; ties go to a later column with probability one half each.
-#include "sfinx/computer_player.h"
+#include "programs/zudor/computer_player.h"
 
 #include <algorithm>
 
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 
 namespace zudor {
 namespace {

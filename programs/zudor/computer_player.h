@@ -2,7 +2,7 @@
 // a side, counted line by line.
 #pragma once
 
-#include "sfinx/board.h"
+#include "programs/zudor/board.h"
 
 namespace zudor {
 

@@ -6,7 +6,7 @@
 #include "console/cp437.h"
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 
 namespace zudor {
 namespace {

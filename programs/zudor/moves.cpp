@@ -2,7 +2,7 @@
 // piece falling row by row, and the test for four in a line.
 #include <string>
 
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 
 namespace zudor {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "console/number_list.h"
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 
 namespace zudor {
 namespace {

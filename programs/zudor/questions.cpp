@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
-#include "sfinx/zudor.h"
+#include "programs/zudor/zudor.h"
 
 namespace zudor {
 namespace {

@@ -9,7 +9,7 @@
 #include "console/graphics.h"
 #include "frame/capitals.h"
 #include "frame/program.h"
-#include "sfinx/board.h"
+#include "programs/zudor/board.h"
 
 namespace zudor {
 

@@ -4,10 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "eight/eight.h"
-#include "lander/skorvate.h"
-#include "luffar/vovezu.h"
-#include "sfinx/zudor.h"
+#include "programs/eight/eight.h"
+#include "programs/skorvate/skorvate.h"
+#include "programs/vovezu/vovezu.h"
+#include "programs/zudor/zudor.h"
 
 namespace soak {
 namespace {

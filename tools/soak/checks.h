@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "eight/cards.h"
 #include "frame/program.h"
-#include "sfinx/board.h"
-#include "towers/towers.h"
+#include "programs/eight/cards.h"
+#include "programs/towers/towers.h"
+#include "programs/zudor/board.h"
 
 namespace soak {
 

@@ -7,9 +7,9 @@
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/screen_text.h"
-#include "eight/eight.h"
-#include "lander/skorvate.h"
-#include "luffar/vovezu.h"
+#include "programs/eight/eight.h"
+#include "programs/skorvate/skorvate.h"
+#include "programs/vovezu/vovezu.h"
 
 namespace soak {
 namespace {
