@@ -261,7 +261,7 @@ TEST(TerminalAnswers, DeviceAttributesAndCellSizeAreTakenOutOfTheInput) {
     terminal::TerminalAnswers answers;
     std::string input = c.input;
     terminal::takeTerminalAnswers(input, answers);
-    EXPECT_EQ(answers.attributesAnswered, c.answered) << c.input;
+    EXPECT_EQ(answers.attributesAnswers, c.answered ? 1 : 0) << c.input;
     EXPECT_EQ(answers.sixel, c.sixel) << c.input;
     EXPECT_EQ(answers.cell.width, c.cellWidth) << c.input;
     EXPECT_EQ(answers.cell.height, c.cellHeight) << c.input;

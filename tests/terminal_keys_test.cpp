@@ -65,16 +65,11 @@ TEST(TerminalKeys, SplitUtf8CharactersWaitForTheirRest) {
   EXPECT_EQ(decoder.feed("\xa5", 0.0).keys, std::vector<std::string>{"\x86"});
 }
 
-TEST(TerminalKeys, CtrlCInterruptsAndLettersTellTheCaseTyped) {
+TEST(TerminalKeys, CtrlCInterrupts) {
   KeyDecoder decoder;
   const auto interrupt = decoder.feed("\x03", 0.0);
   EXPECT_TRUE(interrupt.interrupt);
   EXPECT_TRUE(interrupt.keys.empty());
-  EXPECT_TRUE(decoder.feed("S", 0.0).capitalTyped);
-  EXPECT_TRUE(decoder.feed("Ä", 0.0).capitalTyped);
-  const auto small = decoder.feed("s", 0.0);
-  EXPECT_TRUE(small.smallTyped);
-  EXPECT_FALSE(small.capitalTyped);
 }
 
 TEST(TerminalKeys, TheTerminalsAnswersAreNeverTyped) {

@@ -82,7 +82,6 @@ void takeTerminalAnswers(std::string& input, TerminalAnswers& answers) {
       if (end < input.size()) {
         const std::string params = input.substr(i + 2, end - i - 2);
         if (input[end] == 'c' && !params.empty() && params[0] == '?') {
-          answers.attributesAnswered = true;
           ++answers.attributesAnswers;
           const std::vector<int> list = numbers(params.substr(1));
           for (std::size_t k = 1; k < list.size(); ++k)  // the first number is the terminal's class

@@ -24,10 +24,9 @@ const char* graphicsModeName(GraphicsMode mode);
 std::optional<GraphicsMode> graphicsModeFromEnvironment();
 
 struct TerminalAnswers {
-  int attributesAnswers = 0;        // how many answers of primary device attributes came
-  bool attributesAnswered = false;  // ... at least one
-  bool sixel = false;               // ... and list sixel graphics (4)
-  CellPixels cell;                  // 0 x 0 when not told
+  int attributesAnswers = 0;  // how many answers of primary device attributes came
+  bool sixel = false;         // ... and list sixel graphics (4)
+  CellPixels cell;            // 0 x 0 when not told
 };
 
 // Takes the answers out of `input`, leaving the rest of it (typed keys) in place.

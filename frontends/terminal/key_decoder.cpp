@@ -95,9 +95,6 @@ void reportLocks(DecodedInput& out, long modifiers, bool protocolOn) {
 void typeCharacter(DecodedInput& out, char32_t cp) {
   const std::optional<char> key = console::keyForTypedCharacter(cp);
   if (!key) return;
-  const auto byte = static_cast<unsigned char>(*key);
-  if (std::isupper(byte) || cp == U'Å' || cp == U'Ä' || cp == U'Ö') out.capitalTyped = true;
-  if (std::islower(byte) || cp == U'å' || cp == U'ä' || cp == U'ö') out.smallTyped = true;
   out.keys.emplace_back(1, *key);
 }
 
@@ -230,8 +227,6 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       char key = static_cast<char>(byte);
       if (byte == '\n') key = '\r';
       if (byte == 0x7F) key = '\b';
-      if (std::isupper(byte)) out.capitalTyped = true;
-      if (std::islower(byte)) out.smallTyped = true;
       out.keys.emplace_back(1, key);
       ++pos;
       continue;
@@ -254,8 +249,6 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
       // A broken character: each byte stands for itself as code page 437.
       for (char c : character) out.keys.emplace_back(1, c);
     }
-    if (character == "Å" || character == "Ä" || character == "Ö") out.capitalTyped = true;
-    if (character == "å" || character == "ä" || character == "ö") out.smallTyped = true;
   }
   pending_.erase(0, pos);
 }

@@ -13,8 +13,6 @@ namespace terminal {
 struct DecodedInput {
   std::vector<std::string> keys;  // each one key: one character, or "\0" + code
   bool interrupt = false;         // Ctrl+C
-  bool capitalTyped = false;      // a capital letter arrived
-  bool smallTyped = false;        // a small letter arrived
   // The terminal answered that it speaks the kitty keyboard protocol.
   bool keyboardProtocol = false;
   // Lock state a key of that protocol reported.

@@ -122,8 +122,6 @@ void WindowFrontEnd::attach(console::Console& console) {
   console.keyboard().setLockFlags(console.keyboard().lockFlags() | windowLocks_);
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
   if (audio_->playing()) {
-    counters_.audioSampleRate = audio_->sampleRate();
-    counters_.audioBufferFrames = audio_->bufferFrames();
     char line[96];
     std::snprintf(line, sizeof line, "audio %d Hz, %d frames a buffer, %.1f ms behind", audio_->sampleRate(),
                   audio_->bufferFrames(), audio_->delaySeconds() * 1000.0);

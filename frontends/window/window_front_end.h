@@ -15,8 +15,6 @@ struct WindowCounters {
   std::uint64_t framesPresented = 0;  // frames of the console's screen
   std::uint64_t keysDelivered = 0;    // keys put into the keyboard buffer
   double firstFrameAt = -1.0;         // console time of the first frame, -1 before it
-  int audioSampleRate = 0;            // 0: no audio device, the run is silent
-  int audioBufferFrames = 0;
 };
 
 // Opens the window; throws console::ConsoleError when SDL cannot open one.
