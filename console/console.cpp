@@ -14,8 +14,6 @@ void requireRange(int value, int low, int high, const char* what) {
                        std::to_string(high));
 }
 
-constexpr double kSecondsPerDay = 86400.0;
-
 }  // namespace
 
 Console::Console(Device& device, ConsoleOptions options)
@@ -186,7 +184,7 @@ double Console::timer() {
 }
 
 std::string Console::timeTextAt(double secondsSinceMidnight) const {
-  const auto whole = static_cast<long>(std::floor(secondsSinceMidnight)) % 86400;
+  const auto whole = static_cast<long>(std::floor(secondsSinceMidnight)) % static_cast<long>(kSecondsPerDay);
   char text[16];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, (whole / 60) % 60, whole % 60);
   return text;

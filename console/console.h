@@ -61,6 +61,8 @@ class Console {
   static constexpr double kSpeakerMemorySeconds = 2.0;
   // Background music queue entries.
   static constexpr int kMusicQueueCapacity = 32;
+  // The time of day starts again from 0 at midnight.
+  static constexpr double kSecondsPerDay = 86400.0;
 
   Console(Device& device, ConsoleOptions options);
   Console(const Console&) = delete;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/control_codes.h"
 #include "fonts/vga_fonts.h"
 
 namespace console {
@@ -157,25 +158,27 @@ void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
       putChar(code);
       continue;
     }
-    if (code == 10 || code == 11 || code == 13 || (code >= 28 && code <= 31)) wrapDeferred_ = false;
+    if (code == control::kLineFeed || code == control::kHome || code == control::kCarriageReturn ||
+        (code >= control::kCursorRight && code <= control::kCursorDown))
+      wrapDeferred_ = false;
     switch (code) {
-      case 7: beep(); break;
-      case 9:  // to the next tab stop, every 8 columns
+      case control::kBell: beep(); break;
+      case control::kTab:  // to the next tab stop, every 8 columns
         do putChar(' ');
         while ((screen_.cursorColumn - 1) % 8 != 0 && screen_.cursorColumn != 1);
         break;
-      case 10:
-      case 13:
+      case control::kLineFeed:
+      case control::kCarriageReturn:
         newRow();
         wrapPending_ = false;
         break;
-      case 11:
+      case control::kHome:
         screen_.cursorRow = 1;
         screen_.cursorColumn = 1;
         wrapPending_ = false;
         break;
-      case 12: cls(); break;
-      case 28:  // cursor right
+      case control::kFormFeed: cls(); break;
+      case control::kCursorRight:
         if (screen_.cursorColumn < screen_.columns) {
           ++screen_.cursorColumn;
         } else if (screen_.cursorRow < kScrollRows) {
@@ -184,7 +187,7 @@ void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
         }
         wrapPending_ = false;
         break;
-      case 29:  // cursor left
+      case control::kCursorLeft:
         if (screen_.cursorColumn > 1) {
           --screen_.cursorColumn;
         } else if (screen_.cursorRow > 1) {
@@ -193,11 +196,11 @@ void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
         }
         wrapPending_ = false;
         break;
-      case 30:
+      case control::kCursorUp:
         if (screen_.cursorRow > 1) --screen_.cursorRow;
         wrapPending_ = false;
         break;
-      case 31:
+      case control::kCursorDown:
         if (screen_.cursorRow < kScrollRows) ++screen_.cursorRow;
         wrapPending_ = false;
         break;

@@ -93,9 +93,8 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
 // The time of day at which console time 0 falls, in whole seconds (as a
 // recording keeps it): the page's clock runs from when the page opened.
 double startTimeOfDay(double timeOfDayNow, double consoleNow) {
-  constexpr double kSecondsPerDay = 86400.0;
   const double start = std::floor(timeOfDayNow - consoleNow);
-  return start < 0.0 ? start + kSecondsPerDay : start;
+  return start < 0.0 ? start + console::Console::kSecondsPerDay : start;
 }
 
 }  // namespace

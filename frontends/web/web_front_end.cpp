@@ -18,7 +18,6 @@ namespace {
 constexpr double kKeepSoundSeconds = 2.0;  // the page's sound runs well within this behind the clock
 constexpr double kPruneEverySeconds = 1.0;
 constexpr int kKeyTextBytes = 64;
-constexpr int kAudioBufferFrames = 2048;  // the page asks for buffers of this size
 
 // A held key's identity from KeyboardEvent.key: Shift let go before the key
 // changes its text ("A" down, "a" up), not the key.

@@ -85,8 +85,11 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
   std::vector<float> samples_;      // one audio buffer for the page
   int synthRate_ = 0;
-  common::SpeakerSynth synth_{48000};
-  common::AudioClock audioClock_{48000, 2048};
+  // The sound is made at this rate until the page tells its own.
+  static constexpr int kAssumedSampleRate = 48000;
+  static constexpr int kAudioBufferFrames = 2048;  // the page asks for buffers of this size
+  common::SpeakerSynth synth_{kAssumedSampleRate};
+  common::AudioClock audioClock_{kAssumedSampleRate, kAudioBufferFrames};
 };
 
 }  // namespace web

@@ -21,19 +21,19 @@ constexpr int kPlayDelay = 6;
 void Eight::computerTurn() {
   for (;;) {
     con.color(7, 0);
-    con.locate(13, 2);
+    toMessageLine();
     con.print(kThinking);
     if (const int p = chooseComputerCard(computerHand, tableRank, tableSuit)) return computerPlays(p);
     if (computerHand.count >= kHandLimit) {
       playTones(con, kPassTones);
-      con.locate(13, 2);
+      toMessageLine();
       con.print(kTooManyCards);
       delayUnits(kPassDelay);
       turn = Side::Player;
       return;
     }
     playTones(con, kDrawTones);
-    con.locate(13, 2);
+    toMessageLine();
     con.print(kMustDraw);
     delayUnits(kDrawDelay);
     drawCard(Side::Computer);

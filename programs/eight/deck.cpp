@@ -29,7 +29,7 @@ void Eight::newGameSettings() {
 
 void Eight::shuffleNewDeck() {
   con.showCursor(false);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kShuffleText);
   // Minutes and seconds as one number, minutes first: "hh:mm:ss" -> mmss.
   const std::string time = con.timeText();

@@ -32,6 +32,11 @@ inline void playTones(console::Console& con, std::span<const Tone> tones) {
 // Departure: [counted-pauses] counting-loop passes are console time, so a pause lasts as long on any machine
 inline constexpr double kPassSeconds = 1.0 / 6000.0;
 
+// The message line: the prompt, the questions, the refusals and the result,
+// each written from its column 2.
+inline constexpr int kMessageRow = 13;
+inline constexpr int kMessageColumn = 2;
+
 class Eight : public frame::Program {
  public:
   using Program::Program;
@@ -117,6 +122,7 @@ class Eight : public frame::Program {
   void quitQuestion();
   void computerPlays(int position);
   std::string pollKey();
+  void toMessageLine() { con.locate(kMessageRow, kMessageColumn); }
   void placeMarker();
 
   int markerRow = 3;

@@ -10,7 +10,8 @@ namespace {
 
 const std::string kPlayerWon = "Du  vann. 0 poäng mot ### poäng. Igen ?"_cp;
 const std::string kComputerWon = "Jag vann. 0 poäng mot ### poäng. Igen ?"_cp;
-constexpr Tone kWrongKeyTone = {234, 4};
+// A key other than J or N at the result line's question.
+constexpr Tone kNotYesOrNoTone = {234, 4};
 
 }  // namespace
 
@@ -58,7 +59,7 @@ void Eight::scoreGame() {
 void Eight::showResult() {
   const bool playerWon = playerHand.count == 0;
   con.color(4, 7);
-  con.locate(13, 2);
+  toMessageLine();
   con.printUsing(playerWon ? kPlayerWon : kComputerWon, {static_cast<double>(playerWon ? computerTotal : playerTotal)});
 }
 
@@ -67,7 +68,7 @@ void Eight::askAgain() {
     const std::string key = pollKey();
     if (key == "J" || key == "j") return;
     if (key == "N" || key == "n") leaveForMenu();
-    con.tone(kWrongKeyTone.frequencyHz, kWrongKeyTone.ticks);
+    con.tone(kNotYesOrNoTone.frequencyHz, kNotYesOrNoTone.ticks);
   }
 }
 

@@ -24,7 +24,8 @@ constexpr std::array<PromptLetter, 3> kPromptLetters = {{{11, 'S'}, {20, 'D'}, {
 constexpr std::array<int, 15> kCardColumn = {0, 6, 10, 14, 18, 22, 26, 30, 6, 10, 14, 18, 22, 26, 30};
 
 constexpr std::array<Tone, 4> kRefusedTones = {{{512, 2}, {645, 2}, {767, 2}, {912, 6}}};
-constexpr Tone kWrongKeyTone = {500, 4};
+// A key the prompt does not offer (S, D or A).
+constexpr Tone kNotOfferedTone = {500, 4};
 constexpr int kRefusedPausePasses = 9800;
 
 }  // namespace
@@ -38,11 +39,11 @@ std::string Eight::pollKey() {
 
 void Eight::showPrompt() {
   con.color(7, 0);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kPrompt);
   con.color(4, 0);
   for (const PromptLetter& p : kPromptLetters) {
-    con.locate(13, p.column);
+    con.locate(kMessageRow, p.column);
     con.print(std::string(1, p.letter));
   }
   con.color(7, 0);
@@ -55,7 +56,7 @@ void Eight::playerTurn() {
     if (key == 'S') return chooseCard();
     if (key == 'D') return playerDraws();
     if (key == 'A') return quitQuestion();
-    con.tone(kWrongKeyTone.frequencyHz, kWrongKeyTone.ticks);
+    con.tone(kNotOfferedTone.frequencyHz, kNotOfferedTone.ticks);
   }
 }
 
@@ -70,7 +71,7 @@ void Eight::placeMarker() {
 
 void Eight::chooseCard() {
   con.color(7, 0);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kMarkerHelpStart, false);
   con.color(9, 0);
   con.print(kMarker, false);
@@ -110,7 +111,7 @@ void Eight::judgeMarkedCard() {
 void Eight::refuseCard() {
   con.color(7, 0);
   playTones(con, kRefusedTones);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kRefused);
   con.color(7, 7);
   con.locate(markerRow, markerColumn);
@@ -120,9 +121,9 @@ void Eight::refuseCard() {
 
 char Eight::nameSuit() {
   con.color(0, 7);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(std::string(38, ' '), false);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(" [S] = " + std::string(1, suitSymbol('6')), false);
   con.color(4, 7);
   con.print("  [H] = " + std::string(1, suitSymbol('3')) + "  [R] = " + std::string(1, suitSymbol('4')), false);
@@ -163,14 +164,14 @@ void Eight::playerDraws() {
     return;
   }
   con.color(7, 0);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kTooManyCards);
   turn = Side::Computer;
 }
 
 void Eight::quitQuestion() {
   con.color(7, 0);
-  con.locate(13, 2);
+  toMessageLine();
   con.print(kQuitQuestion, false);
   const std::string key = pollKey();
   if (key == "J" || key == "j") leaveForMenu();

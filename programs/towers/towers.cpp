@@ -20,7 +20,7 @@ double elapsedSeconds(double start, double stop) {
   double elapsed = stop - start;
   // Departure: [towers-midnight] a game across midnight counts on across the change of day instead of coming out
   // negative
-  if (elapsed < 0.0) elapsed += 86400.0;  // the game ran across midnight
+  if (elapsed < 0.0) elapsed += console::Console::kSecondsPerDay;  // the game ran across midnight
   return elapsed;
 }
 
@@ -60,10 +60,10 @@ int Towers::askDiscCount() {
     con.locate(24, 1);
     con.print("Antal brickor" + std::string(20, ' ') + "<Efter val tryck ENTER>", false);
     con.locate(24, 15);
-    con.printUsing("[# till ##]", {double(minDiscs), double(maxDiscs)}, false);
+    con.printUsing("[# till ##]", {double(kMinDiscs), double(kMaxDiscs)}, false);
     con.locate(24, 27);
     const int value = std::stoi(numberInputField());
-    if (value >= minDiscs && value <= maxDiscs) return value;
+    if (value >= kMinDiscs && value <= kMaxDiscs) return value;
     con.playMusic(kRefusedCountTune);
   }
 }

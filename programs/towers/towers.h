@@ -9,8 +9,8 @@
 
 namespace towers {
 
-inline constexpr int minDiscs = 1;
-inline constexpr int maxDiscs = 13;
+inline constexpr int kMinDiscs = 1;
+inline constexpr int kMaxDiscs = 13;
 
 class Towers final : public frame::Program {
  public:
@@ -24,8 +24,8 @@ class Towers final : public frame::Program {
 
   // The position as it stands, for checks made while the program waits.
   int discsInPlay() const { return discCount; }
-  const std::array<int, maxDiscs + 1>& discRows() const { return discRow; }
-  const std::array<int, maxDiscs + 1>& discColumns() const { return discColumn; }
+  const std::array<int, kMaxDiscs + 1>& discRows() const { return discRow; }
+  const std::array<int, kMaxDiscs + 1>& discColumns() const { return discColumn; }
   const std::array<int, 4>& pegFreeRows() const { return pegFreeRow; }
   int movesMade() const { return moves; }
 
@@ -39,15 +39,15 @@ class Towers final : public frame::Program {
   int discColour(int disc) const { return disc % 14 + 1; }
 
   int discCount = 0;  // N
-  std::array<std::string, maxDiscs + 1> discImage{};
-  std::array<int, maxDiscs + 1> discRow{};
-  std::array<int, maxDiscs + 1> discColumn{};
+  std::array<std::string, kMaxDiscs + 1> discImage{};
+  std::array<int, kMaxDiscs + 1> discRow{};
+  std::array<int, kMaxDiscs + 1> discColumn{};
   std::array<int, 4> pegFreeRow{};
   // The move engine's levels, 1..N+1.
   int level = 0;
-  std::array<int, maxDiscs + 2> levelCount{};
-  std::array<int, maxDiscs + 2> levelFrom{};
-  std::array<int, maxDiscs + 2> levelTo{};
+  std::array<int, kMaxDiscs + 2> levelCount{};
+  std::array<int, kMaxDiscs + 2> levelFrom{};
+  std::array<int, kMaxDiscs + 2> levelTo{};
   int moves = 0;
   double startTime = 0.0;
 };

@@ -8,7 +8,6 @@ namespace {
 
 const std::string kThinking = " hmmmmmmm...............";
 constexpr double kThinkingSeconds = 3.5;
-constexpr double kSecondsPerDay = 86400.0;
 
 // What a line adds to each of its empty cells, by its sum; -1: the line is
 // dead (crosses and noughts mixed). A three never gets here: the computer
@@ -35,7 +34,7 @@ void Vovezu::waitSeconds(double seconds) {
     const double now = con.timer();
     double step = now - previous;
     // Departure: [vovezu-midnight] the wait sums its steps across midnight instead of waiting for ever
-    if (step < 0.0) step += kSecondsPerDay;
+    if (step < 0.0) step += console::Console::kSecondsPerDay;
     elapsed += step;
     previous = now;
   }

@@ -28,7 +28,6 @@ constexpr const char* kComputerWon = "Jag vann !";
 constexpr const char* kHumanWon = "Du  vann !";
 constexpr const char* kPlayerWonLead = "Du vann, ";
 
-constexpr int kTurnRow = 24;
 constexpr double kTurnCentre = 21.0;
 constexpr int kResultRow = 2;
 constexpr double kResultCentre = 20.0;

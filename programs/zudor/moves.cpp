@@ -2,6 +2,8 @@
 // piece falling row by row, and the test for four in a line.
 #include <string>
 
+#include "console/control_codes.h"
+#include "console/keyboard.h"
 #include "programs/zudor/zudor.h"
 
 namespace zudor {
@@ -11,12 +13,11 @@ namespace {
 // Departure: [counted-pauses] the fall's idle count is console time, so the fall shows at the same speed on any machine
 constexpr double kFallPauseSeconds = 0.04;
 
-constexpr int kEnterCode = 13;
-constexpr int kLeftCode = 75;   // the left arrow, or the letter K
-constexpr int kRightCode = 77;  // the right arrow, or the letter M
+constexpr int kEnterCode = console::control::kCarriageReturn;
+constexpr int kLeftCode = console::keycode::kLeft;    // the left arrow, or the letter K
+constexpr int kRightCode = console::keycode::kRight;  // the right arrow, or the letter M
 constexpr int kMiddleColumn = 5;
 
-constexpr int kTurnRow = 24;
 constexpr int kTurnClearColumn = 9;
 constexpr int kTurnClearWidth = 24;
 

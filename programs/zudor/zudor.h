@@ -36,6 +36,8 @@ struct PieceImages {
 constexpr int cellX(int column) { return 24 * column + 29; }
 constexpr int cellY(int row) { return 22 * row - 20; }
 inline constexpr int kMarkerY = 1;
+// The text row of the turn line below the field.
+inline constexpr int kTurnRow = 24;
 
 // The three short tunes.
 inline constexpr char kPromptTune[] = "O3L8CEGB-";

@@ -137,7 +137,7 @@ std::string checkCube(const std::array<int, 65>& cells, int computerMoves) {
 }
 
 std::string checkTowers(const TowerView& view) {
-  if (view.discs < 0 || view.discs > towers::maxDiscs) return say("TOWERS: ", view.discs, " discs");
+  if (view.discs < 0 || view.discs > towers::kMaxDiscs) return say("TOWERS: ", view.discs, " discs");
   if (view.discs == 0) return {};       // no game has been set up yet
   const int floorRow = view.discs + 2;  // the lowest row a disc stands on
   std::array<int, 4> expectedFree = {0, floorRow, floorRow, floorRow};

@@ -41,8 +41,8 @@ std::string checkCube(const std::array<int, 65>& cells, int computerMoves);
 // count of moves only with the tower moved.
 struct TowerView {
   int discs = 0;
-  std::array<int, towers::maxDiscs + 1> row{};
-  std::array<int, towers::maxDiscs + 1> column{};
+  std::array<int, towers::kMaxDiscs + 1> row{};
+  std::array<int, towers::kMaxDiscs + 1> column{};
   std::array<int, 4> freeRow{};
   int moves = 0;
 };

@@ -14,7 +14,6 @@
 namespace soak {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // One start in this many finds no launch marker and shows the guard box.
 constexpr int kGuardEvery = 25;
 // Sessions in a row that take neither a key nor a moment: the program cannot be played.
@@ -57,7 +56,7 @@ SoakResult runSoak(const SoakSetup& setup) {
   // Every session is a fresh start of the program, as from the command line:
   // a new console (the locks as the person left them) on the same clock.
   console::ConsoleOptions options;
-  result.startTimeOfDay = std::floor(typist.uniform(0.0, kSecondsPerDay));
+  result.startTimeOfDay = std::floor(typist.uniform(0.0, console::Console::kSecondsPerDay));
   options.startTimeOfDay = result.startTimeOfDay;
   options.capsLock = true;
   options.locateFile = app::dataFileLocator({{}, {}, setup.dataDirectory});
