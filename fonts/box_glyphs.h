@@ -39,6 +39,103 @@ struct Grid {
   }
 };
 
+// Where the lines stand in a glyph of this height.
+template <std::size_t Height>
+struct Places {
+  static constexpr int kLastRow = static_cast<int>(Height) - 1;
+  static constexpr int kSingleRow = Height == 16 ? 7 : 4;
+  static constexpr std::array<int, 2> kDoubleRows = Height == 16 ? std::array<int, 2>{5, 7} : std::array<int, 2>{2, 4};
+  static constexpr Span kSingleColumns{3, 4};
+  static constexpr std::array<Span, 2> kDoubleColumns{Span{2, 3}, Span{5, 6}};
+};
+
+// One line of an arm: where it stands (row, or first column) and which of
+// the neighbouring sides it faces.
+struct Line {
+  int at = 0;
+  bool facesLow = false;   // up, for a horizontal line; left, for a vertical one
+  bool facesHigh = false;  // down; right
+};
+
+// A line is an outer edge where a side it faces has no arm.
+inline bool outer(const Line& line, int lowArm, int highArm) {
+  return (line.facesLow && lowArm == 0) || (line.facesHigh && highArm == 0);
+}
+
+// The arms of a glyph and the extent of the lines crossing at its middle:
+// outermost and innermost on each side.
+template <std::size_t Height>
+struct Junction {
+  using P = Places<Height>;
+  explicit Junction(BoxArms a)
+      : arms(a),
+        verticalWeight(std::max(a.up, a.down)),
+        horizontalWeight(std::max(a.left, a.right)),
+        leftmostColumn(verticalWeight == 2 ? 2 : 3),
+        rightmostColumn(verticalWeight == 2 ? 6 : 4),
+        topRow(horizontalWeight == 2 ? P::kDoubleRows[0] : P::kSingleRow),
+        bottomRow(horizontalWeight == 2 ? P::kDoubleRows[1] : P::kSingleRow) {}
+  BoxArms arms;
+  int verticalWeight;
+  int horizontalWeight;
+  int leftmostColumn;
+  int rightmostColumn;
+  int topRow;
+  int bottomRow;
+};
+
+// The lines of a horizontal arm of this weight (a single line twice).
+template <std::size_t Height>
+std::array<Line, 2> horizontalLines(int weight) {
+  using P = Places<Height>;
+  return weight == 2 ? std::array<Line, 2>{Line{P::kDoubleRows[0], true, false}, Line{P::kDoubleRows[1], false, true}}
+                     : std::array<Line, 2>{Line{P::kSingleRow, true, true}, Line{P::kSingleRow, true, true}};
+}
+
+// Line `index` (0 or 1) of the vertical arms of this weight.
+template <std::size_t Height>
+Line verticalLine(int weight, int index) {
+  using P = Places<Height>;
+  if (weight != 2) return Line{P::kSingleColumns.first, true, true};
+  return index == 0 ? Line{P::kDoubleColumns[0].first, true, false} : Line{P::kDoubleColumns[1].first, false, true};
+}
+
+// The left arm runs from the cell's edge to the crossing lines, or through them.
+template <std::size_t Height>
+void drawLeftArm(Grid<Height>& grid, const Junction<Height>& j) {
+  using P = Places<Height>;
+  if (j.arms.left == 0) return;
+  for (const Line& line : horizontalLines<Height>(j.arms.left)) {
+    const bool runsOn = j.verticalWeight == 0 || outer(line, j.arms.up, j.arms.down);
+    const int innerEnd = j.verticalWeight == 2 ? P::kDoubleColumns[0].last : P::kSingleColumns.last;
+    grid.horizontal(line.at, {0, runsOn ? (j.arms.right ? 7 : j.rightmostColumn) : innerEnd});
+  }
+}
+
+template <std::size_t Height>
+void drawRightArm(Grid<Height>& grid, const Junction<Height>& j) {
+  using P = Places<Height>;
+  if (j.arms.right == 0) return;
+  for (const Line& line : horizontalLines<Height>(j.arms.right)) {
+    const bool runsOn = j.verticalWeight == 0 || outer(line, j.arms.up, j.arms.down);
+    const int innerStart = j.verticalWeight == 2 ? P::kDoubleColumns[1].first : P::kSingleColumns.first;
+    grid.horizontal(line.at, {runsOn ? (j.arms.left ? 0 : j.leftmostColumn) : innerStart, 7});
+  }
+}
+
+// The up and down arms, line by line, each from its edge of the cell.
+template <std::size_t Height>
+void drawVerticalArms(Grid<Height>& grid, const Junction<Height>& j) {
+  constexpr int kLastRow = Places<Height>::kLastRow;
+  for (int index = 0; index < (j.verticalWeight == 2 ? 2 : 1); ++index) {
+    const Line line = verticalLine<Height>(j.verticalWeight, index);
+    const Span columns{line.at, line.at + 1};
+    const bool runsOn = j.horizontalWeight == 0 || outer(line, j.arms.left, j.arms.right);
+    if (j.arms.up) grid.vertical(columns, {0, runsOn ? (j.arms.down ? kLastRow : j.bottomRow) : j.topRow});
+    if (j.arms.down) grid.vertical(columns, {runsOn ? (j.arms.up ? 0 : j.topRow) : j.bottomRow, kLastRow});
+  }
+}
+
 }  // namespace box_detail
 
 // Each line of an arm runs in from the cell's edge and faces one or both of
@@ -49,84 +146,11 @@ struct Grid {
 // of the crossing direction so that the corner closes.
 template <std::size_t Height>
 std::array<std::uint8_t, Height> buildBoxGlyph(BoxArms arms) {
-  using box_detail::Span;
-  constexpr int kLast = static_cast<int>(Height) - 1;
-  constexpr int kSingleRow = Height == 16 ? 7 : 4;
-  constexpr std::array<int, 2> kDoubleRows = Height == 16 ? std::array<int, 2>{5, 7} : std::array<int, 2>{2, 4};
-  constexpr Span kSingleColumns{3, 4};
-  constexpr std::array<Span, 2> kDoubleColumns{Span{2, 3}, Span{5, 6}};
-
-  const int verticalWeight = std::max(arms.up, arms.down);
-  const int horizontalWeight = std::max(arms.left, arms.right);
-  // The extent of the crossing lines: outermost and innermost on each side.
-  const int leftmostColumn = verticalWeight == 2 ? 2 : 3;
-  const int rightmostColumn = verticalWeight == 2 ? 6 : 4;
-  const int topRow = horizontalWeight == 2 ? kDoubleRows[0] : kSingleRow;
-  const int bottomRow = horizontalWeight == 2 ? kDoubleRows[1] : kSingleRow;
-
+  const box_detail::Junction<Height> junction(arms);
   box_detail::Grid<Height> grid;
-
-  // Horizontal arms: (row, faces up, faces down) for each of their lines.
-  struct Line {
-    int at = 0;
-    bool facesLow = false;   // up, for a horizontal line; left, for a vertical one
-    bool facesHigh = false;  // down; right
-  };
-  auto horizontalLines = [&](int weight) {
-    return weight == 2 ? std::array<Line, 2>{Line{kDoubleRows[0], true, false}, Line{kDoubleRows[1], false, true}}
-                       : std::array<Line, 2>{Line{kSingleRow, true, true}, Line{kSingleRow, true, true}};
-  };
-  auto verticalLines = [&](int weight, int index) {
-    return weight == 2
-               ? (index == 0 ? Line{kDoubleColumns[0].first, true, false} : Line{kDoubleColumns[1].first, false, true})
-               : Line{kSingleColumns.first, true, true};
-  };
-  auto outer = [](const Line& line, int lowArm, int highArm) {
-    return (line.facesLow && lowArm == 0) || (line.facesHigh && highArm == 0);
-  };
-
-  for (const Line& line : horizontalLines(arms.left)) {
-    if (arms.left == 0) break;
-    int end = 3;
-    if (verticalWeight == 0 || outer(line, arms.up, arms.down)) {
-      end = arms.right ? 7 : rightmostColumn;
-    } else {
-      end = verticalWeight == 2 ? kDoubleColumns[0].last : kSingleColumns.last;
-    }
-    grid.horizontal(line.at, {0, end});
-  }
-  for (const Line& line : horizontalLines(arms.right)) {
-    if (arms.right == 0) break;
-    int start = 4;
-    if (verticalWeight == 0 || outer(line, arms.up, arms.down)) {
-      start = arms.left ? 0 : leftmostColumn;
-    } else {
-      start = verticalWeight == 2 ? kDoubleColumns[1].first : kSingleColumns.first;
-    }
-    grid.horizontal(line.at, {start, 7});
-  }
-  for (int index = 0; index < (verticalWeight == 2 ? 2 : 1); ++index) {
-    const Line line = verticalLines(verticalWeight, index);
-    const Span columns{line.at, line.at + 1};
-    if (arms.up) {
-      int end = kLast;
-      if (horizontalWeight == 0 || outer(line, arms.left, arms.right)) {
-        end = arms.down ? kLast : bottomRow;
-      } else {
-        end = topRow;
-      }
-      grid.vertical(columns, {0, end});
-    }
-    if (arms.down) {
-      int start = 0;
-      if (horizontalWeight == 0 || outer(line, arms.left, arms.right)) {
-        start = arms.up ? 0 : topRow;
-      } else {
-        start = bottomRow;
-      }
-      grid.vertical(columns, {start, kLast});
-    }
-  }
+  box_detail::drawLeftArm(grid, junction);
+  box_detail::drawRightArm(grid, junction);
+  box_detail::drawVerticalArms(grid, junction);
   return grid.rows;
 }
 
