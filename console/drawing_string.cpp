@@ -9,13 +9,11 @@
 //
 // A string is read whole before anything is drawn, so a malformed string
 // leaves the screen and the pen as they were.
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/errors.h"
+#include "console/command_reader.h"
 #include "console/graphics.h"
 #include "console/graphics_raster.h"
 
@@ -24,6 +22,7 @@ namespace {
 
 // Numbers and pen positions are 16-bit, like every number of the programs.
 constexpr int kMaxNumber = 32767;
+constexpr int kLastColour = 3;
 constexpr std::int64_t kPenMin = -32768;
 constexpr std::int64_t kPenMax = 32767;
 
@@ -58,12 +57,12 @@ bool isMovement(char letter) { return letter == 'M' || directionOf(letter) != nu
 // Reads one string into strokes, following the pen as it goes.
 class Reader {
  public:
-  Reader(std::string_view text, Point pen, int colour) : text_(text), pen_(pen), colour_(colour) {}
+  Reader(std::string_view text, Point pen, int colour) : in_("drawing", text), pen_(pen), colour_(colour) {}
 
   void readAll() {
     while (true) {
       skipSeparators();
-      if (atEnd()) return;
+      if (in_.atEnd()) return;
       readCommand();
     }
   }
@@ -74,70 +73,47 @@ class Reader {
 
  private:
   // Departure: [malformed-strings] a malformed drawing string is a console error naming the string and the position
-  [[noreturn]] void fail(std::size_t at, const std::string& what) const {
-    const std::string where = at >= text_.size() ? "at the end" : "at position " + std::to_string(at + 1);
-    throw ConsoleError("drawing string \"" + toUtf8(text_) + "\": " + what + " " + where);
-  }
+  [[noreturn]] void fail(std::size_t at, const std::string& what) const { in_.fail(at, what); }
 
-  bool atEnd() const { return pos_ >= text_.size(); }
-  char current() const { return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_]))); }
-  void skipBlanks() {
-    while (!atEnd() && text_[pos_] == ' ') ++pos_;
-  }
   void skipSeparators() {
-    while (!atEnd() && (text_[pos_] == ' ' || text_[pos_] == ';')) ++pos_;
+    while (in_.currentIs(' ') || in_.currentIs(';')) in_.advance();
   }
-  bool digitAhead() const { return !atEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_])); }
-
-  // Digits at the reading position, up to kMaxNumber.
-  int readDigits() {
-    const std::size_t start = pos_;
-    int value = 0;
-    while (digitAhead()) {
-      value = value * 10 + (text_[pos_] - '0');
-      if (value > kMaxNumber) fail(start, "number larger than " + std::to_string(kMaxNumber));
-      ++pos_;
-    }
-    return value;
-  }
+  bool signAhead() const { return in_.currentIs('+') || in_.currentIs('-'); }
+  int readDigits() { return in_.readNumber("number", 0, kMaxNumber); }
 
   void rejectSign(char letter) {
-    if (!atEnd() && (text_[pos_] == '+' || text_[pos_] == '-'))
-      fail(pos_, std::string("a sign after ") + letter + " (signs belong to M only)");
+    if (signAhead()) fail(in_.position(), std::string("a sign after ") + letter + " (signs belong to M only)");
   }
 
   void readCommand() {
     bool blind = false;
     bool returning = false;
-    while (!atEnd() && (current() == 'B' || current() == 'N')) {
-      (current() == 'B' ? blind : returning) = true;
-      ++pos_;
-      skipBlanks();
+    while (!in_.atEnd() && (in_.current() == 'B' || in_.current() == 'N')) {
+      (in_.current() == 'B' ? blind : returning) = true;
+      in_.advance();
+      in_.skipBlanks();
     }
     const bool prefixed = blind || returning;
-    if (atEnd()) {
-      if (prefixed) fail(pos_, "B or N without a movement after it");
+    if (in_.atEnd()) {
+      if (prefixed) fail(in_.position(), "B or N without a movement after it");
       return;
     }
-    const std::size_t letterPos = pos_;
-    const char letter = current();
+    const std::size_t letterPos = in_.position();
+    const char letter = in_.current();
     if (prefixed && !isMovement(letter)) fail(letterPos, "B or N without a movement after it");
-    ++pos_;
-    skipBlanks();
+    in_.advance();
+    in_.skipBlanks();
     if (letter == 'C') {
       rejectSign(letter);
-      if (!digitAhead()) fail(pos_, "C without a colour number");
-      const std::size_t numberPos = pos_;
-      const int colour = readDigits();
-      if (colour > 3) fail(numberPos, "colour " + std::to_string(colour) + " outside 0 to 3");
-      colour_ = colour;
+      if (!in_.digitAhead()) fail(in_.position(), "C without a colour number");
+      colour_ = in_.readNumber("colour", 0, kLastColour);
       return;
     }
     if (letter == 'M') return move(letterPos, readTarget(), blind, returning);
     const Direction* direction = directionOf(letter);
-    if (direction == nullptr) fail(letterPos, std::string("unknown command ") + describe(text_[letterPos]));
+    if (direction == nullptr) fail(letterPos, "unknown command " + in_.quoted(letterPos));
     rejectSign(letter);
-    const int steps = digitAhead() ? readDigits() : 1;
+    const int steps = in_.digitAhead() ? readDigits() : 1;
     move(letterPos, {pen_.x + direction->dx * steps, pen_.y + direction->dy * steps}, blind, returning);
   }
 
@@ -145,10 +121,10 @@ class Reader {
   Point readTarget() {
     std::int64_t x = 0;
     const bool relative = readSigned(x);
-    skipBlanks();
-    if (atEnd() || text_[pos_] != ',') fail(pos_, "M without a comma between x and y");
-    ++pos_;
-    skipBlanks();
+    in_.skipBlanks();
+    if (!in_.currentIs(',')) fail(in_.position(), "M without a comma between x and y");
+    in_.advance();
+    in_.skipBlanks();
     std::int64_t y = 0;
     readSigned(y);
     return relative ? Point{pen_.x + x, pen_.y + y} : Point{x, y};
@@ -158,12 +134,12 @@ class Reader {
   bool readSigned(std::int64_t& value) {
     bool negative = false;
     bool signed_ = false;
-    if (!atEnd() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-      negative = text_[pos_] == '-';
+    if (signAhead()) {
+      negative = in_.currentIs('-');
       signed_ = true;
-      ++pos_;
+      in_.advance();
     }
-    if (!digitAhead()) fail(pos_, "M without a number where one belongs");
+    if (!in_.digitAhead()) fail(in_.position(), "M without a number where one belongs");
     value = readDigits();
     if (negative) value = -value;
     return signed_;
@@ -176,13 +152,7 @@ class Reader {
     if (!returning) pen_ = target;
   }
 
-  static std::string describe(char c) {
-    const std::string glyph = toUtf8(std::string_view(&c, 1));
-    return "\"" + glyph + "\"";
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  CommandReader in_;
   Point pen_;
   int colour_ = 3;
   std::vector<Stroke> strokes_;

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/cp437.h"
-#include "console/errors.h"
+#include "console/command_reader.h"
 
 namespace console {
 namespace {
@@ -29,19 +28,17 @@ constexpr int kMaxDots = 8;
 constexpr int kSemitonesToA3 = 3 * 12 + 9;
 constexpr double kA3Hz = 440.0;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // One pass over one string. Settings go to a copy of the state, which
 // replaces the caller's only when the whole string has been read.
 class MusicReader {
  public:
-  MusicReader(std::string_view text, const MusicState& state) : text_(text), state_(state) {}
+  MusicReader(std::string_view text, const MusicState& state) : in_("music", text), state_(state) {}
 
   std::vector<Note> read() {
-    while (skipBlanks()) {
-      const std::size_t at = pos_;
-      const char command = upper(text_[pos_++]);
+    while (in_.skipBlanks()) {
+      const std::size_t at = in_.position();
+      const char command = in_.current();
+      in_.advance();
       switch (command) {
         case 'A':
         case 'B':
@@ -64,11 +61,11 @@ class MusicReader {
         case 'M': mode(at); break;
         case '+':
         case '-':
-        case '#': fail(at, quoted(at) + " must follow a note");
+        case '#': fail(at, in_.quoted(at) + " must follow a note");
         case '.': fail(at, "'.' must follow a note or rest");
         default:
-          if (isDigit(command)) fail(at, "number " + quoted(at) + " without a command");
-          fail(at, "unknown command " + quoted(at));
+          if (CommandReader::isDigit(command)) fail(at, "number " + in_.quoted(at) + " without a command");
+          fail(at, "unknown command " + in_.quoted(at));
       }
     }
     return std::move(notes_);
@@ -77,66 +74,38 @@ class MusicReader {
   const MusicState& state() const { return state_; }
 
  private:
-  // Moves past blanks; false at the end of the string.
-  bool skipBlanks() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    return pos_ < text_.size();
-  }
-
-  // The next character after blanks, upper-cased, without taking it.
-  std::optional<char> peek() {
-    if (!skipBlanks()) return std::nullopt;
-    return upper(text_[pos_]);
-  }
-
-  std::string quoted(std::size_t at) const { return "'" + toUtf8(text_.substr(at, 1)) + "'"; }
-
   // Departure: [malformed-strings] a malformed music string is a console error naming the string and the position
-  [[noreturn]] void fail(std::size_t at, const std::string& what) const {
-    throw ConsoleError("music string \"" + toUtf8(text_) + "\": " + what + " at position " + std::to_string(at + 1));
-  }
+  [[noreturn]] void fail(std::size_t at, const std::string& what) const { in_.fail(at, what); }
 
-  // A number after a command, if one follows. Its digits stay as written for
-  // the error message, however many there are.
+  // A number after a command, if one follows.
   std::optional<int> optionalNumber(const char* what, int min, int max) {
-    if (!peek() || !isDigit(text_[pos_])) return std::nullopt;
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && isDigit(text_[pos_])) ++pos_;
-    const std::string_view digits = text_.substr(start, pos_ - start);
-    long value = 0;
-    for (const char digit : digits) {
-      value = value * 10 + (digit - '0');
-      if (value > max) break;
-    }
-    if (value < min || value > max)
-      fail(start, std::string(what) + " " + std::string(digits) + " out of range " + std::to_string(min) + "-" +
-                      std::to_string(max));
-    return static_cast<int>(value);
+    if (!in_.peek() || !in_.digitAhead()) return std::nullopt;
+    return in_.readNumber(what, min, max);
   }
 
   int number(std::size_t commandAt, const char* what, int min, int max) {
     if (const auto value = optionalNumber(what, min, max)) return *value;
-    fail(commandAt, quoted(commandAt) + " needs a number (" + what + ")");
+    fail(commandAt, in_.quoted(commandAt) + " needs a number (" + what + ")");
   }
 
   int dots() {
     int count = 0;
-    while (peek() == '.') {
-      if (count == kMaxDots) fail(pos_, "more than " + std::to_string(kMaxDots) + " dots");
+    while (in_.peek() == '.') {
+      if (count == kMaxDots) fail(in_.position(), "more than " + std::to_string(kMaxDots) + " dots");
       ++count;
-      ++pos_;
+      in_.advance();
     }
     return count;
   }
 
   void letterNote(char letter) {
     int semitone = kLetterSemitone[letter - 'A'];
-    if (const auto next = peek(); next == '+' || next == '#') {
+    if (const auto next = in_.peek(); next == '+' || next == '#') {
       ++semitone;
-      ++pos_;
+      in_.advance();
     } else if (next == '-') {
       --semitone;
-      ++pos_;
+      in_.advance();
     }
     const int length = optionalNumber("note length", kMinLength, kMaxLength).value_or(state_.noteLength);
     note(noteFrequency(state_.octave, semitone), length, dots());
@@ -153,7 +122,7 @@ class MusicReader {
   }
 
   void mode(std::size_t at) {
-    const auto letter = peek();
+    const auto letter = in_.peek();
     if (!letter) fail(at, "'M' needs S, N, L, B or F");
     switch (*letter) {
       case 'S':
@@ -170,9 +139,9 @@ class MusicReader {
         break;
       case 'B': state_.background = true; break;
       case 'F': state_.background = false; break;
-      default: fail(pos_, "unknown mode 'M" + toUtf8(text_.substr(pos_, 1)) + "'");
+      default: fail(in_.position(), "unknown mode 'M" + in_.quoted(in_.position()).substr(1));
     }
-    ++pos_;
+    in_.advance();
   }
 
   double seconds(int length, int dotCount) const {
@@ -189,9 +158,8 @@ class MusicReader {
 
   void rest(int length, int dotCount) { notes_.push_back(Note{0, seconds(length, dotCount), 0.0, state_.background}); }
 
-  std::string_view text_;
+  CommandReader in_;
   MusicState state_;
-  std::size_t pos_ = 0;
   std::vector<Note> notes_;
 };
 

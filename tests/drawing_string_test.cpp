@@ -270,6 +270,24 @@ TEST_F(DrawingString, MalformedStringsAreRefusedWithTheirPosition) {
   }
 }
 
+// The same wording as a music string's errors.
+TEST_F(DrawingString, MessagesNameWhatIsWrong) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"c4", "drawing string \"c4\": colour 4 out of range 0-3 at position 2"},
+      {"r32768", "drawing string \"r32768\": number 32768 out of range 0-32767 at position 2"},
+      {"r10x5", "drawing string \"r10x5\": unknown command 'x' at position 4"},
+      {"m10", "drawing string \"m10\": M without a comma between x and y at the end"},
+  };
+  for (const auto& [text, message] : cases) {
+    try {
+      console::drawString(screen, text);
+      ADD_FAILURE() << text << " accepted";
+    } catch (const console::ConsoleError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+}
+
 TEST_F(DrawingString, AMessageShowsTheStringInUtf8) {
   try {
     console::drawString(screen, "r5 ö"_cp);
