@@ -24,29 +24,32 @@ bool displayAvailable() {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<console::FrontEnd> makeWindow() {
+std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] const std::string& programName) {
 #ifdef KAVALUNA_HAVE_WINDOW
-  return window::makeWindowFrontEnd();
+  return window::makeWindowFrontEnd(programName);
 #else
   throw console::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
+std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName) {
+  return terminal::makeTerminalFrontEnd(programName);
+}
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[maybe_unused]] const FrontEndNote& note) {
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const std::string& programName,
+                                                [[maybe_unused]] const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
-    case FrontEndKind::Window: return makeWindow();
-    case FrontEndKind::Terminal: return makeTerminal();
+    case FrontEndKind::Window: return makeWindow(programName);
+    case FrontEndKind::Terminal: return makeTerminal(programName);
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
   if (displayAvailable()) {
     try {
-      return makeWindow();
+      return makeWindow(programName);
     } catch (const console::ConsoleError& error) {
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
@@ -55,7 +58,7 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[may
     }
   }
 #endif
-  if (terminalAvailable()) return makeTerminal();
+  if (terminalAvailable()) return makeTerminal(programName);
   throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

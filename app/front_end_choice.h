@@ -17,7 +17,10 @@ using FrontEndNote = std::function<void(const std::string&)>;
 
 // Throws console::ConsoleError when the front end asked for cannot run here. A
 // window chosen by default that cannot open gives way to the terminal, with
-// one line through `note` saying why.
-std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const FrontEndNote& note = {});
+// one line through `note` saying why. `programName` is the name the program
+// was started by (argv[0] without its folder), which the window and the
+// terminal's title show.
+std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const std::string& programName,
+                                                const FrontEndNote& note = {});
 
 }  // namespace app

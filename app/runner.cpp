@@ -65,6 +65,12 @@ int firstUntypedLine(const console::Console& console) {
   return 0;
 }
 
+// The name the system was started by: argv[0] without its folder.
+std::string startedName(const char* path) {
+  const std::string name = path ? path : "";
+  return name.substr(name.rfind('/') + 1);
+}
+
 }  // namespace
 
 int runSystem(const char* programName, int argc, char** argv) {
@@ -105,8 +111,8 @@ int runSystem(const char* programName, int argc, char** argv) {
 
   std::unique_ptr<console::FrontEnd> frontEnd;
   try {
-    frontEnd =
-        makeFrontEnd(options, [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
+    frontEnd = makeFrontEnd(options, startedName(argv[0]),
+                            [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
   } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;

@@ -102,7 +102,7 @@ class XKeyboard {
 
 // A window and its console, as the runner makes them.
 struct Session {
-  std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd();
+  std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd("window_bench");
   console::Console console{frontEnd->device(), console::ConsoleOptions{}};
   Session() {
     frontEnd->attach(console);
@@ -181,7 +181,7 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
   if (!haveDisplay(state)) return;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd();
+    std::unique_ptr<console::FrontEnd> frontEnd = window::makeWindowFrontEnd("window_bench");
     console::Console console(frontEnd->device(), console::ConsoleOptions{});
     frontEnd->attach(console);
     console.print("Hej");

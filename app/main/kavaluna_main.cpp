@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     std::cout << choice.program << " " << KAVALUNA_VERSION << "\n";
     return 0;
   }
-  // runSystem reads the options after its argv[0].
+  // runSystem reads the options after its argv[0], which stays the path the
+  // system was started by.
   const int skipped = choice.firstOption - 1;
+  argv[skipped] = argv[0];
   return app::runSystem(choice.program.c_str(), argc - skipped, argv + skipped);
 }

@@ -12,7 +12,8 @@
 
 extern "C" {
 using KavalunaSdlVersion = const char* (*)();
-// Throws console::ConsoleError when SDL cannot open a window.
-using KavalunaSdlMakeWindow = console::FrontEnd* (*)();
+// Throws console::ConsoleError when SDL cannot open a window; the name is
+// the one the program was started by.
+using KavalunaSdlMakeWindow = console::FrontEnd* (*)(const char* programName);
 using KavalunaSdlOpenSound = common::SoundOutput* (*)(console::Speaker* speaker, const common::RunClock* clock);
 }

@@ -40,7 +40,8 @@ enum class LockSource {
 
 class TerminalDevice final : public console::Device {
  public:
-  TerminalDevice() : colourMode_(colourModeFromEnvironment()) {}
+  explicit TerminalDevice(std::string programName)
+      : programName_(std::move(programName)), colourMode_(colourModeFromEnvironment()) {}
   ~TerminalDevice() override {
     if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
@@ -187,9 +188,9 @@ class TerminalDevice final : public console::Device {
   // (a terminal of exactly 25 rows).
   void showOwnLockInTitle() const { tty_.setTitle(programName() + " — " + capsLockHint(ownCaps_.on())); }
 
-  static std::string programName() {
+  std::string programName() const {
     std::string name;
-    for (const char c : std::string_view(program_invocation_short_name))
+    for (const char c : programName_)
       if (c >= ' ' && c <= '~') name += c;
     return name;
   }
@@ -211,6 +212,7 @@ class TerminalDevice final : public console::Device {
     keyboard.noteLockChange();
   }
 
+  std::string programName_;  // as the program was started
   Tty tty_;
   common::RunClock clock_;
   ColourMode colourMode_;
@@ -234,7 +236,7 @@ class TerminalDevice final : public console::Device {
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  TerminalFrontEnd() : device_(std::make_unique<TerminalDevice>()) {}
+  explicit TerminalFrontEnd(const std::string& programName) : device_(std::make_unique<TerminalDevice>(programName)) {}
   // The last screen goes into the terminal's scrollback once the terminal
   // is given back, so that a farewell stays readable.
   ~TerminalFrontEnd() override {
@@ -255,6 +257,8 @@ class TerminalFrontEnd final : public console::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName) {
+  return std::make_unique<TerminalFrontEnd>(programName);
+}
 
 }  // namespace terminal

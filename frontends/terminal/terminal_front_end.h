@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/front_end.h"
 
 namespace terminal {
 
 // Throws console::ConsoleError when there is no terminal to run in.
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd();
+// `programName` is the name the program was started by, for the title.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName);
 
 }  // namespace terminal

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cerrno>  // program_invocation_short_name
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,13 +26,13 @@ using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 // SDL's video and events for as long as the window lives.
 class SdlVideo {
  public:
-  SdlVideo() {
+  explicit SdlVideo(const std::string& programName) {
     // A window that loses focus in full screen stays where it is.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The window's class is the name the program was started by (TOWERS,
     // kavaluna), not the one executable's file name behind all seven names:
     // desktops group windows and find their entry by it.
-    setenv("SDL_VIDEO_X11_WMCLASS", program_invocation_short_name, 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", programName.c_str(), 0);
     int failed = 0;
     {
       const common::QuietStderr quiet;

@@ -48,7 +48,7 @@ int waitMilliseconds(double seconds) {
 
 class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
-  WindowFrontEnd();
+  explicit WindowFrontEnd(std::string programName);
   console::Device& device() override { return *this; }
   void attach(console::Console& console) override;
   void programsEnded() override;
@@ -72,14 +72,14 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   void updateTitle();
 
   RunClock clock_;
-  SdlVideo video_;
+  std::string name_;  // the name the program was started by
+  SdlVideo video_{name_};
   WindowPtr window_;
   std::unique_ptr<WindowView> view_;
   std::unique_ptr<EventWait> eventWait_;
   bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
   console::Console* console_ = nullptr;
-  std::string name_ = program_invocation_short_name;
   std::string titledProgram_;  // the program the title names
   std::uint8_t windowLocks_ = 0;
   Typematic typematic_;
@@ -97,7 +97,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   RunTrace trace_;
 };
 
-WindowFrontEnd::WindowFrontEnd() {
+WindowFrontEnd::WindowFrontEnd(std::string programName) : name_(std::move(programName)) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
@@ -338,7 +338,9 @@ void WindowFrontEnd::updateTitle() {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName) {
+  return std::make_unique<WindowFrontEnd>(programName);
+}
 
 const WindowCounters* countersOf(const console::FrontEnd& frontEnd) {
   const auto* window = dynamic_cast<const WindowFrontEnd*>(&frontEnd);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "console/front_end.h"
 
@@ -17,8 +18,9 @@ struct WindowCounters {
   double firstFrameAt = -1.0;         // console time of the first frame, -1 before it
 };
 
-// Opens the window; throws console::ConsoleError when SDL cannot open one.
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd();
+// Opens the window, named and classed as `programName`, the name the
+// program was started by; throws console::ConsoleError when SDL cannot open one.
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName);
 
 // The counters of a window front end; nullptr for any other front end.
 const WindowCounters* countersOf(const console::FrontEnd& frontEnd);
