@@ -16,15 +16,16 @@ trap 'rm -rf "$work"' EXIT
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in the cache"
 
-# ---- One executable, seven names.
+# ---- One executable, seven names; --version names the licence on its second line.
+licence="Copyright 2026 KAVALUNA developers; MIT licence (the LICENSE file)"
 programs=(KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)
 [ -x "$bin/kavaluna" ] || fail "no $bin/kavaluna"
 for program in "${programs[@]}"; do
   [ "$(readlink "$bin/$program")" = kavaluna ] || fail "$program is not a link to kavaluna"
   out=$("$bin/$program" --version); status=$?
-  [ $status -eq 0 ] && [ "$out" = "$program $version" ] || fail "$program --version gave '$out' ($status)"
+  [ $status -eq 0 ] && [ "$out" = "$program $version"$'\n'"$licence" ] || fail "$program --version gave '$out' ($status)"
 done
-[ "$("$bin/kavaluna" towers --version)" = "TOWERS $version" ] || fail "kavaluna towers --version"
+[ "$("$bin/kavaluna" towers --version | head -n 1)" = "TOWERS $version" ] || fail "kavaluna towers --version"
 out=$("$bin/kavaluna" towers --frontend=headless --keys='2{Enter}' --dump-screen) || fail "kavaluna towers exit code"
 grep -q 'Klart efter    3 förflyttningar' <<<"$out" || fail "kavaluna towers did not solve 2 discs"
 out=$(cd / && "$bin/kavaluna" --frontend=headless --keys=0 --idle=1 --dump-screen)

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (choice.version) {
-    std::cout << choice.program << " " << KAVALUNA_VERSION << "\n";
+    std::cout << choice.program << " " << KAVALUNA_VERSION << "\n"
+              << "Copyright 2026 KAVALUNA developers; MIT licence (the LICENSE file)\n";
     return 0;
   }
   // runSystem reads the options after its argv[0], which stays the path the
