@@ -112,10 +112,17 @@ shows_headless() {
 
 pixel() { convert "$work/window.png" -format "%[hex:u.p{$1,$2}]" info: | cut -c1-6; }
 
-# The window (of `size`) shows TOWERS' blue title row from x `left`, `width`
-# wide, at y `top`, its black border band above, and black either side.
+# Where the window's layout puts TOWERS' 720x400 text picture in a window
+# of `size`: WIDTHxHEIGHT+X+Y.
+towers_rect() { "$bin/../tools/window_layout" "$1" 720x400; }
+
+# The window (of `size`) shows TOWERS' blue title row across the rectangle
+# `rect` (WIDTHxHEIGHT+X+Y), its black border band above, and black either side.
 between_bars() {
-  local size=$1 left=$2 width=$3 top=$4
+  local size=$1 rect=$2
+  local width=${rect%%x*} left top
+  left=$(cut -d+ -f2 <<<"$rect")
+  top=$(cut -d+ -f3 <<<"$rect")
   import -window "$window_id" "$work/window.png" 2>/dev/null &&
     [ "$(identify -format '%wx%h' "$work/window.png")" = "$size" ] &&
     [ "$(pixel $((left - 70)) $((top + 5)))" = 000000 ] && [ "$(pixel $((left + 7)) $((top + 5)))" = 0000AA ] &&
@@ -157,14 +164,14 @@ if start_in_window TOWERS; then
   # The window as it stands, drawn piece by piece as the picture changed
   # (only the changed parts go to the display), is the headless picture,
   # inside its border band.
-  wait_for 10 shows_headless 1280x960 1181x886+49+37 "$work/headless_TOWERS.png" ||
+  wait_for 10 shows_headless 1280x960 "$(towers_rect 1280x960)" "$work/headless_TOWERS.png" ||
     fail "TOWERS: the live window is not the headless picture (RMSE ${rmse:-none})"
 
   # A window wider than 4:3 shows the picture in the middle, in its band,
   # border at the sides (black here), the blue title row inside the picture.
   xdotool windowsize --sync "$window_id" 1600 1000
-  if wait_for 10 between_bars 1600x1000 185 1230 38; then
-    shows_headless 1600x1000 1230x923+185+38 "$work/headless_TOWERS.png" ||
+  if wait_for 10 between_bars 1600x1000 "$(towers_rect 1600x1000)"; then
+    shows_headless 1600x1000 "$(towers_rect 1600x1000)" "$work/headless_TOWERS.png" ||
       fail "TOWERS: the window's picture is not the headless one (RMSE $rmse)"
   else
     fail "TOWERS: the resized window does not show the picture at 4:3 in its band between bars"
@@ -281,11 +288,11 @@ else
       expected_picture TOWERS '2{Enter}' 2160x1600 000000 "$work/expected_towers.png"
       xdotool key 2 Return F11
       rmse=""
-      wait_for 10 between_bars 1920x1200 222 1476 46 &&
-        wait_for 10 shows_headless 1920x1200 1476x1107+222+46 "$work/headless_TOWERS.png" ||
+      wait_for 10 between_bars 1920x1200 "$(towers_rect 1920x1200)" &&
+        wait_for 10 shows_headless 1920x1200 "$(towers_rect 1920x1200)" "$work/headless_TOWERS.png" ||
         fail "TOWERS: F11 did not show the picture full screen at 4:3 (RMSE ${rmse:-none})"
       xdotool key alt+Return
-      wait_for 10 shows_headless 1280x960 1181x886+49+37 "$work/headless_TOWERS.png" ||
+      wait_for 10 shows_headless 1280x960 "$(towers_rect 1280x960)" "$work/headless_TOWERS.png" ||
         fail "TOWERS: Alt+Enter did not give the window back (RMSE ${rmse:-none})"
     else
       fail "openbox did not take the window over: $(tail -1 "$work/openbox.log")"
