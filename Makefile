@@ -2,7 +2,10 @@
 # make test  - set up what is missing, build, and run the whole test suite twice:
 #              as built, and built by clang under AddressSanitizer,
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
-#              short run of each fuzz target; any sanitizer report fails it
+#              short run of each fuzz target; any sanitizer report fails it.
+#              It also compiles (without running it) a Release build at
+#              -O3 with warnings as errors in build-o3/: the optimiser
+#              looks deeper there, and warns of more
 # make check - build and run the unit tests only (ctest -L unit): the
 #              everyday loop of a few seconds
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
@@ -22,6 +25,7 @@
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+O3_BUILD ?= build-o3
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOAK_KEYS ?= 100000
@@ -48,7 +52,7 @@ SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test check build configure setup bench clean sanitize-build fuzz soak replays-update web web-serve package
+.PHONY: all run test check build configure setup bench clean sanitize-build o3-build fuzz soak replays-update web web-serve package
 
 all: build
 
@@ -81,7 +85,14 @@ $(SAN_BUILD)/CMakeCache.txt:
 sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j$(JOBS)
 
-test: build sanitize-build web package
+# Compiled, not run: -O3 warnings as errors.
+$(O3_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_BENCH=OFF
+
+o3-build: setup $(O3_BUILD)/CMakeCache.txt
+	cmake --build $(O3_BUILD) -j$(JOBS)
+
+test: build sanitize-build o3-build web package
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
@@ -138,4 +149,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(O3_BUILD) $(WEB_BUILD) $(PKG_BUILD)

@@ -18,7 +18,12 @@ int CommandReader::readNumber(std::string_view what, int min, int max) {
   return static_cast<int>(value);
 }
 
-std::string CommandReader::quoted(std::size_t at) const { return "'" + toUtf8(text_.substr(at, 1)) + "'"; }
+std::string CommandReader::quoted(std::size_t at) const {
+  std::string text(1, '\'');
+  text += toUtf8(text_.substr(at, 1));
+  text += '\'';
+  return text;
+}
 
 void CommandReader::fail(std::size_t at, const std::string& what) const {
   const std::string where = at >= text_.size() ? "at the end" : "at position " + std::to_string(at + 1);

@@ -142,7 +142,10 @@ std::string formatNumber(const NumberField& f, double value) {
 
   auto compose = [&](const std::string& digitsAhead) {
     std::string body = digitsAhead;
-    if (f.point) body += "." + fractionPart(d, f.decimals);
+    if (f.point) {
+      body += '.';
+      body += fractionPart(d, f.decimals);
+    }
     if (f.leadingSign) return sign + body;
     if (f.trailingSign) return body + sign;
     return negative ? "-" + body : body;
@@ -220,11 +223,17 @@ std::string numberText(double value) {
   if (d.exponent < kPrintDigits && fractionDigits <= kPrintDigits) {
     const std::string intText = integerPart(d);
     out += intText.empty() ? "0" : intText;
-    if (fractionDigits > 0) out += "." + fractionPart(d, static_cast<int>(fractionDigits));
+    if (fractionDigits > 0) {
+      out += '.';
+      out += fractionPart(d, static_cast<int>(fractionDigits));
+    }
   } else {
     // Beyond seven digits either way: d.dddddd, then the power of ten.
     out.push_back(d.digits.front());
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+      out += '.';
+      out.append(d.digits, 1);
+    }
     const int power = std::abs(d.exponent);
     out += d.exponent < 0 ? "E-" : "E+";
     if (power < 10) out.push_back('0');

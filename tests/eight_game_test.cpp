@@ -117,7 +117,7 @@ TEST(EightRun, WithoutCapitalsTheRequestComesBeforeTheShuffle) {
 std::string patientPlayer(int rounds) {
   std::string keys;
   for (int round = 0; round < rounds; ++round) {
-    for (int p = 0; p < 14; ++p) keys += "S" + std::string(static_cast<std::size_t>(p), ' ') + "{Enter}K";
+    for (int p = 0; p < 14; ++p) keys += std::string("S").append(static_cast<std::size_t>(p), ' ') + "{Enter}K";
     keys += "D";
   }
   return keys;

@@ -39,7 +39,7 @@ TEST(EightPlayer, TheMarkerWalksRowThreeThenRowSixAndBackToTheFirstCard) {
     int row, column;
   };
   for (const Case& c : std::vector<Case>{{0, 3, 7}, {6, 3, 31}, {7, 6, 7}, {8, 3, 7}}) {
-    EightTable table("S" + std::string(static_cast<std::size_t>(c.spaces), ' '));
+    EightTable table(std::string("S").append(static_cast<std::size_t>(c.spaces), ' '));
     table.lay("2K 3K 4K 5K 6K 7K 9K TK", "2S", "7H");
     table.game().drawHand();
     EXPECT_FALSE(table.finishes([&] { table.game().playerTurn(); }));

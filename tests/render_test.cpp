@@ -195,11 +195,11 @@ TEST(RenderPicture, ScalingAndThePngChoice) {
 // show double box lines as single ones and ▲ ▼ as arrows).
 TEST(Fonts, EveryCodeHasAGlyphOfItsOwn) {
   const auto check = [](const auto& font, const char* name) {
-    std::map<std::vector<std::uint8_t>, int> owner;
+    std::map<std::string, int> owner;  // a glyph's rows as bytes
     for (int code = 1; code < 255; ++code) {
       if (code == ' ') continue;
-      const std::vector<std::uint8_t> rows(font[code].begin(), font[code].end());
-      EXPECT_NE(rows, std::vector<std::uint8_t>(rows.size(), 0)) << name << " code " << code << " is blank";
+      const std::string rows(font[code].begin(), font[code].end());
+      EXPECT_NE(rows, std::string(rows.size(), '\0')) << name << " code " << code << " is blank";
       const auto [it, fresh] = owner.emplace(rows, code);
       EXPECT_TRUE(fresh) << name << " codes " << it->second << " and " << code << " share a glyph";
     }

@@ -33,7 +33,8 @@ std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, 
   std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   for (int colour = 0; colour < 4; ++colour) {
     const std::uint32_t rgb = screen.graphicsRgb(colour);
-    out += "#" + std::to_string(colour) + ";2;" + std::to_string(percent(rgb >> 16)) + ";" +
+    out += '#';
+    out += std::to_string(colour) + ";2;" + std::to_string(percent(rgb >> 16)) + ";" +
            std::to_string(percent((rgb >> 8) & 255)) + ";" + std::to_string(percent(rgb & 255));
   }
   std::array<std::vector<std::uint8_t>, 4> bits;

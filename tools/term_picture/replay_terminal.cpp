@@ -332,7 +332,8 @@ void ReplayTerminal::kitty(const std::string& body) {
 void ReplayTerminal::iterm(const std::string& body) {
   const std::size_t colon = body.find(':');
   if (body.rfind("1337;File=", 0) != 0 || colon == std::string::npos) return;
-  const std::string keys = ";" + body.substr(10, colon - 10);
+  std::string keys = ";";
+  keys += body.substr(10, colon - 10);
   const auto key = [&](const char* name) {
     const std::size_t at = keys.find(std::string(";") + name + "=");
     return at == std::string::npos ? 0 : std::atoi(keys.c_str() + at + 2 + std::strlen(name));
