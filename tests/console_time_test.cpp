@@ -1,7 +1,9 @@
 // Console time: scripted keys, waits, the idle end, the clock, sound timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "console/console.h"
 #include "frontends/headless/headless.h"
@@ -134,6 +136,29 @@ TEST(ConsoleTime, BackgroundQueueHoldsThirtyTwoEntries) {
   int looks = 0;
   while (rig.con->queuedNotes() > 0) ++looks;
   EXPECT_NEAR(rig.con->now(), 16.0 + 1 / 18.2, 0.01);
+}
+
+// The speaker's live timeline stays short by itself: every sound the console
+// schedules forgets those that ended kSpeakerMemorySeconds before it, so no
+// front end has to prune it, however long the music plays; what is sounding
+// and what is queued ahead stay.
+TEST(ConsoleTime, TheSpeakersTimelineKeepsOnlyRecentAndQueuedSounds) {
+  Rig rig("");
+  rig.con->playMusic("MBT120L4");  // half a second a note
+  constexpr double kNoteSeconds = 0.5;
+  constexpr std::size_t kMost = console::Console::kMusicQueueCapacity +
+                                static_cast<std::size_t>(console::Console::kSpeakerMemorySeconds / kNoteSeconds) + 2;
+  std::size_t longest = 0;
+  for (int i = 0; i < 2000; ++i) {
+    rig.con->playMusic(i % 2 ? "C" : "E");
+    const double now = rig.con->now();
+    const std::vector<console::SoundEvent> live = rig.con->speaker().eventsBetween(-1e9, 1e9);
+    longest = std::max(longest, live.size());
+    EXPECT_FALSE(rig.con->speaker().eventsBetween(now - console::Console::kSpeakerMemorySeconds, now + 1.0).empty());
+  }
+  EXPECT_GT(rig.con->now(), 900.0);  // a quarter of an hour of music
+  EXPECT_GE(longest, static_cast<std::size_t>(console::Console::kMusicQueueCapacity));
+  EXPECT_LE(longest, kMost);
 }
 
 TEST(ConsoleTime, ToneRangesAreChecked) {

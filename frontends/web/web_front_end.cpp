@@ -15,8 +15,6 @@
 namespace web {
 namespace {
 
-constexpr double kKeepSoundSeconds = 2.0;  // the page's sound runs well within this behind the clock
-constexpr double kPruneEverySeconds = 1.0;
 constexpr int kKeyTextBytes = 64;
 
 // A held key's identity from KeyboardEvent.key: Shift let go before the key
@@ -70,7 +68,6 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
       for (const std::string& key : repeat.keys) press(key);
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(t);
-    prune(t);
     if (t >= until) return;
     const double next = std::min({until, frameAt, typematic_.nextAt()});
     const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
@@ -228,12 +225,6 @@ double WebFrontEnd::presentIfDue(double t) {
     pacer_.presented(screen, decision, t);
   }
   return decision.lookAgainAt;
-}
-
-void WebFrontEnd::prune(double t) {
-  if (!console_ || t < nextPruneAt_) return;
-  console_->speaker().prune(t - kKeepSoundSeconds);
-  nextPruneAt_ = t + kPruneEverySeconds;
 }
 
 }  // namespace web

@@ -62,7 +62,6 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   void press(const std::string& key);
   void syncLocks(std::uint8_t locks);
   double presentIfDue(double t);
-  void prune(double t);
 
   console::Console* console_ = nullptr;
   double startMs_ = 0.0;
@@ -75,7 +74,6 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   };
   std::optional<Pressed> pressed_;  // the last key pressed, until it repeats or is let go
   bool repeatStarted_ = false;
-  double nextPruneAt_ = 0.0;
   bool locksKnown_ = false;
   std::uint8_t pageLocks_ = 0;
   bool ended_ = false;

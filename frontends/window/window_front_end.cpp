@@ -34,8 +34,6 @@ using common::RunClock;
 using common::SpeakerAudio;
 using common::Typematic;
 
-constexpr double kKeepSoundSeconds = 2.0;  // the audio runs well within this behind the clock
-constexpr double kPruneEverySeconds = 1.0;
 constexpr Size kSmallestWindow{320, 240};
 // The package's name in the window's title, after the running program's.
 constexpr const char* kPackageName = "KAVALUNA";
@@ -68,7 +66,6 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   // Presents a frame when the screen or a blink phase changed and a frame
   // is due; returns when the next frame may be needed.
   double presentIfDue(double t);
-  void prune(double t);
   void updateTitle();
 
   RunClock clock_;
@@ -91,7 +88,6 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   Uint32 endedAtTicks_ = 0;
 
   FramePacer pacer_;
-  double nextPruneAt_ = 0.0;
 
   WindowCounters counters_;
   RunTrace trace_;
@@ -166,7 +162,6 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
     const double frameAt = presentIfDue(now());
     const double t = now();
-    prune(t);
     if (t >= until) return;
     // Presenting talks to the window system, which may leave events read
     // and queued: the queue is read again before the wait.
@@ -310,12 +305,6 @@ double WindowFrontEnd::presentIfDue(double t) {
     trace_.stamp("frame");
   }
   return decision.lookAgainAt;
-}
-
-void WindowFrontEnd::prune(double t) {
-  if (!console_ || t < nextPruneAt_) return;
-  console_->speaker().prune(t - kKeepSoundSeconds);
-  nextPruneAt_ = t + kPruneEverySeconds;
 }
 
 void WindowFrontEnd::updateTitle() {
