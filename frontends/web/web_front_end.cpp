@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "frontends/common/border.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
 #include "render/renderer.h"
@@ -218,10 +219,9 @@ double WebFrontEnd::presentIfDue(double t) {
   const console::Screen& screen = console_->screen();
   const common::FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    const int border = screen.mode == console::ScreenMode::Text ? screen.border : screen.graphicsBackground;
     const render::Picture picture = render::renderScreen(screen, decision.phase);
     toRgba(picture, rgba_);
-    page::present(rgba_.data(), picture.width, picture.height, console::kPcColours[border & 15]);
+    page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(screen));
     pacer_.presented(screen, decision, t);
   }
   return decision.lookAgainAt;

@@ -12,10 +12,6 @@
 
 namespace window {
 
-// The border colour as 0xRRGGBB: the text screen's border, or on the
-// graphics screen its background colour, which a monitor shows around it.
-std::uint32_t borderRgb(const console::Screen& screen);
-
 render::Picture screenshotPicture(const console::Screen& screen);
 
 // A file name in the current directory that is not taken yet:

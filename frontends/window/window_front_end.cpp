@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frontends/common/border.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/common/speaker_audio.h"
@@ -298,7 +299,7 @@ double WindowFrontEnd::presentIfDue(double t) {
   const console::Screen& screen = console_->screen();
   const FrameDecision decision = pacer_.decide(screen, t);
   if (decision.present) {
-    view_->present(render::renderScreen(screen, decision.phase), borderRgb(screen));
+    view_->present(render::renderScreen(screen, decision.phase), common::borderRgb(screen));
     pacer_.presented(screen, decision, t);
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
