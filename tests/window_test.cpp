@@ -268,10 +268,11 @@ TEST(WindowBlink, FindsWhatBlinksOnTheScreen) {
 
 // ---- Frames -------------------------------------------------------------------------
 
-// Shows a frame when the pacer asks for one; returns its decision.
+// Shows a frame when the pacer asks for one; tells whether it did and when
+// to look again.
 common::FrameDecision look(common::FramePacer& pacer, const console::Screen& screen, double t) {
-  const common::FrameDecision decision = pacer.decide(screen, t);
-  if (decision.present) pacer.presented(screen, decision, t);
+  common::FrameDecision decision;
+  decision.lookAgainAt = pacer.presentIfDue(screen, t, [&](const render::BlinkPhase&) { decision.present = true; });
   return decision;
 }
 

@@ -31,6 +31,17 @@ class FramePacer {
   FrameDecision decide(const console::Screen& screen, double t);
   // The frame `decision` asked for is on the screen.
   void presented(const console::Screen& screen, const FrameDecision& decision, double t);
+  // Shows the screen through `show` (given the blink phase to show) when a
+  // frame is due, and takes it as presented; returns when to look again.
+  template <class Show>
+  double presentIfDue(const console::Screen& screen, double t, Show&& show) {
+    const FrameDecision decision = decide(screen, t);
+    if (decision.present) {
+      show(decision.phase);
+      presented(screen, decision, t);
+    }
+    return decision.lookAgainAt;
+  }
   // The window lost its picture (exposed, resized): the next look presents.
   void redraw() { redraw_ = true; }
 

@@ -130,22 +130,29 @@ class TerminalDevice final : public console::Device {
     const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
     const console::Screen& screen = console_->screen();
-    const common::FrameDecision decision = pacer_.decide(screen, t);
-    if (!decision.present) return decision.lookAgainAt;
+    bool shown = false;
+    const double lookAgainAt = pacer_.presentIfDue(screen, t, [&](const render::BlinkPhase& phase) {
+      show(screen, phase, hint);
+      shown = true;
+    });
+    // Nothing but a resize changes the note that asks for room.
+    return shown && tooSmall_ ? kNever : lookAgainAt;
+  }
+
+  // Writes the screen, or the note that asks for room, as it changed since
+  // the last frame.
+  void show(const console::Screen& screen, const render::BlinkPhase& phase, const std::string& hint) {
     int columns = 80;
     int rows = 25;
     tty_.size(columns, rows);
     tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
     if (tooSmall_) askForRoom(screen, columns, rows);
-    TermFrame frame = pictures_.compose(screen, columns, rows, decision.phase);
+    TermFrame frame = pictures_.compose(screen, columns, rows, phase);
     if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
     tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
     shownHint_ = hint;
-    pacer_.presented(screen, decision, t);
-    // Nothing but a resize changes the note that asks for room.
-    return tooSmall_ ? kNever : decision.lookAgainAt;
   }
 
   // Terminals that take xterm's window operations grow to the rows needed

@@ -217,14 +217,11 @@ void WebFrontEnd::syncLocks(std::uint8_t locks) {
 double WebFrontEnd::presentIfDue(double t) {
   if (!console_) return INFINITY;
   const console::Screen& screen = console_->screen();
-  const common::FrameDecision decision = pacer_.decide(screen, t);
-  if (decision.present) {
-    const render::Picture picture = render::renderScreen(screen, decision.phase);
+  return pacer_.presentIfDue(screen, t, [&](const render::BlinkPhase& phase) {
+    const render::Picture picture = render::renderScreen(screen, phase);
     toRgba(picture, rgba_);
     page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(screen));
-    pacer_.presented(screen, decision, t);
-  }
-  return decision.lookAgainAt;
+  });
 }
 
 }  // namespace web

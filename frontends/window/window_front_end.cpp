@@ -29,7 +29,6 @@
 namespace window {
 namespace {
 
-using common::FrameDecision;
 using common::FramePacer;
 using common::RunClock;
 using common::SpeakerAudio;
@@ -297,15 +296,12 @@ void WindowFrontEnd::syncLocks() {
 double WindowFrontEnd::presentIfDue(double t) {
   if (!console_) return std::numeric_limits<double>::infinity();  // nothing on the screen yet
   const console::Screen& screen = console_->screen();
-  const FrameDecision decision = pacer_.decide(screen, t);
-  if (decision.present) {
-    view_->present(render::renderScreen(screen, decision.phase), common::borderRgb(screen));
-    pacer_.presented(screen, decision, t);
+  return pacer_.presentIfDue(screen, t, [&](const render::BlinkPhase& phase) {
+    view_->present(render::renderScreen(screen, phase), common::borderRgb(screen));
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
     trace_.stamp("frame");
-  }
-  return decision.lookAgainAt;
+  });
 }
 
 void WindowFrontEnd::updateTitle() {
