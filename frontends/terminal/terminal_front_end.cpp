@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/lock_sync.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/graphics_mode.h"
@@ -52,9 +53,9 @@ class TerminalDevice final : public console::Device {
     bool num = false;
     if (tty_.lockState(caps, num)) {
       lockSource_ = LockSource::LinuxConsole;
-      setLocks(caps, num);
+      locks_.attach(console.keyboard(), common::lockFlags(caps, num));
     } else {
-      setLocks(ownCaps_.on(), numLockOn());
+      locks_.attach(console.keyboard(), common::lockFlags(ownCaps_.on(), numLockOn()));
       showOwnLockInTitle();
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
       tty_.write(kAskKeyboardProtocol);
@@ -211,13 +212,7 @@ class TerminalDevice final : public console::Device {
 
   bool numLockOn() const { return (console_->keyboard().lockFlags() & console::kNumLockBit) != 0; }
 
-  void setLocks(bool caps, bool num) {
-    const std::uint8_t flags = (caps ? console::kCapsLockBit : 0) | (num ? console::kNumLockBit : 0);
-    console::Keyboard& keyboard = console_->keyboard();
-    if (keyboard.lockFlags() == flags) return;
-    keyboard.setLockFlags(flags);
-    keyboard.noteLockChange();
-  }
+  void setLocks(bool caps, bool num) { locks_.see(&console_->keyboard(), common::lockFlags(caps, num)); }
 
   std::string programName_;  // as the program was started
   Tty tty_;
@@ -232,6 +227,7 @@ class TerminalDevice final : public console::Device {
   bool tooSmall_ = false;
   bool askedForRoom_ = false;
   LockSource lockSource_ = LockSource::Own;
+  common::LockSync locks_;
   OwnCapsLock ownCaps_;
   bool interrupted_ = false;
   std::string lastScreen_;

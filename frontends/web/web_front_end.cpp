@@ -47,9 +47,8 @@ WebFrontEnd::~WebFrontEnd() = default;
 
 void WebFrontEnd::attach(console::Console& console) {
   console_ = &console;
-  // A lock state the page already knows holds for the new run too (a caps
-  // from the address stays on until the lock itself changes).
-  if (locksKnown_) console.keyboard().setLockFlags(console.keyboard().lockFlags() | pageLocks_);
+  // A lock state the page already knows holds for the new run too.
+  locks_.attach(console.keyboard());
   pacer_.redraw();
 }
 
@@ -110,7 +109,8 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 }
 
 int WebFrontEnd::input(int kind, int flags) {
-  if (flags & kFlagLocksKnown) syncLocks(lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
+  if (flags & kFlagLocksKnown)
+    locks_.see(console_ ? &console_->keyboard() : nullptr, lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
   if (kind == kInputClick) {
     if (ended_) restart_ = true;
     return kKeyToBrowser;
@@ -197,21 +197,6 @@ void WebFrontEnd::onSaveRecording(WebFrontEnd* self) {
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;
   console_->keyboard().press(key);
-}
-
-void WebFrontEnd::syncLocks(std::uint8_t locks) {
-  // Like the window: the first lock state the page learns adds to a caps
-  // from the address; every change after it is the keyboard's own.
-  if (locksKnown_ && locks == pageLocks_) return;
-  const bool first = !locksKnown_;
-  locksKnown_ = true;
-  pageLocks_ = locks;
-  if (!console_) return;
-  console::Keyboard& keyboard = console_->keyboard();
-  const std::uint8_t flags = first ? static_cast<std::uint8_t>(keyboard.lockFlags() | locks) : locks;
-  if (flags == keyboard.lockFlags()) return;
-  keyboard.setLockFlags(flags);
-  keyboard.noteLockChange();
 }
 
 double WebFrontEnd::presentIfDue(double t) {

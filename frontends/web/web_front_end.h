@@ -16,6 +16,7 @@
 #include "console/front_end.h"
 #include "frontends/common/audio_clock.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/lock_sync.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/common/typematic.h"
 
@@ -60,7 +61,6 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
  private:
   int input(int kind, int flags);
   void press(const std::string& key);
-  void syncLocks(std::uint8_t locks);
   double presentIfDue(double t);
 
   console::Console* console_ = nullptr;
@@ -74,8 +74,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   };
   std::optional<Pressed> pressed_;  // the last key pressed, until it repeats or is let go
   bool repeatStarted_ = false;
-  bool locksKnown_ = false;
-  std::uint8_t pageLocks_ = 0;
+  common::LockSync locks_;  // the page's locks, when it knows them
   bool ended_ = false;
   bool restart_ = false;
   std::function<std::string()> recording_;

@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "frontends/common/border.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/lock_sync.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/common/speaker_audio.h"
 #include "frontends/common/typematic.h"
@@ -78,7 +79,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::unique_ptr<SpeakerAudio> audio_;
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
-  std::uint8_t windowLocks_ = 0;
+  common::LockSync locks_;
   Typematic typematic_;
   bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
@@ -112,10 +113,8 @@ WindowFrontEnd::WindowFrontEnd(std::string programName) : name_(std::move(progra
 
 void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
-  // The locks as the keyboard has them now (a --caps on the command line
-  // stays on until the lock itself changes).
-  windowLocks_ = lockFlagsFor(SDL_GetModState());
-  console.keyboard().setLockFlags(console.keyboard().lockFlags() | windowLocks_);
+  // The locks as the keyboard has them now.
+  locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
   if (audio_->playing()) {
     char line[96];
@@ -285,12 +284,7 @@ void WindowFrontEnd::press(const std::string& key) {
 void WindowFrontEnd::syncLocks() {
   // SDL keeps the lock state from key presses and from the keyboard's state
   // whenever the window gains focus; a change made elsewhere shows there.
-  const std::uint8_t locks = lockFlagsFor(SDL_GetModState());
-  if (locks == windowLocks_) return;
-  windowLocks_ = locks;
-  if (!console_) return;
-  console_->keyboard().setLockFlags(locks);
-  console_->keyboard().noteLockChange();
+  locks_.see(console_ ? &console_->keyboard() : nullptr, lockFlagsFor(SDL_GetModState()));
 }
 
 double WindowFrontEnd::presentIfDue(double t) {

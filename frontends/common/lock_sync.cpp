@@ -1,0 +1,21 @@
+#include "frontends/common/lock_sync.h"
+
+namespace common {
+
+void LockSync::attach(console::Keyboard& keyboard, std::optional<std::uint8_t> locksNow) {
+  if (locksNow) seen_ = locksNow;
+  if (seen_) keyboard.setLockFlags(keyboard.lockFlags() | *seen_);
+}
+
+void LockSync::see(console::Keyboard* keyboard, std::uint8_t locks) {
+  if (seen_ == locks) return;
+  const bool first = !seen_;
+  seen_ = locks;
+  if (!keyboard) return;
+  const std::uint8_t flags = first ? static_cast<std::uint8_t>(keyboard->lockFlags() | locks) : locks;
+  if (flags == keyboard->lockFlags()) return;
+  keyboard->setLockFlags(flags);
+  keyboard->noteLockChange();
+}
+
+}  // namespace common
