@@ -44,6 +44,12 @@ class Typematic {
 
   // The repeats due up to `t`, in order; each is returned once.
   std::vector<Repeat> takeDue(double t);
+  // Types the keys of the repeats due up to `t` through `press`, in order.
+  template <class Press>
+  void typeDue(double t, Press&& press) {
+    for (const Repeat& repeat : takeDue(t))
+      for (const std::string& key : repeat.keys) press(key);
+  }
   // When the next repeat is due; infinity when none is, so a front end
   // waits for it and for nothing else.
   double nextAt() const;

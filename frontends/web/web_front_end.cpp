@@ -64,8 +64,7 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
     const double t = now();
-    for (const common::Typematic::Repeat& repeat : typematic_.takeDue(t))
-      for (const std::string& key : repeat.keys) press(key);
+    typematic_.typeDue(t, [&](const std::string& key) { press(key); });
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(t);
     if (t >= until) return;

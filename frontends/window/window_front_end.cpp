@@ -240,8 +240,7 @@ void WindowFrontEnd::handleText(const char* text) {
 }
 
 void WindowFrontEnd::typeRepeats(double t) {
-  for (const Typematic::Repeat& repeat : typematic_.takeDue(t))
-    for (const std::string& key : repeat.keys) press(key);
+  typematic_.typeDue(t, [&](const std::string& key) { press(key); });
 }
 
 void WindowFrontEnd::run(WindowCommand command) {
