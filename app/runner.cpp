@@ -21,6 +21,7 @@
 #include "console/session_device.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "frontends/common/run_ending.h"
 #include "programs/registry.h"
 #include "render/renderer.h"
 
@@ -139,28 +140,16 @@ int runSystem(const char* programName, int argc, char** argv) {
   {
     console::Console console(device, std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
-    console::SessionEnding ending = console::SessionEnding::ProgramEnded;
-    bool programsEnded = false;
-    try {
+    const common::RunEnding end = common::runToItsEnd([&] {
       frontEnd->attach(console);
       if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
       frame::ProgramHost host(console, programs::systemPrograms());
       host.run(program);
-      programsEnded = true;
-    } catch (const console::RunEnd& end) {
-      exitCode = end.exitCode;
-      ending = console::SessionEnding::Stopped;
-    } catch (const console::ConsoleError& error) {
-      failure = error.what();
-      exitCode = 1;
-      ending = console::SessionEnding::ConsoleError;
-    } catch (const console::ProgramChain& chain) {
-      failure = "the program " + chain.name + " cannot be started here";
-      exitCode = 1;
-      ending = console::SessionEnding::ConsoleError;
-    }
+    });
+    exitCode = end.exitCode;
+    failure = end.failure;
     if (sessionDevice) {
-      const std::string mismatch = sessionDevice->finish(ending, firstUntypedLine(console));
+      const std::string mismatch = sessionDevice->finish(end.ending, firstUntypedLine(console));
       if (!mismatch.empty()) {
         if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
         failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
@@ -173,7 +162,7 @@ int runSystem(const char* programName, int argc, char** argv) {
       if (failure.empty()) failure = error.what();
       exitCode = 1;
     }
-    if (programsEnded && failure.empty()) frontEnd->programsEnded();
+    if (end.programsEnded() && failure.empty()) frontEnd->programsEnded();
     frontEnd->detach();
   }
   sessionDevice.reset();

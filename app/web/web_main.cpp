@@ -13,6 +13,7 @@
 #include "console/session_device.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "frontends/common/run_ending.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
 #include "programs/registry.h"
@@ -53,9 +54,7 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
   std::unique_ptr<console::SessionDevice> session;
   if (recorder) session = std::make_unique<console::SessionDevice>(page, *recorder);
   console::Console console(session ? static_cast<console::Device&>(*session) : page, std::move(options));
-  std::string failure;
-  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
-  try {
+  const common::RunEnding end = common::runToItsEnd([&] {
     page.attach(console);
     if (session) {
       session->begin(console.keyboard(), start);
@@ -70,21 +69,13 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
     }
     frame::ProgramHost host(console, programs::systemPrograms());
     host.run(program);
-  } catch (const console::RunEnd&) {
-    ending = console::SessionEnding::Stopped;
-  } catch (const console::ConsoleError& error) {
-    failure = error.what();
-    ending = console::SessionEnding::ConsoleError;
-  } catch (const console::ProgramChain& chain) {
-    failure = "the program " + chain.name + " cannot be started here";
-    ending = console::SessionEnding::ConsoleError;
-  }
+  });
   // The recording is whole now: its last line says how the run ended.
   if (session) {
-    session->finish(ending);
+    session->finish(end.ending);
     page.offerRecording([recorder] { return recorder->text(); });
   }
-  if (!failure.empty()) page.showError(program + ": " + failure);
+  if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
   page.offerRecording(nullptr);
   page.detach();
