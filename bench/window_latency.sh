@@ -30,24 +30,13 @@ build=$(cd "$build" && pwd) || exit 1
 [ -x "$build/bin/$program" ] || { echo "no $build/bin/$program: build it first" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../tests/virtual_display.bash"
+trap stop_virtual_display EXIT
 
 if [ -n "${BENCH_DISPLAY:-}" ]; then
   export DISPLAY=$BENCH_DISPLAY
 else
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do grep -q '[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
-  grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start: $(tail -1 "$work/xvfb.log")" >&2; exit 1; }
-  export DISPLAY=":$(head -1 "$work/display")"
+  start_virtual_display 1920x1200 "$work"
 fi
 echo "display $DISPLAY, $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 

@@ -16,13 +16,7 @@ if ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$bin/../CMakeCache.txt" 2>/dev/null; th
   echo "SKIP: this build has no SDL audio"
   exit 0
 fi
-if ! command -v tmux >/dev/null; then echo "tmux is missing (make test installs it)"; exit 1; fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-work=$(mktemp -d)
-socket="kavaluna-disk-audio-$$"
-cleanup() { tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/terminal_tmux.bash"
 
 keys='{wait 6}9'
 busy=$(awk -v cpus="$(nproc)" '{ print ($1 / cpus > 0.75) ? 1 : 0 }' /proc/loadavg)
@@ -38,9 +32,9 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw"
 echo \$? >"$work/exit"
 SCRIPT
   chmod +x "$work/run.sh"
-  tmux -L "$socket" new-session -d -x 100 -y 30 "$work/run.sh; sleep 30"
+  tm new-session -d -x 100 -y 30 "$work/run.sh; sleep 30"
   for _ in $(seq 1 300); do [ -f "$work/exit" ] && break; sleep 0.1; done
-  tmux -L "$socket" kill-server 2>/dev/null
+  tm kill-server 2>/dev/null
   [ "$(cat "$work/exit" 2>/dev/null)" = 0 ] || { fail "delay $delay: the run did not end well: $(cat "$work/err")"; continue; }
   [ -s "$work/disk.raw" ] || { fail "delay $delay: nothing written ($(cat "$work/err"))"; continue; }
   # The run's notes are the headless run's, note for note, up to its end.

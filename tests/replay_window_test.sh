@@ -9,17 +9,8 @@ src=$(cd "$2" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$src/tests/virtual_display.bash"
+trap stop_virtual_display EXIT
 
 if [ ! -e "$bin/../CMakeCache.txt" ] || ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$bin/../CMakeCache.txt"; then
   echo "SKIP: this build has no window front end"; exit 0
@@ -33,12 +24,7 @@ games="--games-file=$src/data/GAMES.FIL"
 "$bin/KAVALUNA" --frontend=window "$games" --record="$work/played.session" --dump-screen \
   --sound-log="$work/window.sound" >"$work/window.screen" 2>"$work/window.err" &
 program_pid=$!
-window_id=""
-find_window() {
-  window_id=$(xdotool search --onlyvisible --class '^KAVALUNA$' 2>/dev/null | head -1)
-  [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
-}
-wait_for 20 find_window
+wait_for_window KAVALUNA 20
 [ -n "$window_id" ] || { echo "FAIL: no window appeared ($(cat "$work/window.err"))"; exit 1; }
 xdotool windowfocus --sync "$window_id"
 type_after() {  # seconds, then xdotool key names

@@ -6,31 +6,9 @@
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
-if ! command -v tmux >/dev/null; then echo "tmux is missing (make test installs it)"; exit 1; fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-work=$(mktemp -d)
-socket="kavaluna-graphics-$$"
-tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/terminal_tmux.bash"
 
-screen() { tm capture-pane -p 2>/dev/null; }
-wait_for() {  # text seconds
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-cat >"$work/run.sh" <<SCRIPT
-#!/usr/bin/env bash
-cd "$bin" && KAVALUNA_TERMINAL_GRAPHICS=blocks COLORTERM=truecolor ./KAVALUNA --frontend=terminal --seed=1
-sleep 60
-SCRIPT
-chmod +x "$work/run.sh"
-tm new-session -d -x 100 -y 30 "$work/run.sh"
+start -e KAVALUNA_TERMINAL_GRAPHICS=blocks -e COLORTERM=truecolor KAVALUNA --frontend=terminal --seed=1
 wait_for "Ditt val" 10 || fail "menu not shown: $(screen)"
 tm send-keys 1
 wait_for "Vad heter Du" 120 || fail "VOVEZU's welcome not shown: $(screen)"

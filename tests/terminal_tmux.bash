@@ -1,6 +1,8 @@
 # Helpers for the checks that play a program in a real terminal (tmux): keys
 # typed with send-keys, the screen read with capture-pane. Sourced by the
-# terminal_*.sh checks; needs $bin set to the bin directory.
+# terminal checks and disk_audio_test.sh; needs $bin set to the bin directory.
+# Each gets a work directory ($work), fail and $failures, and a tmux server
+# of its own (tm) that goes, with $work, when the check ends.
 if ! command -v tmux >/dev/null; then echo "tmux is missing (make test installs it)"; exit 1; fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

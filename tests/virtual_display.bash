@@ -1,6 +1,18 @@
-# Helpers for the checks that play the window on a virtual X display (Xvfb).
-# Sourced by the window checks; they keep their own cleanup, which stops
-# $xvfb_pid.
+# Helpers for the checks that play the window on a virtual X display (Xvfb),
+# sourced by them (and by bench/window_latency.sh). Set $work to the check's
+# work directory first; `trap stop_virtual_display EXIT` then stops what the
+# check started ($program_pid, $wm_pid, the display) and removes $work.
+
+xvfb_pid=""
+program_pid=""
+wm_pid=""
+stop_virtual_display() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
 
 # Tries `condition` (a command) every 0.1 s until it holds or `seconds` pass.
 wait_for() {  # seconds condition...
@@ -24,4 +36,17 @@ start_virtual_display() {  # WIDTHxHEIGHT work-directory
   fi
   export DISPLAY=":$(head -1 "$2/display")"
   unset WAYLAND_DISPLAY
+}
+
+# Waits up to `seconds` for $program_pid to show a window of class `class`
+# (the name the program was started by): sets window_id, empty when the
+# program ended first or no window came.
+wait_for_window() {  # class seconds
+  window_id=""
+  local class=$1
+  shown_or_ended() {
+    window_id=$(xdotool search --onlyvisible --class "^$class\$" 2>/dev/null | head -1)
+    [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
+  }
+  wait_for "$2" shown_or_ended
 }

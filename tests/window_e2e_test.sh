@@ -16,20 +16,10 @@ bin=$(cd "$1" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/virtual_display.bash"
+trap stop_virtual_display EXIT
 
 # ---- The display. Only a display that cannot start at all skips the test.
-source "$(dirname "$0")/virtual_display.bash"
 start_virtual_display 1920x1200 "$work"
 for tool in xdotool convert compare identify import; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (make test installs xdotool and imagemagick)"; exit 1; }
@@ -42,12 +32,7 @@ start_in_window() {
   mkdir -p "$work/$program"
   (cd "$work/$program" && exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
   program_pid=$!
-  window_id=""
-  window_or_exit() {
-    window_id=$(xdotool search --onlyvisible --class "^$program\$" 2>/dev/null | head -1)
-    [ -n "$window_id" ] || ! kill -0 "$program_pid" 2>/dev/null
-  }
-  wait_for 20 window_or_exit
+  wait_for_window "$program" 20
   if [ -z "$window_id" ]; then
     fail "$program: no window appeared ($(cat "$work/$program.err"))"
     return 1
