@@ -36,6 +36,17 @@ frame::SharedBlock startBlock(const std::string& program, Typist& typist) {
   return frame::SharedBlock{frame::kLaunchMarkerText, choice};
 }
 
+// The programs by name, each start counted by the device.
+frame::ProgramRegistry countedPrograms(const frame::ProgramRegistry& base, SoakDevice& device) {
+  frame::ProgramRegistry counted;
+  for (const std::string& name : base.names())
+    counted.add(name, [&base, &device, name](console::Console& con, frame::SharedBlock& block) {
+      device.noteStart(name);
+      return base.create(name, con, block);
+    });
+  return counted;
+}
+
 }  // namespace
 
 std::int64_t excursionKeysFor(const std::string& program) {
@@ -63,14 +74,8 @@ SoakResult runSoak(const SoakSetup& setup) {
   std::optional<console::Console> console;
   std::optional<frame::ProgramHost> host;
 
-  // The programs by name, each start counted.
-  const frame::ProgramRegistry& base = setup.registry ? *setup.registry : programs::systemPrograms();
-  frame::ProgramRegistry counted;
-  for (const std::string& name : base.names())
-    counted.add(name, [&base, &device, name](console::Console& con, frame::SharedBlock& block) {
-      device.noteStart(name);
-      return base.create(name, con, block);
-    });
+  const frame::ProgramRegistry counted =
+      countedPrograms(setup.registry ? *setup.registry : programs::systemPrograms(), device);
   if (setup.onProgress) {
     device.onHeartbeat = [&] {
       const auto it = device.tallies().find(setup.program);
