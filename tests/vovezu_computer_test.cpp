@@ -167,7 +167,8 @@ TEST(VovezuWait, ThinkingPauseTakesThreeAndAHalfSecondsAndLeavesKeysAlone) {
 }
 
 TEST(VovezuWait, EndsAfterTheWantedTimeAlsoAcrossMidnight) {
-  for (const double timeOfDay : {12 * 3600.0, 86400.0 - 2.0, 86400.0 - 0.01}) {
+  constexpr double kDay = console::Console::kSecondsPerDay;
+  for (const double timeOfDay : {12 * 3600.0, kDay - 2.0, kDay - 0.01}) {
     GameOnBoard t(3, "", timeOfDay);
     const double start = t.run.now();
     t.game.waitSeconds(5);
