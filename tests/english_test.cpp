@@ -236,7 +236,10 @@ TEST(EnglishCoverage, EveryGoldenReplayPlaysInEnglishWithTheSameColoursAndPictur
     EXPECT_EQ(english.mismatch, "");
     EXPECT_EQ(swedishLeft(english.untranslated, english.screen), "");
     EXPECT_EQ(differencesOutsideText(swedish.screen, english.screen), "");
-    EXPECT_NE(console::screenText(swedish.screen), console::screenText(english.screen));
+    const std::string swedishText = console::toCp437(console::screenText(swedish.screen));
+    if (console::hasWords(swedishText)) {
+      EXPECT_NE(swedishText, console::toCp437(console::screenText(english.screen)));
+    }
   }
 }
 
@@ -300,6 +303,15 @@ TEST(EnglishCoverage, TheProgramsOwnScreensAreInEnglish) {
   }
 }
 
+// SKORVATE's record line: the initials a person typed, and the score. A name,
+// not a text to translate.
+bool isInitialsAndScore(const std::string& text) {
+  if (text.size() < 6 || text[3] != ' ') return false;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (text[i] == ' ') return false;
+  return text.substr(4) == console::numberText(std::stod(text.substr(4)));
+}
+
 TEST(EnglishCoverage, AnEnglishSoakOfEachProgramWritesNoTextWithoutItsEnglish) {
   for (const char* program : {"KAVALUNA", "VELMORI", "EIGHT", "VOVEZU", "ZUDOR", "SKORVATE", "TOWERS"}) {
     SCOPED_TRACE(program);
@@ -312,7 +324,8 @@ TEST(EnglishCoverage, AnEnglishSoakOfEachProgramWritesNoTextWithoutItsEnglish) {
     const soak::SoakResult result = soak::runSoak(setup);
     EXPECT_TRUE(result.passed) << result.failure;
     std::string left;
-    for (const std::string& text : result.untranslated) left += "\n  \"" + console::toUtf8(text) + "\"";
+    for (const std::string& text : result.untranslated)
+      if (!isInitialsAndScore(text)) left += "\n  \"" + console::toUtf8(text) + "\"";
     EXPECT_EQ(left, "");
   }
 }
