@@ -96,11 +96,17 @@ std::optional<std::string> TextTable::translate(std::string_view text) const {
 }
 
 bool hasWords(std::string_view cp437) {
-  bool previous = false;
-  for (const char ch : cp437) {
-    const bool letter = isLetter(static_cast<unsigned char>(ch));
+  // Letters in a row, or spaced out one blank apart ("D I M E N S I O N").
+  int spacedLetters = 0;
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const bool letter = isLetter(static_cast<unsigned char>(cp437[i]));
+    const bool previous = i >= 1 && isLetter(static_cast<unsigned char>(cp437[i - 1]));
     if (letter && previous) return true;
-    previous = letter;
+    if (!letter) {
+      if (cp437[i] != ' ' || !previous) spacedLetters = 0;
+      continue;
+    }
+    if (++spacedLetters == 3) return true;
   }
   return false;
 }

@@ -52,7 +52,7 @@ class TextTable {
 };
 
 // True for a text a person reads as words: two letters in a row (code page
-// 437 letters included). Single letters (keys), digits, blanks and box
+// 437 letters included), or three spaced out one blank apart. Single letters (keys), digits, blanks and box
 // glyphs need no translation.
 bool hasWords(std::string_view cp437);
 

@@ -77,9 +77,10 @@ TEST(EnglishTable, AnExactTextFirstThenTheLongestLeadWithWhatFollowsAsWritten) {
 }
 
 TEST(EnglishTable, OnlyTextsWithWordsNeedAnEntry) {
-  for (const char* text : {"S", " [S] = \x06", "  ", "12:05", "\xC9\xCD\xBB", "\x86"})
+  for (const char* text : {"S", " [S] = \x06  [H] = \x03", "  ", "12:05", "\xC9\xCD\xBB", "\x86", "X O", "A  B  C"})
     EXPECT_FALSE(console::hasWords(text)) << text;
-  for (const char* text : {"Du", "Kvar = ##", "\x8E\x94", "ok"}) EXPECT_TRUE(console::hasWords(text)) << text;
+  for (const char* text : {"Du", "Kvar = ##", "\x8E\x94", "ok", "3 - D I M", "L U F"})
+    EXPECT_TRUE(console::hasWords(text)) << text;
 }
 
 // ---- The console -------------------------------------------------------------------
