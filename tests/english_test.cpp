@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/run_options.h"
 #include "console/console.h"
 #include "console/language.h"
 #include "console/session_device.h"
 #include "console/session_file.h"
+#include "frontends/web/web_query.h"
 #include "harness.h"
 #include "tools/soak/soak_run.h"
 
@@ -81,6 +83,21 @@ TEST(EnglishTable, OnlyTextsWithWordsNeedAnEntry) {
     EXPECT_FALSE(console::hasWords(text)) << text;
   for (const char* text : {"Du", "Kvar = ##", "\x8E\x94", "ok", "3 - D I M", "L U F"})
     EXPECT_TRUE(console::hasWords(text)) << text;
+}
+
+// ---- The choice -------------------------------------------------------------------
+
+TEST(EnglishChoice, FromTheCommandLineAndThePageAddress) {
+  EXPECT_EQ(app::parseRunOptions({}).language, std::nullopt);
+  EXPECT_EQ(app::parseRunOptions({"--language=en"}).language, Language::English);
+  EXPECT_EQ(app::parseRunOptions({"--language=sv"}).language, Language::Swedish);
+  EXPECT_THROW(app::parseRunOptions({"--language=EN"}), console::ConsoleError);
+  // A recording decides its own language, but the command line may show it in another.
+  EXPECT_EQ(app::parseRunOptions({"--replay=x.session", "--language=en"}).language, Language::English);
+  EXPECT_EQ(app::parseRunOptions(web::pageStartFromQuery("?program=TOWERS&lang=en").options).language,
+            Language::English);
+  EXPECT_EQ(app::parseRunOptions(web::pageStartFromQuery("?program=TOWERS").options).language, std::nullopt);
+  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("lang=fi").options), console::ConsoleError);
 }
 
 // ---- The console -------------------------------------------------------------------
