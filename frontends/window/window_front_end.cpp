@@ -81,6 +81,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   console::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
   std::string titledProgram_;  // the program the title names
+  bool english_ = false;       // the title's notes in English
   std::uint8_t windowLocks_ = 0;
   Typematic typematic_;
   bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
@@ -116,6 +117,7 @@ WindowFrontEnd::WindowFrontEnd() {
 
 void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
+  english_ = console.options().language == console::Language::English;
   // The locks as the keyboard has them now (a --caps on the command line
   // stays on until the lock itself changes).
   windowLocks_ = lockFlagsFor(SDL_GetModState());
@@ -325,8 +327,8 @@ void WindowFrontEnd::updateTitle() {
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program == kPackageName ? program : program + " — " + kPackageName;
   std::vector<std::string> notes;
-  if (audio_ && audio_->muted()) notes.emplace_back("ljud av");
-  if (ended_) notes.emplace_back("slut, tryck på en tangent för att stänga");
+  if (audio_ && audio_->muted()) notes.emplace_back(english_ ? "sound off" : "ljud av");
+  if (ended_) notes.emplace_back(english_ ? "ended, press a key to close" : "slut, tryck på en tangent för att stänga");
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";
   // On X11 the title passes through the C library's character locale, which
