@@ -122,7 +122,8 @@ TEST(EnglishConsole, PlainWritesTemplatesPromptsAndGraphicsTextShowTheEnglish) {
     con.print("Rutan är upptagen !"_cp);
     con.print("Ett ord utan engelska");
     con.print("Ett ord utan engelska");
-    EXPECT_EQ(con.untranslated(), english ? std::vector<std::string>{"Ett ord utan engelska"} : std::vector<std::string>{});
+    EXPECT_EQ(con.untranslated(),
+              english ? std::vector<std::string>{"Ett ord utan engelska"} : std::vector<std::string>{});
     EXPECT_EQ(run.row(1).rfind(english ? "That cell is taken!" : "Rutan är upptagen !", 0), 0u) << run.row(1);
   }
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/language.h"
-
 #include "frame/program.h"
 #include "tools/soak/soak_device.h"
 
