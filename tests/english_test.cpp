@@ -19,6 +19,8 @@
 #include "console/session_file.h"
 #include "frontends/web/web_query.h"
 #include "harness.h"
+#include "programs/vovezu/vovezu.h"
+#include "programs/zudor/zudor.h"
 #include "tools/soak/soak_run.h"
 
 namespace {
@@ -319,6 +321,34 @@ TEST(EnglishCoverage, TheProgramsOwnScreensAreInEnglish) {
     run.run(c.program, c.menuChoice == 0 ? frame::SharedBlock{} : throughMenu(c.menuChoice));
     EXPECT_EQ(run.error(), "");
     EXPECT_EQ(swedishLeft(run.console().untranslated(), run.screen()), "") << run.screenText();
+  }
+}
+
+// The endings a short script seldom reaches, set up in the program itself.
+TEST(EnglishCoverage, TheEndingsScriptsSeldomReachAreInEnglish) {
+  testing_harness::RunSetup setup;
+  setup.language = Language::English;
+  {
+    ScriptedRun run(setup);
+    frame::SharedBlock block = throughMenu(3);
+    vovezu::Vovezu game(run.console(), block);
+    run.console().setGraphicsMode();
+    game.startGame();
+    game.winLine = 57;
+    game.announceEnding(vovezu::Ending::PlayerWon);
+    EXPECT_EQ(run.row(23).substr(0, 26), "Booo....Beaten again......");
+    EXPECT_TRUE(run.console().untranslated().empty());
+  }
+  for (const int winner : {0, zudor::kSphinx}) {
+    ScriptedRun run(setup);
+    frame::SharedBlock block = throughMenu(7);
+    zudor::Zudor game(run.console(), block);
+    run.console().setGraphicsMode();
+    game.opponentKind = zudor::Opponent::Computer;
+    game.matchWinner = winner;
+    game.showResult();
+    EXPECT_NE(run.screenText().find(winner == 0 ? "A draw !" : "You won !"), std::string::npos) << run.screenText();
+    EXPECT_TRUE(run.console().untranslated().empty());
   }
 }
 
