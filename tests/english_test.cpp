@@ -309,18 +309,22 @@ const ScriptCase kScripts[] = {
     {"TOWERS: the count asked again", "TOWERS", 0, "1{Enter}0{Enter}", false, 1},
 };
 
-TEST(EnglishCoverage, TheProgramsOwnScreensAreInEnglish) {
+TEST(EnglishCoverage, TheProgramsOwnScreensAreInEnglishWithTheSameColoursAndPictures) {
   for (const ScriptCase& c : kScripts) {
     SCOPED_TRACE(c.what);
     testing_harness::RunSetup setup;
     setup.keys = c.keys;
     setup.capsLock = c.capsLock;
     setup.seed = c.seed;
+    ScriptedRun swedish(setup);
+    swedish.run(c.program, c.menuChoice == 0 ? frame::SharedBlock{} : throughMenu(c.menuChoice));
     setup.language = Language::English;
-    ScriptedRun run(setup);
-    run.run(c.program, c.menuChoice == 0 ? frame::SharedBlock{} : throughMenu(c.menuChoice));
-    EXPECT_EQ(run.error(), "");
-    EXPECT_EQ(swedishLeft(run.console().untranslated(), run.screen()), "") << run.screenText();
+    ScriptedRun english(setup);
+    english.run(c.program, c.menuChoice == 0 ? frame::SharedBlock{} : throughMenu(c.menuChoice));
+    EXPECT_EQ(english.error(), "");
+    EXPECT_EQ(swedishLeft(english.console().untranslated(), english.screen()), "") << english.screenText();
+    EXPECT_EQ(differencesOutsideText(swedish.screen(), english.screen()), "");
+    EXPECT_NE(swedish.screenText(), english.screenText());
   }
 }
 

@@ -52,5 +52,13 @@ out=$("$bin/KAVALUNA" --frontend=headless --language=en --keys=0 --idle=1 --dump
 grep -q '│ │Spela mitt spel ' <<<"$out" || fail "a label of one's own is not shown as written"
 grep -q '│ │Rules of VOVEZU ' <<<"$out" && fail "a label without its digit was translated"
 
+# The table is compiled in: an installed program shows English wherever it runs.
+if cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null 2>&1; then
+  (cd / && "$work/prefix/bin/KAVALUNA" --frontend=headless --language=en --keys=0 --idle=1 --dump-screen) |
+    grep -q '│ │1 Play VOVEZU' || fail "the installed menu is not in English"
+else
+  fail "cmake --install failed"
+fi
+
 [ $failures -eq 0 ] && echo "all language checks passed"
 exit $failures
