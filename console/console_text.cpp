@@ -154,9 +154,15 @@ std::string Console::shown(std::string_view text) {
   return std::string(text);
 }
 
-void Console::print(std::string_view text, bool endRow) { writeText(shown(text), endRow, true); }
+void Console::print(std::string_view text, bool endRow) {
+  if (english_) return writeText(shown(text), endRow, true);
+  writeText(text, endRow, true);
+}
 
-void Console::printGlyphs(std::string_view text, bool endRow) { writeText(shown(text), endRow, false); }
+void Console::printGlyphs(std::string_view text, bool endRow) {
+  if (english_) return writeText(shown(text), endRow, false);
+  writeText(text, endRow, false);
+}
 
 void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
   for (const char ch : text) {
@@ -221,7 +227,7 @@ void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
 }
 
 void Console::printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow) {
-  writeText(formatUsing(shown(templ), values), endRow, true);
+  writeText(formatUsing(english_ ? shown(templ) : std::string(templ), values), endRow, true);
 }
 
 }  // namespace console
