@@ -65,6 +65,21 @@ def canvas_shows(browser, name, expected, seconds=30):
     fail("%s: the canvas is not the headless picture" % name)
 
 
+def switched(browser, language):
+    """Clicks the language control and waits for the page it starts again."""
+    browser.evaluate("setTimeout(function () { document.getElementById('language').click(); }, 0), true")
+    expression = ("window.KavalunaLanguage && KavalunaLanguage.language === '%s' && "
+                  "window.KavalunaPage && KavalunaPage.counters.frames > 0" % language)
+    deadline = time.monotonic() + 30
+    while True:
+        try:
+            browser.wait_for(expression, timeout=5, what="the page in " + language)
+            return
+        except cdp.CdpError:  # the page was replaced while it was asked
+            if time.monotonic() > deadline:
+                raise
+
+
 def opened(browser, url):
     browser.navigate(url)
     browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0 && window.KavalunaLanguage",
@@ -84,9 +99,7 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     canvas_shows(browser, "the menu in Swedish", menu_sv)
     if browser.evaluate("document.getElementById('language').textContent") != "English":
         fail("the Swedish page does not offer English")
-    browser.evaluate("document.getElementById('language').click()")
-    browser.wait_for("window.KavalunaLanguage && KavalunaLanguage.language === 'en' && KavalunaPage.counters.frames > 0",
-                     what="the page in English")
+    switched(browser, "en")
     canvas_shows(browser, "the menu after the control", menu_en)
     if "lang=en" not in browser.evaluate("location.search"):
         fail("the address does not say lang=en after the switch")
@@ -98,9 +111,7 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     canvas_shows(browser, "the remembered English", menu_en)
     if browser.evaluate("document.getElementById('language').textContent") != "Svenska":
         fail("the English page does not offer Swedish")
-    browser.evaluate("document.getElementById('language').click()")
-    browser.wait_for("window.KavalunaLanguage && KavalunaLanguage.language === 'sv' && KavalunaPage.counters.frames > 0",
-                     what="the page in Swedish")
+    switched(browser, "sv")
     canvas_shows(browser, "the menu switched back", menu_sv)
     opened(browser, server.url + "?")
     canvas_shows(browser, "the remembered Swedish", menu_sv)
