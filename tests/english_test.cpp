@@ -264,7 +264,7 @@ TEST(EnglishCoverage, EveryGoldenReplayPlaysInEnglishWithTheSameColoursAndPictur
   }
 }
 
-TEST(EnglishCoverage, TheEnglishGoldenReplaysAreTheSwedishOnesInEnglish) {
+TEST(EnglishCoverage, TheEnglishGoldenReplaysPlayInEnglish) {
   const auto english = goldenSessions(true);
   EXPECT_GE(english.size(), 6u);
   for (const auto& path : english) {
