@@ -105,28 +105,39 @@ TEST(EnglishChoice, FromTheCommandLineAndThePageAddress) {
 // ---- The console -------------------------------------------------------------------
 
 TEST(EnglishConsole, PlainWritesTemplatesPromptsAndGraphicsTextShowTheEnglish) {
-  for (const Language language : {Language::Swedish, Language::English}) {
+  struct Case {
+    Language language;
+    std::vector<std::string> text;  // the three rows the writes leave
+    const char* graphics;
+    std::vector<std::string> untranslated;
+  };
+  const Case cases[] = {
+      {Language::Swedish, {"Rutan är upptagen !", "Jag har  7 kort", " Vad heter Du ? Ada"}, "Min tur ...", {}},
+      {Language::English,
+       {"That cell is taken!", "I have  7 cards", " Name, please ? Ada"},
+       "My turn ...",
+       {"Ett ord utan engelska"}},
+  };
+  for (const Case& c : cases) {
     testing_harness::RunSetup setup;
     setup.keys = "Ada{Enter}";
-    setup.language = language;
+    setup.language = c.language;
     ScriptedRun run(setup);
     console::Console& con = run.console();
     con.setTextMode(40);
     con.print("Rutan är upptagen !"_cp);
     con.printUsing("Jag har ## kort", {7.0});
-    const std::string name = con.lineInput(" Vad heter Du ? ");
+    EXPECT_EQ(con.lineInput(" Vad heter Du ? "), "Ada");
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(run.row(row).rfind(c.text[row - 1], 0), 0u) << run.row(row);
     con.setGraphicsMode();
     con.print("Min tur ...");
-    const bool english = language == Language::English;
-    EXPECT_EQ(name, "Ada");
+    EXPECT_EQ(run.row(1).rfind(c.graphics, 0), 0u) << run.row(1);
     EXPECT_TRUE(con.untranslated().empty());
-    con.setTextMode(40);
-    con.print("Rutan är upptagen !"_cp);
+    // A text without its English is shown as written and noted once.
     con.print("Ett ord utan engelska");
     con.print("Ett ord utan engelska");
-    EXPECT_EQ(con.untranslated(),
-              english ? std::vector<std::string>{"Ett ord utan engelska"} : std::vector<std::string>{});
-    EXPECT_EQ(run.row(1).rfind(english ? "That cell is taken!" : "Rutan är upptagen !", 0), 0u) << run.row(1);
+    EXPECT_EQ(con.untranslated(), c.untranslated);
+    EXPECT_EQ(run.row(2).rfind("Ett ord utan engelska", 0), 0u);
   }
 }
 
