@@ -109,6 +109,10 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
         throw console::ConsoleError("--replay-speed: \"" + value + "\" is not a speed above 0, at most 1000");
       options.replaySpeed = speed;
       sawSpeed = true;
+    } else if (name == "--language") {
+      needValue();
+      options.language = console::parseLanguage(value);
+      if (!options.language) throw console::ConsoleError("--language: \"" + value + "\" is not sv or en");
     } else if ((name == "--help" || name == "-h") && !hasValue) {
       options.help = true;
     } else {
@@ -171,6 +175,8 @@ std::string usageText(const std::string& programName) {
          "  --time=HH:MM:SS     the console's time of day at the start\n"
          "  --caps              Caps Lock is on at the start\n"
          "  --games-file=PATH   the menu's label file\n"
+         "  --language=sv|en    the texts on screen in Swedish (the default) or English;\n"
+         "                      KAVALUNA_LANGUAGE=en in the environment does the same\n"
          "  --record=PATH       write the session (options, every key at its console time) to PATH\n"
          "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
          "  --replay-speed=N    window and terminal: replay N times as fast (headless takes no time)\n"

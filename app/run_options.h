@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
+
 namespace app {
 
 enum class FrontEndKind { Default, Window, Terminal, Headless };
@@ -25,6 +27,7 @@ struct RunOptions {
   std::string recordPath;  // --record: write the session there
   std::string replayPath;  // --replay: play that session back
   double replaySpeed = 1.0;
+  std::optional<console::Language> language;  // --language; none: the recording's, else KAVALUNA_LANGUAGE
   bool help = false;
 };
 

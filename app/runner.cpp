@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -59,6 +60,18 @@ console::Session readSession(const std::string& path) {
   }
 }
 
+// The language of the run: --language, else the recording's, else
+// KAVALUNA_LANGUAGE, else Swedish.
+console::Language runLanguage(const RunOptions& options, const std::optional<console::Session>& session) {
+  if (options.language) return *options.language;
+  if (session) return session->start.language;
+  const char* chosen = std::getenv("KAVALUNA_LANGUAGE");
+  if (chosen == nullptr || *chosen == '\0') return console::Language::Swedish;
+  const auto language = console::parseLanguage(chosen);
+  if (!language) throw console::ConsoleError(std::string("KAVALUNA_LANGUAGE: \"") + chosen + "\" is not sv or en");
+  return *language;
+}
+
 // The line of the first replayed key the console has not typed, 0 when none.
 int firstUntypedLine(const console::Console& console) {
   for (const console::ScriptItem& item : console.scriptLeft())
@@ -89,6 +102,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     consoleOptions.script = console::parseKeyScript(options.keys);
     if (!options.replayPath.empty()) session = readSession(options.replayPath);
     if (!options.recordPath.empty()) recorder = std::make_unique<console::SessionRecorder>(options.recordPath);
+    consoleOptions.language = runLanguage(options, session);
   } catch (const console::ConsoleError& error) {
     std::cerr << programName << ": " << error.what() << "\n";
     return 2;
@@ -127,6 +141,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     recordedStart.seed = consoleOptions.seed;
     recordedStart.timeOfDay = *consoleOptions.startTimeOfDay;
     recordedStart.gamesFile = gamesFile;
+    recordedStart.language = consoleOptions.language;
   } else if (session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();

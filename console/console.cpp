@@ -22,6 +22,7 @@ Console::Console(Device& device, ConsoleOptions options)
   if (options_.capsLock) keyboard_.setLockFlags(kCapsLockBit);
   // Waits ahead of the first key count from the start of the run.
   scheduleNextScriptItem(0.0);
+  if (options_.language == Language::English) english_ = TextTable::english();
   setTextMode(80);
 }
 

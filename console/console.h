@@ -26,6 +26,7 @@
 #include "console/graphics.h"
 #include "console/key_script.h"
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/music.h"
 #include "console/random.h"
 #include "console/screen.h"
@@ -46,6 +47,7 @@ struct ConsoleOptions {
   std::optional<std::int64_t> seed;      // replaces every seeding from the clock
   bool capsLock = false;
   FileLocator locateFile;  // unset: a file's name is its path
+  Language language = Language::Swedish;
 };
 
 class Console {
@@ -89,6 +91,8 @@ class Console {
   int cursorRow() const { return screen_.cursorRow; }
   int cursorColumn() const { return screen_.cursorColumn; }
 
+  // In English every text written (plain, a formatted write's template, a
+  // line input's prompt) is shown as its English from the table of texts.
   // Writes code page 437 text at the cursor. Codes 7, 9-13 and 28-31 act as
   // controls (bell, tab, line feed, home, form feed, return, cursor right,
   // left, up, down); all others show their glyph. Wraps at the right edge
@@ -172,6 +176,9 @@ class Console {
   // empty before the first starts.
   void setRunningProgram(std::string name) { runningProgram_ = std::move(name); }
   const std::string& runningProgram() const { return runningProgram_; }
+  // In English: the texts with words written so far that the table has no
+  // English for (each once, as written); they were shown in Swedish.
+  const std::vector<std::string>& untranslated() const { return untranslated_; }
 
  private:
   // A look that found nothing new: a moment of console time passes; a
@@ -182,6 +189,8 @@ class Console {
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
   void writeText(std::string_view text, bool endRow, bool controlsAct);
+  // The text as it is shown in the run's language.
+  std::string shown(std::string_view text);
   void newRow();
   void scrollUp();
   void clearCells(int fromRow, int toRow);
@@ -202,6 +211,8 @@ class Console {
   bool wrapDeferred_ = false;  // ... of a bottom row: the cursor stays there until the next glyph
   double startTimeOfDay_ = 0.0;
   std::string runningProgram_;
+  std::optional<TextTable> english_;  // the English of the texts, in English only
+  std::vector<std::string> untranslated_;
 
   // The key script and where it stands.
   std::deque<ScriptItem> script_;

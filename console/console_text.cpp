@@ -147,9 +147,23 @@ void Console::putChar(std::uint8_t code) {
   }
 }
 
-void Console::print(std::string_view text, bool endRow) { writeText(text, endRow, true); }
+std::string Console::shown(std::string_view text) {
+  if (!english_ || !hasWords(text)) return std::string(text);
+  if (std::optional<std::string> english = english_->translate(text)) return std::move(*english);
+  if (std::find(untranslated_.begin(), untranslated_.end(), text) == untranslated_.end())
+    untranslated_.emplace_back(text);
+  return std::string(text);
+}
 
-void Console::printGlyphs(std::string_view text, bool endRow) { writeText(text, endRow, false); }
+void Console::print(std::string_view text, bool endRow) {
+  if (english_) return writeText(shown(text), endRow, true);
+  writeText(text, endRow, true);
+}
+
+void Console::printGlyphs(std::string_view text, bool endRow) {
+  if (english_) return writeText(shown(text), endRow, false);
+  writeText(text, endRow, false);
+}
 
 void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
   for (const char ch : text) {
@@ -216,7 +230,7 @@ void Console::writeText(std::string_view text, bool endRow, bool controlsAct) {
 }
 
 void Console::printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow) {
-  print(formatUsing(templ, values), endRow);
+  writeText(formatUsing(english_ ? shown(templ) : std::string(templ), values), endRow, true);
 }
 
 }  // namespace console

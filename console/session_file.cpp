@@ -135,6 +135,7 @@ std::string sessionHeaderText(const SessionStart& start) {
   text += "look " + sessionTimeText(start.lookSeconds) + "\n";
   text += "start " + sessionTimeText(start.startTime) + "\n";
   if (!start.gamesFile.empty()) text += "games-file " + start.gamesFile + "\n";
+  if (start.language != Language::Swedish) text += "language " + std::string(languageCode(start.language)) + "\n";
   return text;
 }
 
@@ -268,6 +269,10 @@ Session parseSession(std::string_view text) {
       start.startTime = *time;
     } else if (word == "games-file" && !rest.empty()) {
       start.gamesFile = std::string(rest);
+    } else if (word == "language") {
+      const auto language = parseLanguage(rest);
+      if (!language) fail(lineNumber, "the language is sv or en");
+      start.language = *language;
     } else {
       fail(lineNumber, "\"" + std::string(line) + "\" is not a header line or an event");
     }

@@ -8,6 +8,7 @@
 //   look 0.005                 (console seconds a look that finds no key lets pass)
 //   start 0.312                (console time at which the session starts)
 //   games-file data/GAMES.FIL  (only when the run was given one)
+//   language en                (only when not Swedish; a session without it is Swedish)
 //   2.25 key 7                 a key entered the buffer at that console time
 //   3.1 locks caps             the lock state changed
 //   4 typed {Enter}            a key-script item, typed when the program looked
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "console/key_script.h"
+#include "console/language.h"
 
 namespace console {
 
@@ -40,6 +42,7 @@ struct SessionStart {
   double lookSeconds = 0.005;
   double startTime = 0.0;
   std::string gamesFile;  // empty: looked up as usual
+  Language language = Language::Swedish;
 };
 
 struct SessionEvent {

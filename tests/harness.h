@@ -43,6 +43,7 @@ struct RunSetup {
   std::string gamesFile;
   std::string dataDirectory;
   std::string executableDirectory;
+  console::Language language = console::Language::Swedish;
 };
 
 // A run's setup: keys, how long it may idle, and the label file.
@@ -148,6 +149,7 @@ class ScriptedRun {
     options.startTimeOfDay = setup.timeOfDay;
     options.seed = setup.seed;
     options.capsLock = setup.capsLock;
+    options.language = setup.language;
     options.locateFile = app::dataFileLocator(
         {setup.gamesFile, setup.executableDirectory,
          setup.dataDirectory.empty() ? std::string(KAVALUNA_SOURCE_DIR) + "/data" : setup.dataDirectory});

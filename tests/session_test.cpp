@@ -64,6 +64,25 @@ TEST(SessionFile, TheHeaderReadsBackAndTimesKeepEveryDigit) {
   EXPECT_NE(text.find("locks num\n"), std::string::npos);
 }
 
+TEST(SessionFile, TheLanguageIsWrittenOnlyWhenNotSwedish) {
+  console::SessionStart start;
+  start.program = "TOWERS";
+  EXPECT_EQ(console::sessionHeaderText(start).find("language"), std::string::npos);
+  start.language = console::Language::English;
+  const std::string text = console::sessionHeaderText(start) + "0.5 end\n";
+  EXPECT_NE(text.find("\nlanguage en\n"), std::string::npos);
+  EXPECT_EQ(console::parseSession(text).start.language, console::Language::English);
+  // A session from before the line was written is Swedish.
+  const std::string old = "kavaluna-session 1\nprogram TOWERS\nseed clock\ntime 12:00:00\nlocks none\n0.5 end\n";
+  EXPECT_EQ(console::parseSession(old).start.language, console::Language::Swedish);
+  try {
+    console::parseSession("kavaluna-session 1\nprogram TOWERS\nlanguage de\n");
+    FAIL() << "language de was taken";
+  } catch (const console::ConsoleError& error) {
+    EXPECT_STREQ(error.what(), "line 3: the language is sv or en");
+  }
+}
+
 // A device like the window: its clock is wall time, which runs on while the
 // program computes (every look at it costs a little), and a person's keys and
 // lock changes arrive at their own wall times while the program waits.

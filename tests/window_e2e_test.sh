@@ -202,6 +202,14 @@ if start_in_window ZUDOR; then
   fi
 fi
 
+# ---- In English the title's note is English too.
+if start_in_window ZUDOR --language=en; then
+  xdotool key 1
+  wait_for 10 title_is "ZUDOR — KAVALUNA (ended, press a key to close)" ||
+    fail "ZUDOR in English: after the guard's 1 the title is '$(title)'"
+  quit_window ZUDOR
+fi
+
 # ---- Caps Lock on at the X keyboard before the start: KAVALUNA, entry 7,
 # ZUDOR finds the lock on and asks for the opponent on the graphics screen.
 xdotool key Caps_Lock

@@ -51,6 +51,7 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
   start.program = program;
   start.seed = options.seed;
   start.timeOfDay = *options.startTimeOfDay;
+  start.language = options.language;
   std::unique_ptr<console::SessionDevice> session;
   if (recorder) session = std::make_unique<console::SessionDevice>(page, *recorder);
   console::Console console(session ? static_cast<console::Device&>(*session) : page, std::move(options));
@@ -96,6 +97,7 @@ int main() {
   for (bool first = true;; first = false) {
     console::ConsoleOptions options;
     options.seed = run.options.seed;
+    options.language = run.options.language.value_or(console::Language::Swedish);
     // The key script, the time of day and the caps are the first start's.
     if (first) {
       options.script = std::move(run.script);

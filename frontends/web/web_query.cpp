@@ -57,6 +57,8 @@ PageStart pageStartFromQuery(std::string_view query) {
       if (onOff(name, value)) start.options.push_back("--caps");
     } else if (name == "record") {
       start.record = onOff(name, value);
+    } else if (name == "lang") {
+      start.options.push_back("--language=" + value);
     }
   }
   return start;

@@ -1,7 +1,7 @@
 // The page's address in place of a command line: ?program=TOWERS&keys=...
 // &seed=N&time=HH:MM:SS&caps mean what the program name and --keys, --seed,
 // --time and --caps mean; every run is recorded for "Spara inspelning"
-// unless record=0.
+// unless record=0; lang=en shows the programs' texts in English.
 #pragma once
 
 #include <string>

@@ -80,6 +80,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
   common::LockSync locks_;
+  bool english_ = false;  // the title's notes in English
   Typematic typematic_;
   bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
@@ -113,6 +114,7 @@ WindowFrontEnd::WindowFrontEnd(std::string programName) : name_(std::move(progra
 
 void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
+  english_ = console.options().language == console::Language::English;
   // The locks as the keyboard has them now.
   locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
@@ -302,8 +304,8 @@ void WindowFrontEnd::updateTitle() {
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program == kPackageName ? program : program + " — " + kPackageName;
   std::vector<std::string> notes;
-  if (audio_ && audio_->muted()) notes.emplace_back("ljud av");
-  if (ended_) notes.emplace_back("slut, tryck på en tangent för att stänga");
+  if (audio_ && audio_->muted()) notes.emplace_back(english_ ? "sound off" : "ljud av");
+  if (ended_) notes.emplace_back(english_ ? "ended, press a key to close" : "slut, tryck på en tangent för att stänga");
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";
   // On X11 the title passes through the C library's character locale, which

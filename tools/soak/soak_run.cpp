@@ -1,5 +1,6 @@
 #include "tools/soak/soak_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -47,6 +48,12 @@ frame::ProgramRegistry countedPrograms(const frame::ProgramRegistry& base, SoakD
   return counted;
 }
 
+// Adds the texts `con` wrote without an English that `kept` lacks.
+void keepUntranslated(const console::Console& con, std::vector<std::string>& kept) {
+  for (const std::string& text : con.untranslated())
+    if (std::find(kept.begin(), kept.end(), text) == kept.end()) kept.push_back(text);
+}
+
 }  // namespace
 
 std::int64_t excursionKeysFor(const std::string& program) {
@@ -70,6 +77,7 @@ SoakResult runSoak(const SoakSetup& setup) {
   result.startTimeOfDay = std::floor(typist.uniform(0.0, console::Console::kSecondsPerDay));
   options.startTimeOfDay = result.startTimeOfDay;
   options.capsLock = true;
+  options.language = setup.language;
   options.locateFile = app::dataFileLocator({{}, {}, setup.dataDirectory});
   std::optional<console::Console> console;
   std::optional<frame::ProgramHost> host;
@@ -96,6 +104,7 @@ SoakResult runSoak(const SoakSetup& setup) {
   while (result.passed && !device.budgetSpent()) {
     const std::uint8_t locks = console ? console->keyboard().lockFlags() : console::kCapsLockBit;
     host.reset();
+    if (console) keepUntranslated(*console, result.untranslated);
     console.reset();
     console.emplace(device, options);
     console->keyboard().setLockFlags(locks);
@@ -122,6 +131,7 @@ SoakResult runSoak(const SoakSetup& setup) {
       fail(setup.program + " ends at once, start after start, taking no key");
   }
   if (result.passed) result.screen = console::screenText(console->screen());
+  keepUntranslated(*console, result.untranslated);
   result.keys = device.keysTyped();
   result.checks = device.checksMade();
   result.consoleSeconds = device.now();

@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "console/language.h"
 #include "frame/program.h"
 #include "tools/soak/soak_device.h"
 
@@ -21,6 +23,7 @@ struct SoakSetup {
   double frozenScreenSeconds = 3600.0;
   std::string dataDirectory;                         // where GAMES.FIL lies
   const frame::ProgramRegistry* registry = nullptr;  // null: the system's programs
+  console::Language language = console::Language::Swedish;
   // Called now and then while the run goes on: keys typed in the program so far.
   std::function<void(std::int64_t keys)> onProgress;
 };
@@ -39,6 +42,7 @@ struct SoakResult {
   std::int64_t checks = 0;
   double consoleSeconds = 0.0;
   std::map<std::string, ProgramTally> tallies;
+  std::vector<std::string> untranslated;  // in English: texts written that had no English
 };
 
 SoakResult runSoak(const SoakSetup& setup);
