@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "console/errors.h"
+#include "console/quoted.h"
 
 namespace app {
 namespace {
@@ -50,7 +51,7 @@ std::string locateDataFile(const DataPlaces& places, const std::string& name) {
   if (!places.dataDirectory.empty()) looked += ", " + places.dataDirectory;
   std::string hint;
   if (name == kGamesFileName) hint = "; --games-file=PATH names one";
-  throw console::ConsoleError(name + " not found (looked in " + looked + hint + ")");
+  throw console::ConsoleError(console::quoted(name) + " not found (looked in " + console::quoted(looked) + hint + ")");
 }
 
 console::FileLocator dataFileLocator(DataPlaces places) {

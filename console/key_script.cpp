@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/quoted.h"
 #include "console/typed_key.h"
 
 namespace console {
@@ -52,10 +53,10 @@ ScriptItem namedItem(std::string_view name) {
     double seconds = -1.0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
     if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0.0) || seconds > 1e9)
-      throw ConsoleError("key script: bad wait {" + std::string(name) + "}: give seconds, e.g. {wait 2.5}");
+      throw ConsoleError("key script: bad wait {" + quoted(name) + "}: give seconds, e.g. {wait 2.5}");
     return {ScriptItem::Kind::Wait, {}, seconds};
   }
-  throw ConsoleError("key script: unknown key name {" + std::string(name) + "}");
+  throw ConsoleError("key script: unknown key name {" + quoted(name) + "}");
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
     if (!key && character.codePoint == 0)
       throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) + " cannot be typed");
     if (!key)
-      throw ConsoleError("key script: the character '" + std::string(utf8.substr(pos, character.length)) +
+      throw ConsoleError("key script: the character '" + quoted(utf8.substr(pos, character.length)) +
                          "' cannot be typed");
     items.push_back({ScriptItem::Kind::Key, std::string(1, *key), 0.0});
     pos += character.length;

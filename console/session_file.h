@@ -32,6 +32,15 @@ namespace console {
 inline constexpr std::string_view kSessionFormat = "kavaluna-session";
 inline constexpr int kSessionVersion = 1;
 
+// The longest session a file holds, in console seconds (115 days): a
+// recording stops there, and a replay refuses any later time, so that every
+// replay ends in a time proportional to what it recorded.
+inline constexpr double kLongestSession = 1e7;
+// The console time a look that finds no key lets pass, as the front ends
+// take it (5 to 25 ms); shorter looks would let a replay spin on one moment.
+inline constexpr double kShortestLook = 0.001;
+inline constexpr double kLongestLook = 0.1;
+
 struct SessionStart {
   std::string program;
   std::optional<std::int64_t> seed;  // none: the clock seeds, as in the run
@@ -61,13 +70,20 @@ struct Session {
 
 std::string sessionHeaderText(const SessionStart& start);
 std::string sessionEventLine(const SessionEvent& event);
-// A console time as the file writes it: the shortest text that reads back
-// as the same number.
+// A console time as the file holds it: whole microseconds, at or before
+// `seconds` (the recorder keeps the times it chooses whole, and a typed key
+// is never typed before it comes due: looks are milliseconds apart).
+double sessionTime(double seconds);
+// That time as the file writes it, in at most six decimals.
 std::string sessionTimeText(double seconds);
 // A key (one character, or 0 and a key code) as a session writes it.
 std::string sessionKeyText(const std::string& key);
 
 // Throws ConsoleError "line N: what is wrong".
 Session parseSession(std::string_view text);
+
+// "HH:MM:SS", two digits each, as the header and --time write a time of day;
+// seconds since midnight.
+std::optional<double> parseClockTime(std::string_view text);
 
 }  // namespace console

@@ -28,6 +28,7 @@ namespace {
 // A program polling for keys wakes at most this often; a key wakes it at once.
 constexpr double kLookSeconds = 0.025;
 constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
+constexpr int kHangUpExitCode = 129;     // a hang-up, as a shell reports SIGHUP
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kAnswerSeconds = 0.5;  // how long a terminal may take to say what it can show
 
@@ -111,6 +112,7 @@ class TerminalDevice final : public console::Device {
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
       if (input) take(decoder_.feed(tty_.read(), t));
+      if (tty_.hungUp()) endOnHangUp();
       take(decoder_.flush(t));
       pollLocks();
     }
@@ -154,6 +156,13 @@ class TerminalDevice final : public console::Device {
     if (askedForRoom_) return;
     askedForRoom_ = true;
     tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
+  }
+
+  // The terminal is gone (or its input ended): the run ends as a SIGHUP
+  // ends it, with nothing printed after it.
+  [[noreturn]] void endOnHangUp() {
+    interrupted_ = true;
+    throw console::RunEnd{kHangUpExitCode};
   }
 
   void take(DecodedInput input) {
