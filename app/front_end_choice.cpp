@@ -24,29 +24,29 @@ bool displayAvailable() {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<console::FrontEnd> makeWindow() {
+std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] bool muted) {
 #ifdef KAVALUNA_HAVE_WINDOW
-  return window::makeWindowFrontEnd();
+  return window::makeWindowFrontEnd(muted);
 #else
   throw console::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
+std::unique_ptr<console::FrontEnd> makeTerminal(bool muted) { return terminal::makeTerminalFrontEnd(!muted); }
 
 }  // namespace
 
 std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[maybe_unused]] const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
-    case FrontEndKind::Window: return makeWindow();
-    case FrontEndKind::Terminal: return makeTerminal();
+    case FrontEndKind::Window: return makeWindow(options.mute);
+    case FrontEndKind::Terminal: return makeTerminal(options.mute);
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
   if (displayAvailable()) {
     try {
-      return makeWindow();
+      return makeWindow(options.mute);
     } catch (const console::ConsoleError& error) {
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
@@ -55,7 +55,7 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[may
     }
   }
 #endif
-  if (terminalAvailable()) return makeTerminal();
+  if (terminalAvailable()) return makeTerminal(options.mute);
   throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

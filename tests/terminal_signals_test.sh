@@ -2,7 +2,8 @@
 # The terminal front end against what a terminal's owner or a stranger's file
 # may do (tmux): a session file's escape codes never reach the terminal, a
 # hang-up ends the run, a stop gives the terminal back and going on takes it
-# again, and SIGUSR1, SIGUSR2 and SIGALRM end the run as SIGTERM does.
+# again, SIGUSR1, SIGUSR2 and SIGALRM end the run as SIGTERM does, and a
+# run with --mute loads nothing of SDL.
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
@@ -68,6 +69,21 @@ pid=$(cat "$work/pid")
 for i in $(seq 1 50); do tm capture-pane -p -t hangup | grep -q "Antal brickor" && break; sleep 0.1; done
 tm kill-window -t hangup
 gone "$pid" || { fail "a hung-up terminal left the program running"; kill "$pid"; }
+
+# --mute: a terminal run opens nothing of SDL or the sound system.
+if command -v strace >/dev/null; then
+  tm new-window -d -n mute "strace -f -e trace=openat -o '$work/trace' '$bin/TOWERS' --frontend=terminal --mute; sleep 60"
+  for i in $(seq 1 50); do tm capture-pane -p -t mute | grep -q "Antal brickor" && break; sleep 0.1; done
+  tm send-keys -t mute 1 Enter
+  for i in $(seq 1 50); do tm capture-pane -p -t mute | grep -q "Klart efter" && break; sleep 0.1; done
+  tm send-keys -t mute 5 Enter
+  for i in $(seq 1 50); do grep -q "+++ exited" "$work/trace" 2>/dev/null && break; sleep 0.1; done
+  grep -q "+++ exited with 0" "$work/trace" || fail "--mute: the terminal run did not end well"
+  opened=$(grep -iE 'sdl|pulse|asound|pipewire' "$work/trace" | grep -v ENOENT)
+  [ -z "$opened" ] || fail "--mute: the terminal run opened $opened"
+else
+  fail "strace is missing (make test installs it)"
+fi
 
 [ $failures -eq 0 ] && echo "terminal signal checks passed"
 exit $failures

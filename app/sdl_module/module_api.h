@@ -13,6 +13,6 @@
 extern "C" {
 using KavalunaSdlVersion = const char* (*)();
 // Throws console::ConsoleError when SDL cannot open a window.
-using KavalunaSdlMakeWindow = console::FrontEnd* (*)();
+using KavalunaSdlMakeWindow = console::FrontEnd* (*)(bool muted);
 using KavalunaSdlOpenSound = common::SoundOutput* (*)(console::Speaker* speaker, const common::RunClock* clock);
 }

@@ -8,7 +8,9 @@ extern "C" {
 
 KAVALUNA_EXPORT const char* kavaluna_sdl_version() { return KAVALUNA_VERSION; }
 
-KAVALUNA_EXPORT console::FrontEnd* kavaluna_sdl_make_window() { return window::makeWindowFrontEnd().release(); }
+KAVALUNA_EXPORT console::FrontEnd* kavaluna_sdl_make_window(bool muted) {
+  return window::makeWindowFrontEnd(muted).release();
+}
 
 KAVALUNA_EXPORT common::SoundOutput* kavaluna_sdl_open_sound(console::Speaker* speaker, const common::RunClock* clock) {
   return common::openSpeakerSound(*speaker, *clock).release();

@@ -72,12 +72,12 @@ const SdlModule& sdlModule() {
 
 namespace window {
 
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() {
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(bool muted) {
   const SdlModule& module = sdlModule();
   if (!module.makeWindow)
     throw console::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" +
                                 module.error + "); play in the terminal with --frontend=terminal");
-  return std::unique_ptr<console::FrontEnd>(module.makeWindow());
+  return std::unique_ptr<console::FrontEnd>(module.makeWindow(muted));
 }
 
 }  // namespace window

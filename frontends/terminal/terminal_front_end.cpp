@@ -41,7 +41,7 @@ enum class LockSource {
 
 class TerminalDevice final : public console::Device {
  public:
-  TerminalDevice() : colourMode_(colourModeFromEnvironment()) {}
+  explicit TerminalDevice(bool sound) : colourMode_(colourModeFromEnvironment()), sound_(sound) {}
   ~TerminalDevice() override {
     if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
@@ -63,7 +63,7 @@ class TerminalDevice final : public console::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
-    audio_ = common::openSpeakerSound(console.speaker(), clock_);
+    if (sound_) audio_ = common::openSpeakerSound(console.speaker(), clock_);
 #endif
     present(now(), true);
   }
@@ -234,6 +234,7 @@ class TerminalDevice final : public console::Device {
   LockSource lockSource_ = LockSource::Own;
   OwnCapsLock ownCaps_;
   bool interrupted_ = false;
+  bool sound_ = true;  // --mute: no audio device opened
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
   std::unique_ptr<common::SoundOutput> audio_;
@@ -243,7 +244,7 @@ class TerminalDevice final : public console::Device {
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  TerminalFrontEnd() : device_(std::make_unique<TerminalDevice>()) {}
+  explicit TerminalFrontEnd(bool sound) : device_(std::make_unique<TerminalDevice>(sound)) {}
   // The last screen goes into the terminal's scrollback once the terminal
   // is given back, so that a farewell stays readable.
   ~TerminalFrontEnd() override {
@@ -264,6 +265,8 @@ class TerminalFrontEnd final : public console::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(bool sound) {
+  return std::make_unique<TerminalFrontEnd>(sound);
+}
 
 }  // namespace terminal

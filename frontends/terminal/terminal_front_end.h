@@ -9,6 +9,7 @@
 namespace terminal {
 
 // Throws console::ConsoleError when there is no terminal to run in.
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd();
+// Without `sound` the run is silent and loads nothing of SDL.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(bool sound = true);
 
 }  // namespace terminal

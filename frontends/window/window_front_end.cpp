@@ -48,7 +48,7 @@ int waitMilliseconds(double seconds) {
 
 class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
-  WindowFrontEnd();
+  explicit WindowFrontEnd(bool muted);
   console::Device& device() override { return *this; }
   void attach(console::Console& console) override;
   void programsEnded() override;
@@ -78,6 +78,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::unique_ptr<EventWait> eventWait_;
   bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
+  bool startMuted_ = false;  // --mute: silent until Ctrl+M
   console::Console* console_ = nullptr;
   std::string name_ = program_invocation_short_name;
   std::string titledProgram_;  // the program the title names
@@ -97,7 +98,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   RunTrace trace_;
 };
 
-WindowFrontEnd::WindowFrontEnd() {
+WindowFrontEnd::WindowFrontEnd(bool muted) : startMuted_(muted) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
@@ -121,6 +122,7 @@ void WindowFrontEnd::attach(console::Console& console) {
   windowLocks_ = lockFlagsFor(SDL_GetModState());
   console.keyboard().setLockFlags(console.keyboard().lockFlags() | windowLocks_);
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
+  if (startMuted_) audio_->toggleMute();
   if (audio_->playing()) {
     counters_.audioSampleRate = audio_->sampleRate();
     counters_.audioBufferFrames = audio_->bufferFrames();
@@ -340,7 +342,7 @@ void WindowFrontEnd::updateTitle() {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd() { return std::make_unique<WindowFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(bool muted) { return std::make_unique<WindowFrontEnd>(muted); }
 
 const WindowCounters* countersOf(const console::FrontEnd& frontEnd) {
   const auto* window = dynamic_cast<const WindowFrontEnd*>(&frontEnd);
