@@ -104,8 +104,7 @@ void takeTheRecording(Plan& plan) {
   plan.console.startTimeOfDay = start.timeOfDay;
   plan.console.seed = start.seed;
   if (plan.gamesFile.empty()) plan.gamesFile = start.gamesFile;
-  for (const console::SessionEvent& event : plan.session->events)
-    if (event.kind == console::SessionEvent::Kind::Typed) plan.console.script.push_back(event.item);
+  plan.console.script = std::move(plan.session->typed);
 }
 
 // Throws ConsoleError for anything wrong with the options or their files.
@@ -115,7 +114,9 @@ Plan makePlan(const char* programName, int argc, char** argv) {
   plan.options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (plan.options.help) return plan;
   const RunOptions& options = plan.options;
-  plan.console.script = console::parseKeyScript(options.keys);
+  // Checked whole now, read a key at a time as the run types it.
+  console::checkKeyScript(options.keys);
+  plan.console.scriptText = std::move(plan.options.keys);
   plan.console.idleSeconds = options.idleSeconds;
   plan.console.startTimeOfDay = options.timeOfDay ? *options.timeOfDay : localTimeOfDay();
   plan.console.seed = options.seed;

@@ -82,10 +82,10 @@ SessionDevice::SessionDevice(Device& inner, SessionRecorder& recorder) : inner_(
 
 SessionDevice::SessionDevice(Device& inner, Session session, double speed, bool realTime)
     : inner_(inner), session_(std::move(session)), speed_(speed), realTime_(realTime) {
-  cutShortAt_ = session_.events.empty() ? session_.start.startTime : session_.events.back().time;
+  cutShortAt_ = session_.lastTime;
   // The console types the "typed" items as a key script; the keys and lock
   // changes that arrived while the program waited are this device's.
-  std::erase_if(session_.events, [](const SessionEvent& e) { return e.kind == SessionEvent::Kind::Typed; });
+  session_.typed = {};
 }
 
 void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {

@@ -209,7 +209,19 @@ class SessionReader {
   int lineNumber_ = 0;
 };
 
+// Room for every line, counted first: a long session held at no more than
+// its lines' worth, not at what a growing vector doubles to.
+void reserveLines(Session& session, std::string_view text) {
+  std::size_t lines = 0;
+  std::size_t typed = 0;
+  for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string_view::npos; ++pos) ++lines;
+  for (std::size_t pos = 0; (pos = text.find(" typed ", pos)) != std::string_view::npos; ++pos) ++typed;
+  session.typed.reserve(std::min(typed, lines + 1));
+  session.events.reserve(lines + 1 - std::min(typed, lines + 1));
+}
+
 Session SessionReader::read(std::string_view text) {
+  reserveLines(session_, text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
@@ -223,6 +235,7 @@ Session SessionReader::read(std::string_view text) {
   if (!sawFormat_) fail(lineNumber_ + 1, "an empty file is not a recorded session");
   if (!headerComplete()) fail(lineNumber_ + 1, "the header lacks program, seed, time or locks");
   if (session_.end) session_.lastLine = session_.end->line;
+  if (session_.events.empty() && session_.typed.empty()) session_.lastTime = session_.start.startTime;
   return std::move(session_);
 }
 
@@ -303,8 +316,13 @@ void SessionReader::readEvent(double time, std::string_view word, std::string_vi
     session_.end = std::move(event);
     return;
   }
-  session_.events.push_back(std::move(event));
+  if (event.kind == SessionEvent::Kind::Typed) {
+    session_.typed.push_back(event.item);
+  } else {
+    session_.events.push_back(event);
+  }
   session_.lastLine = lineNumber_;
+  session_.lastTime = time;
 }
 
 SessionEvent SessionReader::eventOfKind(SessionEvent event, std::string_view kind, std::string_view value) const {

@@ -52,20 +52,22 @@ struct SessionStart {
 };
 
 struct SessionEvent {
-  enum class Kind { Key, Locks, Typed, End, Stop, Error };
+  enum class Kind : std::uint8_t { Key, Locks, Typed, End, Stop, Error };
   Kind kind = Kind::Key;
   double time = 0.0;
-  std::string key;  // Key: one character, or 0 and a key code
+  KeyBytes key;  // Key: one character, or 0 and a key code
   std::uint8_t locks = 0;
-  ScriptItem item;  // Typed
   int line = 0;     // where it stands in the file
+  ScriptItem item;  // Typed, as the recorder writes it
 };
 
 struct Session {
   SessionStart start;
-  std::vector<SessionEvent> events;  // keys, lock changes and typed items, in order
+  std::vector<SessionEvent> events;  // keys and lock changes that arrived while the program waited, in order
+  std::vector<ScriptItem> typed;     // the "typed" items, each with its time (at) and line, in order
   std::optional<SessionEvent> end;   // none: the recording was cut short
   int lastLine = 0;
+  double lastTime = 0.0;  // of the last event or typed item; the start when there is none
 };
 
 std::string sessionHeaderText(const SessionStart& start);

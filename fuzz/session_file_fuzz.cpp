@@ -62,8 +62,7 @@ void replayEnds(console::Session session) {
   options.seed = session.start.seed;
   options.idleSeconds = 1.0;
   options.locateFile = [](const std::string& name) { return std::string(KAVALUNA_SOURCE_DIR "/data/") + name; };
-  for (const console::SessionEvent& event : session.events)
-    if (event.kind == console::SessionEvent::Kind::Typed) options.script.push_back(event.item);
+  options.script = session.typed;
   const std::string program = session.start.program;
   console::SessionDevice replay(device, std::move(session), 1.0, false);
   console::Console console(replay, std::move(options));
@@ -78,9 +77,24 @@ void replayEnds(console::Session session) {
   }
 }
 
+console::SessionEvent typedEvent(const console::ScriptItem& item) {
+  console::SessionEvent event;
+  event.kind = console::SessionEvent::Kind::Typed;
+  event.time = item.at.value_or(0.0);
+  event.item = item;
+  return event;
+}
+
+// Events and typed items in the order of their lines.
 std::string written(const console::Session& session) {
   std::string text = console::sessionHeaderText(session.start);
-  for (const console::SessionEvent& event : session.events) text += console::sessionEventLine(event);
+  std::size_t typed = 0;
+  for (const console::SessionEvent& event : session.events) {
+    for (; typed < session.typed.size() && session.typed[typed].line < event.line; ++typed)
+      text += console::sessionEventLine(typedEvent(session.typed[typed]));
+    text += console::sessionEventLine(event);
+  }
+  for (; typed < session.typed.size(); ++typed) text += console::sessionEventLine(typedEvent(session.typed[typed]));
   if (session.end) text += console::sessionEventLine(*session.end);
   return text;
 }
@@ -109,13 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const console::ConsoleError& error) {
     fuzz::check(false, "a session written out reads back");
   }
-  fuzz::check(again.events.size() == session.events.size() && again.end.has_value() == session.end.has_value(),
+  fuzz::check(again.events.size() == session.events.size() && again.typed.size() == session.typed.size() &&
+                  again.end.has_value() == session.end.has_value(),
               "the same events read back");
+  for (std::size_t i = 0; i < session.typed.size(); ++i) {
+    const console::ScriptItem& a = session.typed[i];
+    const console::ScriptItem& b = again.typed[i];
+    fuzz::check(a.kind == b.kind && a.key == b.key && a.at && b.at && *b.at == console::sessionTime(*a.at),
+                "every typed item reads back exactly");
+  }
   for (std::size_t i = 0; i < session.events.size(); ++i) {
     const console::SessionEvent& a = session.events[i];
     const console::SessionEvent& b = again.events[i];
-    fuzz::check(a.kind == b.kind && b.time == console::sessionTime(a.time) && a.key == b.key && a.locks == b.locks &&
-                    a.item.kind == b.item.kind && a.item.key == b.item.key,
+    fuzz::check(a.kind == b.kind && b.time == console::sessionTime(a.time) && a.key == b.key && a.locks == b.locks,
                 "every event reads back exactly");
   }
   const console::SessionStart& a = session.start;

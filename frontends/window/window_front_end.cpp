@@ -138,7 +138,7 @@ void WindowFrontEnd::attach(console::Console& console) {
 void WindowFrontEnd::programsEnded() {
   // A scripted run that no one typed into ends by itself, as the tools that
   // script it expect; a person gets to see the last screen.
-  if (!console_ || (!console_->options().script.empty() && counters_.keysDelivered == 0)) return;
+  if (!console_ || (console_->scripted() && counters_.keysDelivered == 0)) return;
   ended_ = true;
   endedAtTicks_ = SDL_GetTicks();
   typematic_.releaseAll();
