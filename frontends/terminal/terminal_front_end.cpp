@@ -234,7 +234,7 @@ class TerminalDevice final : public console::Device {
   LockSource lockSource_ = LockSource::Own;
   OwnCapsLock ownCaps_;
   bool interrupted_ = false;
-  bool sound_ = true;  // --mute: no audio device opened
+  [[maybe_unused]] bool sound_ = true;  // --mute: no audio device opened (a build without sound has none)
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
   std::unique_ptr<common::SoundOutput> audio_;
