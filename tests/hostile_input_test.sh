@@ -133,15 +133,19 @@ cmp -s GAMES.FIL "$src/data/GAMES.FIL" && cmp -s labels.fil GAMES.FIL && [ "$(ca
 
 # A long key script and a long session cost a few times their size, not a
 # hundred: peak memory of a run against its size (GNU time's %M, in kB).
+# Not under AddressSanitizer, whose own bookkeeping is most of the memory.
+sanitized() { grep -qa __asan_init "$bin/kavaluna"; }
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 head -c 4000000 /dev/zero | tr '\0' '1' >keys.txt
 { printf '%s\n' "${header[@]}"; seq 1 300000 | sed 's/$/ typed 1/'; echo "300001 stop"; } >long.session
-base=$(peak_kb "$bin/TOWERS" --frontend=headless --idle=0)
-script=$(peak_kb "$bin/TOWERS" --frontend=headless --idle=0 --keys-file=keys.txt)
-replay=$(peak_kb "$bin/TOWERS" --frontend=headless --replay=long.session)
-[ $((script - base)) -le $((3 * 4000)) ] || fail "a 4 MB key script took $((script - base)) kB more than no script"
-[ $((replay - base)) -le $((6 * $(wc -c <long.session) / 1000)) ] ||
-  fail "a $(wc -c <long.session)-byte session took $((replay - base)) kB more than no replay"
+sanitized || {
+  base=$(peak_kb "$bin/TOWERS" --frontend=headless --idle=0)
+  script=$(peak_kb "$bin/TOWERS" --frontend=headless --idle=0 --keys-file=keys.txt)
+  replay=$(peak_kb "$bin/TOWERS" --frontend=headless --replay=long.session)
+  [ $((script - base)) -le $((3 * 4000)) ] || fail "a 4 MB key script took $((script - base)) kB more than no script"
+  [ $((replay - base)) -le $((6 * $(wc -c <long.session) / 1000)) ] ||
+    fail "a $(wc -c <long.session)-byte session took $((replay - base)) kB more than no replay"
+}
 
 [ $failures -eq 0 ] || exit 1
 echo "hostile input: all checks passed"

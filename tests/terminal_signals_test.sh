@@ -70,8 +70,12 @@ for i in $(seq 1 50); do tm capture-pane -p -t hangup | grep -q "Antal brickor" 
 tm kill-window -t hangup
 gone "$pid" || { fail "a hung-up terminal left the program running"; kill "$pid"; }
 
-# --mute: a terminal run opens nothing of SDL or the sound system.
-if command -v strace >/dev/null; then
+# --mute: a terminal run opens nothing of SDL or the sound system. (Not
+# under the sanitizers: LeakSanitizer cannot run under strace, and that
+# build has no sound.)
+if grep -qa __asan_init "$bin/kavaluna"; then
+  :
+elif command -v strace >/dev/null; then
   tm new-window -d -n mute "strace -f -e trace=openat -o '$work/trace' '$bin/TOWERS' --frontend=terminal --mute; sleep 60"
   for i in $(seq 1 50); do tm capture-pane -p -t mute | grep -q "Antal brickor" && break; sleep 0.1; done
   tm send-keys -t mute 1 Enter
