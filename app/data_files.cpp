@@ -47,11 +47,11 @@ std::string locateDataFile(const DataPlaces& places, const std::string& name) {
     if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate.string();
   }
   std::string looked = "the current directory";
-  if (!places.executableDirectory.empty()) looked += ", " + places.executableDirectory;
-  if (!places.dataDirectory.empty()) looked += ", " + places.dataDirectory;
+  if (!places.executableDirectory.empty()) looked += ", " + console::quoted(places.executableDirectory);
+  if (!places.dataDirectory.empty()) looked += ", " + console::quoted(places.dataDirectory);
   std::string hint;
   if (name == kGamesFileName) hint = "; --games-file=PATH names one";
-  throw console::ConsoleError(console::quoted(name) + " not found (looked in " + console::quoted(looked) + hint + ")");
+  throw console::ConsoleError(console::quoted(name) + " not found (looked in " + looked + hint + ")");
 }
 
 console::FileLocator dataFileLocator(DataPlaces places) {
