@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "console/errors.h"
+#include "console/quoted.h"
 
 namespace app {
 namespace {
@@ -46,11 +47,11 @@ std::string locateDataFile(const DataPlaces& places, const std::string& name) {
     if (!candidate.empty() && std::filesystem::exists(candidate, error)) return candidate.string();
   }
   std::string looked = "the current directory";
-  if (!places.executableDirectory.empty()) looked += ", " + places.executableDirectory;
-  if (!places.dataDirectory.empty()) looked += ", " + places.dataDirectory;
+  if (!places.executableDirectory.empty()) looked += ", " + console::quoted(places.executableDirectory);
+  if (!places.dataDirectory.empty()) looked += ", " + console::quoted(places.dataDirectory);
   std::string hint;
   if (name == kGamesFileName) hint = "; --games-file=PATH names one";
-  throw console::ConsoleError(name + " not found (looked in " + looked + hint + ")");
+  throw console::ConsoleError(console::quoted(name) + " not found (looked in " + looked + hint + ")");
 }
 
 console::FileLocator dataFileLocator(DataPlaces places) {

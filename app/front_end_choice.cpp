@@ -24,16 +24,17 @@ bool displayAvailable() {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] const std::string& programName) {
+std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] const std::string& programName,
+                                              [[maybe_unused]] bool muted) {
 #ifdef KAVALUNA_HAVE_WINDOW
-  return window::makeWindowFrontEnd(programName);
+  return window::makeWindowFrontEnd(programName, muted);
 #else
   throw console::ConsoleError("this build has no window front end; use --frontend=terminal or --frontend=headless");
 #endif
 }
 
-std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName) {
-  return terminal::makeTerminalFrontEnd(programName);
+std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName, bool muted) {
+  return terminal::makeTerminalFrontEnd(programName, !muted);
 }
 
 }  // namespace
@@ -42,14 +43,14 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const
                                                 [[maybe_unused]] const FrontEndNote& note) {
   switch (options.frontEnd) {
     case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
-    case FrontEndKind::Window: return makeWindow(programName);
-    case FrontEndKind::Terminal: return makeTerminal(programName);
+    case FrontEndKind::Window: return makeWindow(programName, options.mute);
+    case FrontEndKind::Terminal: return makeTerminal(programName, options.mute);
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
   if (displayAvailable()) {
     try {
-      return makeWindow(programName);
+      return makeWindow(programName, options.mute);
     } catch (const console::ConsoleError& error) {
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
@@ -58,7 +59,7 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const
     }
   }
 #endif
-  if (terminalAvailable()) return makeTerminal(programName);
+  if (terminalAvailable()) return makeTerminal(programName, options.mute);
   throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "console/quoted.h"
+
 namespace app {
 namespace {
 
@@ -17,24 +19,24 @@ std::string capitals(std::string_view text) {
   return upper;
 }
 
-bool isProgram(std::string_view name) {
+}  // namespace
+
+bool isProgramName(std::string_view name) {
   return std::find(kProgramNames.begin(), kProgramNames.end(), name) != kProgramNames.end();
 }
-
-}  // namespace
 
 ProgramChoice chooseProgram(int argc, const char* const* argv) {
   ProgramChoice choice;
   std::string_view started = argc > 0 && argv[0] ? argv[0] : "";
   if (const auto slash = started.rfind('/'); slash != std::string_view::npos) started.remove_prefix(slash + 1);
-  if (isProgram(started)) {
+  if (isProgramName(started)) {
     choice.program = std::string(started);
   } else if (argc > 1 && argv[1][0] != '-') {
     // kavaluna towers, as a person types it, or kavaluna TOWERS.
     const std::string named = capitals(argv[1]);
-    if (!isProgram(named)) {
+    if (!isProgramName(named)) {
       choice.error =
-          std::string("there is no program ") + argv[1] + " (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)";
+          "there is no program " + console::quoted(argv[1]) + " (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)";
       return choice;
     }
     choice.program = named;

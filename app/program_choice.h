@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -15,5 +16,8 @@ struct ProgramChoice {
 };
 
 ProgramChoice chooseProgram(int argc, const char* const* argv);
+
+// One of the seven names, in capitals.
+bool isProgramName(std::string_view name);
 
 }  // namespace app

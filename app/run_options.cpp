@@ -1,40 +1,122 @@
 #include "app/run_options.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "console/errors.h"
+#include "console/quoted.h"
+#include "console/regular_file.h"
+#include "console/session_file.h"
 
 namespace app {
 namespace {
 
+[[noreturn]] void badValue(const std::string& option, const std::string& value, const std::string& what) {
+  throw console::ConsoleError(option + ": \"" + console::quoted(value) + "\" " + what);
+}
+
 double parseSeconds(const std::string& text, const std::string& option) {
   double value = -1.0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0) || value > 1e7)
-    throw console::ConsoleError(option + ": \"" + text + "\" is not a number of seconds");
+  if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0.0) || value > console::kLongestSession)
+    badValue(option, text, "is not a number of seconds");
   return value;
 }
 
-double parseTimeOfDay(const std::string& text) {
-  int h = -1, m = -1, s = -1;
-  char tail = 0;
-  if (text.size() != 8 || std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 || text[2] != ':' ||
-      text[5] != ':' || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
-    throw console::ConsoleError("--time: \"" + text + "\" is not a time of day HH:MM:SS");
-  return h * 3600.0 + m * 60.0 + s;
-}
-
 std::string readKeysFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw console::ConsoleError("--keys-file: cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string keys = text.str();
+  std::string keys;
+  try {
+    keys = console::readRegularFile(path, console::kLargestKeysFile);
+  } catch (const console::ConsoleError& error) {
+    throw console::ConsoleError(std::string("--keys-file: ") + error.what());
+  }
   // A final line break of a text file is not a key.
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   return keys;
+}
+
+FrontEndKind parseFrontEnd(const std::string& value) {
+  if (value == "window") return FrontEndKind::Window;
+  if (value == "terminal") return FrontEndKind::Terminal;
+  if (value == "headless") return FrontEndKind::Headless;
+  badValue("--frontend", value, "is not window, terminal or headless");
+}
+
+std::int64_t parseSeed(const std::string& value) {
+  std::int64_t seed = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (ec != std::errc() || end != value.data() + value.size()) badValue("--seed", value, "is not a whole number");
+  return seed;
+}
+
+double parseSpeed(const std::string& value) {
+  double speed = 0.0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
+  if (ec != std::errc() || end != value.data() + value.size() || !(speed >= kSlowestReplay) || speed > kFastestReplay)
+    badValue("--replay-speed", value, "is not a speed from 0.01 to 1000");
+  return speed;
+}
+
+// One option: its name, whether it takes a value (then never an empty one,
+// so that --replay=$UNSET is not taken for no replay), whether a replay's
+// recording decides it instead, and what it sets.
+struct OptionRule {
+  const char* name;
+  bool takesValue;
+  bool decidesTheRun;
+  void (*apply)(RunOptions& options, const std::string& value);
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--frontend", true, false, [](RunOptions& o, const std::string& v) { o.frontEnd = parseFrontEnd(v); }},
+    {"--keys", true, true, [](RunOptions& o, const std::string& v) { o.keys = v; }},
+    {"--keys-file", true, true, [](RunOptions& o, const std::string& v) { o.keys = readKeysFile(v); }},
+    {"--idle", true, false, [](RunOptions& o, const std::string& v) { o.idleSeconds = parseSeconds(v, "--idle"); }},
+    {"--dump-screen", false, false, [](RunOptions& o, const std::string&) { o.dumpScreen = true; }},
+    {"--png", true, false, [](RunOptions& o, const std::string& v) { o.pngPath = v; }},
+    {"--sound-log", true, false, [](RunOptions& o, const std::string& v) { o.soundLogPath = v; }},
+    {"--seed", true, true, [](RunOptions& o, const std::string& v) { o.seed = parseSeed(v); }},
+    {"--time", true, true,
+     [](RunOptions& o, const std::string& v) {
+       const auto time = console::parseClockTime(v);
+       if (!time) badValue("--time", v, "is not a time of day HH:MM:SS");
+       o.timeOfDay = *time;
+     }},
+    {"--caps", false, true, [](RunOptions& o, const std::string&) { o.capsLock = true; }},
+    {"--mute", false, false, [](RunOptions& o, const std::string&) { o.mute = true; }},
+    {"--games-file", true, false, [](RunOptions& o, const std::string& v) { o.gamesFile = v; }},
+    {"--record", true, false, [](RunOptions& o, const std::string& v) { o.recordPath = v; }},
+    {"--force", false, false, [](RunOptions& o, const std::string&) { o.force = true; }},
+    {"--replay", true, false, [](RunOptions& o, const std::string& v) { o.replayPath = v; }},
+    {"--replay-speed", true, false, [](RunOptions& o, const std::string& v) { o.replaySpeed = parseSpeed(v); }},
+    {"--language", true, false,
+     [](RunOptions& o, const std::string& v) {
+       o.language = console::parseLanguage(v);
+       if (!o.language) badValue("--language", v, "is not sv or en");
+     }},
+    {"--help", false, false, [](RunOptions& o, const std::string&) { o.help = true; }},
+    {"-h", false, false, [](RunOptions& o, const std::string&) { o.help = true; }},
+};
+
+const OptionRule& ruleFor(const std::string& arg, const std::string& name, bool hasValue) {
+  for (const OptionRule& rule : kOptionRules) {
+    if (name != rule.name) continue;
+    if (rule.takesValue && !hasValue) throw console::ConsoleError(name + " needs a value: " + name + "=...");
+    if (!rule.takesValue && hasValue) break;
+    return rule;
+  }
+  throw console::ConsoleError("unknown option " + console::quoted(arg) + " (see --help)");
+}
+
+// Options that only make sense together, checked once all are read.
+void checkTheMix(const RunOptions& options, const std::vector<std::string>& decidingTheRun, bool sawSpeed) {
+  if (!options.replayPath.empty()) {
+    if (!options.recordPath.empty()) throw console::ConsoleError("--record and --replay cannot go together");
+    if (!decidingTheRun.empty())
+      throw console::ConsoleError(decidingTheRun.front() + " cannot go with --replay: the recording decides the run");
+  } else if (sawSpeed) {
+    throw console::ConsoleError("--replay-speed needs --replay");
+  }
+  if (options.force && options.recordPath.empty()) throw console::ConsoleError("--force needs --record");
 }
 
 }  // namespace
@@ -46,86 +128,17 @@ RunOptions parseRunOptions(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
     const bool hasValue = eq != std::string::npos;
-    auto needValue = [&] {
-      if (!hasValue) throw console::ConsoleError(name + " needs a value: " + name + "=...");
-    };
-    if (name == "--keys" || name == "--keys-file" || name == "--seed" || name == "--time" || name == "--caps")
-      decidingTheRun.push_back(name);
-    if (name == "--frontend") {
-      needValue();
-      if (value == "window")
-        options.frontEnd = FrontEndKind::Window;
-      else if (value == "terminal")
-        options.frontEnd = FrontEndKind::Terminal;
-      else if (value == "headless")
-        options.frontEnd = FrontEndKind::Headless;
-      else
-        throw console::ConsoleError("--frontend: \"" + value + "\" is not window, terminal or headless");
-    } else if (name == "--keys") {
-      needValue();
-      options.keys = value;
-    } else if (name == "--keys-file") {
-      needValue();
-      options.keys = readKeysFile(value);
-    } else if (name == "--idle") {
-      needValue();
-      options.idleSeconds = parseSeconds(value, "--idle");
-    } else if (name == "--dump-screen" && !hasValue) {
-      options.dumpScreen = true;
-    } else if (name == "--png") {
-      needValue();
-      options.pngPath = value;
-    } else if (name == "--sound-log") {
-      needValue();
-      options.soundLogPath = value;
-    } else if (name == "--seed") {
-      needValue();
-      std::int64_t seed = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-      if (ec != std::errc() || end != value.data() + value.size())
-        throw console::ConsoleError("--seed: \"" + value + "\" is not a whole number");
-      options.seed = seed;
-    } else if (name == "--time") {
-      needValue();
-      options.timeOfDay = parseTimeOfDay(value);
-    } else if (name == "--caps" && !hasValue) {
-      options.capsLock = true;
-    } else if (name == "--games-file") {
-      needValue();
-      options.gamesFile = value;
-    } else if (name == "--record") {
-      needValue();
-      options.recordPath = value;
-    } else if (name == "--replay") {
-      needValue();
-      options.replayPath = value;
-    } else if (name == "--replay-speed") {
-      needValue();
-      double speed = 0.0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
-      if (ec != std::errc() || end != value.data() + value.size() || !(speed > 0.0) || speed > 1000.0)
-        throw console::ConsoleError("--replay-speed: \"" + value + "\" is not a speed above 0, at most 1000");
-      options.replaySpeed = speed;
-      sawSpeed = true;
-    } else if (name == "--language") {
-      needValue();
-      options.language = console::parseLanguage(value);
-      if (!options.language) throw console::ConsoleError("--language: \"" + value + "\" is not sv or en");
-    } else if ((name == "--help" || name == "-h") && !hasValue) {
-      options.help = true;
-    } else {
-      throw console::ConsoleError("unknown option " + arg + " (see --help)");
-    }
+    const std::string value = hasValue ? arg.substr(eq + 1) : std::string();
+    const OptionRule& rule = ruleFor(arg, name, hasValue);
+    // An empty key script is a script of no keys; any other empty value is a slip.
+    if (rule.takesValue && value.empty() && name != "--keys")
+      throw console::ConsoleError(name + " is given an empty value: " + name + "=... names what it means");
+    rule.apply(options, value);
+    if (rule.decidesTheRun) decidingTheRun.push_back(name);
+    if (name == "--replay-speed") sawSpeed = true;
   }
-  if (!options.replayPath.empty()) {
-    if (!options.recordPath.empty()) throw console::ConsoleError("--record and --replay cannot go together");
-    if (!decidingTheRun.empty())
-      throw console::ConsoleError(decidingTheRun.front() + " cannot go with --replay: the recording decides the run");
-  } else if (sawSpeed) {
-    throw console::ConsoleError("--replay-speed needs --replay");
-  }
+  checkTheMix(options, decidingTheRun, sawSpeed);
   return options;
 }
 
@@ -177,9 +190,13 @@ std::string usageText(const std::string& programName) {
          "  --games-file=PATH   the menu's label file\n"
          "  --language=sv|en    the texts on screen in Swedish (the default) or English;\n"
          "                      KAVALUNA_LANGUAGE=en in the environment does the same\n"
-         "  --record=PATH       write the session (options, every key at its console time) to PATH\n"
+         "  --record=PATH       write the session (options, every key at its console time) to PATH;\n"
+         "                      an existing file is never overwritten unless it is a recording and\n"
+         "  --force             is given too\n"
          "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
-         "  --replay-speed=N    window and terminal: replay N times as fast (headless takes no time)\n"
+         "  --replay-speed=N    window and terminal: replay N times as fast, 0.01 to 1000\n"
+         "  --mute              start silent (window and terminal; Ctrl+M in the window turns the sound on);\n"
+         "                      a terminal run then loads no SDL at all\n"
          "  --help              this text\n"
          "  --version           the program's name and version\n"
          "\n"
@@ -188,8 +205,11 @@ std::string usageText(const std::string& programName) {
          "  Ctrl+M              sound off and on\n"
          "  F12, PrintScreen    a screenshot PNG in the current directory\n"
          "  closing the window  ends the run\n"
-         "Keys of the terminal:\n"
-         "  Ctrl+C              ends the run\n"
+         "Keys and signals of the terminal:\n"
+         "  Ctrl+C              ends the run (so do SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM\n"
+         "                      and the terminal hanging up)\n"
+         "  Ctrl+Z              a key for the program, as on a PC; kill -TSTP stops the run,\n"
+         "                      giving the terminal back, and fg takes it again\n"
          "  F12                 switches the terminal's own Caps Lock, where the terminal\n"
          "                      cannot tell the real one (shown on the row beneath the screen)\n";
 }

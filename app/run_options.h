@@ -26,10 +26,16 @@ struct RunOptions {
   std::string gamesFile;
   std::string recordPath;  // --record: write the session there
   std::string replayPath;  // --replay: play that session back
+  bool force = false;      // --record may replace an earlier recording
   double replaySpeed = 1.0;
   std::optional<console::Language> language;  // --language; none: the recording's, else KAVALUNA_LANGUAGE
+  bool mute = false;                          // the window, terminal and page start silent
   bool help = false;
 };
+
+// --replay-speed's range: slower would leave a replay waiting for days.
+inline constexpr double kSlowestReplay = 0.01;
+inline constexpr double kFastestReplay = 1000.0;
 
 // Throws console::ConsoleError naming the problem (unknown option, bad value,
 // missing keys file, malformed key script is checked by the caller).

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,8 +16,13 @@
 
 #include "app/data_files.h"
 #include "app/front_end_choice.h"
+#include "app/program_choice.h"
+#include "app/record_target.h"
 #include "app/run_options.h"
 #include "console/console.h"
+#include "console/output_file.h"
+#include "console/quoted.h"
+#include "console/regular_file.h"
 #include "console/screen_text.h"
 #include "console/session_device.h"
 #include "frame/program.h"
@@ -38,26 +43,37 @@ double localTimeOfDay() {
 
 // What a run leaves behind once it is over, whichever way it ended.
 void writeOutputs(const RunOptions& options, console::Console& console) {
-  if (options.dumpScreen) std::cout << console::screenText(console.screen()) << std::flush;
+  if (options.dumpScreen) {
+    std::cout << console::screenText(console.screen()) << std::flush;
+    if (!std::cout)
+      throw console::ConsoleError(std::string("cannot write the screen to standard output: ") + std::strerror(errno));
+  }
   if (!options.pngPath.empty()) render::writePng(render::pictureForPng(console.screen()), options.pngPath);
   if (!options.soundLogPath.empty()) {
-    std::ofstream log(options.soundLogPath);
+    std::ostringstream log;
     console.speaker().writeLog(log);
-    if (!log) throw console::ConsoleError("cannot write the sound log " + options.soundLogPath);
+    console::writeWholeFile(options.soundLogPath, log.str(), "the sound log");
   }
 }
 
 // A recorded session from a file; throws ConsoleError naming the file and line.
 console::Session readSession(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw console::ConsoleError("--replay: cannot read " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
   try {
-    return console::parseSession(text.str());
+    text = console::readRegularFile(path, console::kLargestSessionFile);
   } catch (const console::ConsoleError& error) {
-    throw console::ConsoleError("--replay: " + path + ", " + error.what());
+    throw console::ConsoleError(std::string("--replay: ") + error.what());
   }
+  console::Session session;
+  try {
+    session = console::parseSession(text);
+  } catch (const console::ConsoleError& error) {
+    throw console::ConsoleError("--replay: " + console::quoted(path) + ", " + error.what());
+  }
+  if (!isProgramName(session.start.program))
+    throw console::ConsoleError("--replay: " + console::quoted(path) + " names the program \"" +
+                                console::quoted(session.start.program) + "\", which is none of the seven");
+  return session;
 }
 
 // The language of the run: --language, else the recording's, else
@@ -68,8 +84,14 @@ console::Language runLanguage(const RunOptions& options, const std::optional<con
   const char* chosen = std::getenv("KAVALUNA_LANGUAGE");
   if (chosen == nullptr || *chosen == '\0') return console::Language::Swedish;
   const auto language = console::parseLanguage(chosen);
-  if (!language) throw console::ConsoleError(std::string("KAVALUNA_LANGUAGE: \"") + chosen + "\" is not sv or en");
+  if (!language) throw console::ConsoleError("KAVALUNA_LANGUAGE: \"" + console::quoted(chosen) + "\" is not sv or en");
   return *language;
+}
+
+// The name the system was started by: argv[0] without its folder.
+std::string startedName(const char* path) {
+  const std::string name = path ? path : "";
+  return name.substr(name.rfind('/') + 1);
 }
 
 // The line of the first replayed key the console has not typed, 0 when none.
@@ -79,111 +101,146 @@ int firstUntypedLine(const console::Console& console) {
   return 0;
 }
 
-// The name the system was started by: argv[0] without its folder.
-std::string startedName(const char* path) {
-  const std::string name = path ? path : "";
-  return name.substr(name.rfind('/') + 1);
+struct Outcome {
+  int exitCode = 0;
+  std::string failure;  // said once the front end has given the screen back
+};
+
+// Everything the command line and the files it names decide, before anything runs.
+struct Plan {
+  RunOptions options;
+  console::ConsoleOptions console;
+  std::optional<console::Session> session;
+  std::unique_ptr<console::SessionRecorder> recorder;
+  std::string program;
+  std::string startedAs;  // the name the system was started by, for the window and the title
+  std::string gamesFile;
+  console::SessionStart start;  // what a recording's header says
+};
+
+// The recording decides the run; a label file given here replaces its own.
+void takeTheRecording(Plan& plan) {
+  const console::SessionStart& start = plan.session->start;
+  plan.program = start.program;
+  plan.console.startTimeOfDay = start.timeOfDay;
+  plan.console.seed = start.seed;
+  if (plan.gamesFile.empty()) plan.gamesFile = start.gamesFile;
+  plan.console.script = std::move(plan.session->typed);
+}
+
+// Throws ConsoleError for anything wrong with the options or their files.
+Plan makePlan(const char* programName, int argc, char** argv) {
+  Plan plan;
+  plan.program = programName;
+  plan.startedAs = startedName(argv[0]);
+  plan.options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (plan.options.help) return plan;
+  const RunOptions& options = plan.options;
+  // Checked whole now, read a key at a time as the run types it.
+  console::checkKeyScript(options.keys);
+  plan.console.scriptText = std::move(plan.options.keys);
+  plan.console.idleSeconds = options.idleSeconds;
+  plan.console.startTimeOfDay = options.timeOfDay ? *options.timeOfDay : localTimeOfDay();
+  plan.console.seed = options.seed;
+  plan.console.capsLock = options.capsLock;
+  plan.gamesFile = options.gamesFile;
+  if (!options.replayPath.empty()) {
+    plan.session = readSession(options.replayPath);
+    takeTheRecording(plan);
+  }
+  plan.console.language = runLanguage(options, plan.session);
+  const DataPlaces places = hostDataPlaces(plan.gamesFile);
+  plan.console.locateFile = dataFileLocator(places);
+  if (!options.recordPath.empty()) {
+    checkRecordTarget(options.recordPath, options.force, places, plan.gamesFile);
+    plan.recorder = std::make_unique<console::SessionRecorder>(options.recordPath);
+  }
+  plan.start.program = plan.program;
+  plan.start.seed = plan.console.seed;
+  plan.start.timeOfDay = *plan.console.startTimeOfDay;
+  plan.start.gamesFile = plan.gamesFile;
+  plan.start.language = plan.console.language;
+  return plan;
+}
+
+// A recording writes its last line and closes its file; a replay checks
+// that the run ended where its recording does.
+void finishSession(const Plan& plan, console::SessionDevice& sessionDevice, console::SessionEnding ending,
+                   const console::Console& console, Outcome& outcome) {
+  std::string mismatch;
+  try {
+    mismatch = sessionDevice.finish(ending, firstUntypedLine(console));
+    if (plan.recorder) plan.recorder->close();
+  } catch (const console::ConsoleError& error) {
+    outcome = {1, error.what()};
+    return;
+  }
+  if (plan.recorder && !plan.recorder->failure().empty()) outcome = {1, plan.recorder->failure()};
+  if (mismatch.empty()) return;
+  if (!outcome.failure.empty()) std::cerr << plan.program << ": " << outcome.failure << "\n";
+  outcome = {console::kReplayMismatchExitCode, "the replay no longer matches its recording: " +
+                                                   console::quoted(plan.options.replayPath) + " " + mismatch};
+}
+
+// Plays the plan's program to its end on `device`; the front end is attached.
+Outcome play(Plan& plan, console::FrontEnd& frontEnd, console::SessionDevice* sessionDevice,
+             console::Console& console) {
+  const common::RunEnding end = common::runToItsEnd([&] {
+    frontEnd.attach(console);
+    if (sessionDevice) sessionDevice->begin(console.keyboard(), plan.start);
+    frame::ProgramHost host(console, programs::systemPrograms());
+    host.run(plan.program);
+  });
+  Outcome outcome{end.exitCode, end.failure};
+  if (sessionDevice) finishSession(plan, *sessionDevice, end.ending, console, outcome);
+  try {
+    writeOutputs(plan.options, console);
+  } catch (const console::ConsoleError& error) {
+    if (outcome.failure.empty()) outcome.failure = error.what();
+    outcome.exitCode = 1;
+  }
+  if (end.programsEnded() && outcome.failure.empty()) frontEnd.programsEnded();
+  return outcome;
 }
 
 }  // namespace
 
 int runSystem(const char* programName, int argc, char** argv) {
-  RunOptions options;
-  console::ConsoleOptions consoleOptions;
-  std::optional<console::Session> session;
-  std::unique_ptr<console::SessionRecorder> recorder;
-  std::string program = programName;
+  const auto say = [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; };
+  Plan plan;
+  std::unique_ptr<console::FrontEnd> frontEnd;
   try {
-    options = parseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
+    plan = makePlan(programName, argc, argv);
+    if (plan.options.help) {
       std::cout << usageText(programName);
       return 0;
     }
-    consoleOptions.script = console::parseKeyScript(options.keys);
-    if (!options.replayPath.empty()) session = readSession(options.replayPath);
-    if (!options.recordPath.empty()) recorder = std::make_unique<console::SessionRecorder>(options.recordPath);
-    consoleOptions.language = runLanguage(options, session);
+    frontEnd = makeFrontEnd(plan.options, plan.startedAs, say);
   } catch (const console::ConsoleError& error) {
-    std::cerr << programName << ": " << error.what() << "\n";
+    say(error.what());
     return 2;
   }
-  consoleOptions.idleSeconds = options.idleSeconds;
-  consoleOptions.startTimeOfDay = options.timeOfDay ? *options.timeOfDay : localTimeOfDay();
-  consoleOptions.seed = options.seed;
-  consoleOptions.capsLock = options.capsLock;
-  std::string gamesFile = options.gamesFile;
-  if (session) {
-    // The recording decides the run; a label file given here replaces its own.
-    const console::SessionStart& start = session->start;
-    program = start.program;
-    consoleOptions.startTimeOfDay = start.timeOfDay;
-    consoleOptions.seed = start.seed;
-    if (gamesFile.empty()) gamesFile = start.gamesFile;
-    for (const console::SessionEvent& event : session->events)
-      if (event.kind == console::SessionEvent::Kind::Typed) consoleOptions.script.push_back(event.item);
-  }
-  consoleOptions.locateFile = dataFileLocator(hostDataPlaces(gamesFile));
-
-  std::unique_ptr<console::FrontEnd> frontEnd;
-  try {
-    frontEnd = makeFrontEnd(options, startedName(argv[0]),
-                            [&](const std::string& line) { std::cerr << programName << ": " << line << "\n"; });
-  } catch (const console::ConsoleError& error) {
-    std::cerr << programName << ": " << error.what() << "\n";
-    return 2;
-  }
-
   std::unique_ptr<console::SessionDevice> sessionDevice;
-  console::SessionStart recordedStart;
-  if (recorder) {
-    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *recorder);
-    recordedStart.program = program;
-    recordedStart.seed = consoleOptions.seed;
-    recordedStart.timeOfDay = *consoleOptions.startTimeOfDay;
-    recordedStart.gamesFile = gamesFile;
-    recordedStart.language = consoleOptions.language;
-  } else if (session) {
+  if (plan.recorder) {
+    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *plan.recorder);
+  } else if (plan.session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
-    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*session),
-                                                             options.replaySpeed, realTime);
+    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session),
+                                                             plan.options.replaySpeed, realTime);
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
-
-  int exitCode = 0;
-  std::string failure;
+  Outcome outcome;
   {
-    console::Console console(device, std::move(consoleOptions));
-    if (!options.soundLogPath.empty()) console.speaker().enableLog();
-    const common::RunEnding end = common::runToItsEnd([&] {
-      frontEnd->attach(console);
-      if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
-      frame::ProgramHost host(console, programs::systemPrograms());
-      host.run(program);
-    });
-    exitCode = end.exitCode;
-    failure = end.failure;
-    if (sessionDevice) {
-      const std::string mismatch = sessionDevice->finish(end.ending, firstUntypedLine(console));
-      if (!mismatch.empty()) {
-        if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
-        failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
-        exitCode = console::kReplayMismatchExitCode;
-      }
-    }
-    try {
-      writeOutputs(options, console);
-    } catch (const console::ConsoleError& error) {
-      if (failure.empty()) failure = error.what();
-      exitCode = 1;
-    }
-    if (end.programsEnded() && failure.empty()) frontEnd->programsEnded();
+    console::Console console(device, std::move(plan.console));
+    if (!plan.options.soundLogPath.empty()) console.speaker().enableLog();
+    outcome = play(plan, *frontEnd, sessionDevice.get(), console);
     frontEnd->detach();
   }
   sessionDevice.reset();
   frontEnd.reset();  // gives the window or terminal back before anything is said
-  if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
-  return exitCode;
+  if (!outcome.failure.empty()) say(outcome.failure);
+  return outcome.exitCode;
 }
 
 }  // namespace app

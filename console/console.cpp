@@ -17,7 +17,12 @@ void requireRange(int value, int low, int high, const char* what) {
 }  // namespace
 
 Console::Console(Device& device, ConsoleOptions options)
-    : device_(device), options_(std::move(options)), script_(options_.script.begin(), options_.script.end()) {
+    : device_(device),
+      options_(std::move(options)),
+      script_(std::make_move_iterator(options_.script.begin()), std::make_move_iterator(options_.script.end())) {
+  scripted_ = !options_.script.empty() || !options_.scriptText.empty();
+  options_.script = {};
+  if (!options_.scriptText.empty()) scriptReader_.emplace(std::move(options_.scriptText));
   startTimeOfDay_ = std::fmod(options_.startTimeOfDay.value_or(0.0), kSecondsPerDay);
   if (options_.capsLock) keyboard_.setLockFlags(kCapsLockBit);
   // Waits ahead of the first key count from the start of the run.
@@ -36,7 +41,7 @@ void Console::silence() noexcept { speaker_.stopAt(device_.now()); }
 // ---- Looking and waiting -----------------------------------------------------
 
 bool Console::feedScript(bool blocking) {
-  if (script_.empty()) return false;
+  if (!haveScriptItem()) return false;
   if (script_.front().kind == ScriptItem::Kind::Key && !keyboard_.empty()) return false;
   if (device_.now() < scriptReadyAt_) {
     if (!blocking) return false;
@@ -56,14 +61,29 @@ bool Console::feedScript(bool blocking) {
   return true;
 }
 
+bool Console::haveScriptItem() {
+  if (script_.empty() && scriptReader_) {
+    if (std::optional<ScriptItem> item = scriptReader_->next()) {
+      script_.push_back(std::move(*item));
+    } else {
+      scriptReader_.reset();
+    }
+  }
+  return !script_.empty();
+}
+
+std::size_t Console::scriptItemsLeft() const {
+  return script_.size() + (scriptReader_ ? scriptReader_->itemsLeft() : 0);
+}
+
 void Console::scheduleNextScriptItem(double from) {
   scriptReadyAt_ = from;
-  while (!script_.empty() && script_.front().kind == ScriptItem::Kind::Wait) {
+  while (haveScriptItem() && script_.front().kind == ScriptItem::Kind::Wait) {
     scriptReadyAt_ += script_.front().seconds;
     script_.pop_front();
   }
   // A replayed item keeps its own console time, not a sum of waits.
-  if (!script_.empty() && script_.front().at) scriptReadyAt_ = std::max(scriptReadyAt_, *script_.front().at);
+  if (haveScriptItem() && script_.front().at) scriptReadyAt_ = std::max(scriptReadyAt_, *script_.front().at);
 }
 
 void Console::noteLook(bool mayEndRun) {
@@ -71,9 +91,9 @@ void Console::noteLook(bool mayEndRun) {
   if (mayEndRun && device_.endsWhenScriptIsDone()) {
     const double quietSince = std::max(lastActivity_, scriptReadyAt_);
     if (t >= quietSince + options_.idleSeconds) {
-      if (!script_.empty())
+      if (haveScriptItem())
         std::fprintf(stderr, "note: the program took no key for %g s; %zu scripted item(s) left untyped\n",
-                     options_.idleSeconds, script_.size());
+                     options_.idleSeconds, scriptItemsLeft());
       throw RunEnd{0};
     }
   }
@@ -84,9 +104,9 @@ void Console::waitForKey() {
   while (keyboard_.empty()) {
     if (feedScript(true)) continue;
     if (device_.endsWhenScriptIsDone()) {
-      if (!script_.empty())
+      if (haveScriptItem())
         std::fprintf(stderr, "note: the program waits for a key while %zu scripted item(s) cannot be typed\n",
-                     script_.size());
+                     scriptItemsLeft());
       throw RunEnd{0};
     }
     device_.waitUntil(Device::kForever, true);
@@ -128,7 +148,7 @@ std::string Console::lineInput(std::string_view prompt) {
     const auto code = static_cast<unsigned char>(c);
     if (c == '\r') break;
     if (c == '\0') {  // an extended key: its code follows and is dropped too
-      if (!keyboard_.empty() || !script_.empty()) waitChar();
+      if (!keyboard_.empty() || haveScriptItem()) waitChar();
       continue;
     }
     if (c == '\b') {

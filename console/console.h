@@ -42,6 +42,7 @@ using FileLocator = std::function<std::string(const std::string& name)>;
 // What a scripted or interactive run was started with.
 struct ConsoleOptions {
   std::vector<ScriptItem> script;
+  std::string scriptText;                // a checked key script, read as it is typed, after `script`
   double idleSeconds = 10.0;             // headless: see Console::noteLook
   std::optional<double> startTimeOfDay;  // seconds since midnight; default: the host's local time
   std::optional<std::int64_t> seed;      // replaces every seeding from the clock
@@ -167,6 +168,8 @@ class Console {
   Device& device() { return device_; }
   // Key-script items not yet typed (a replay checks that none are left).
   const std::deque<ScriptItem>& scriptLeft() const { return script_; }
+  // The run was given keys to type (a key script or a replay's typed keys).
+  bool scripted() const { return scripted_; }
   // Music settings and the generator start afresh for each program.
   void startProgram();
   // The sounding tone stops now and everything queued behind it is dropped,
@@ -186,6 +189,8 @@ class Console {
   void noteLook(bool mayEndRun);
   bool feedScript(bool blocking);  // types the next scripted item when due
   void scheduleNextScriptItem(double from);
+  bool haveScriptItem();  // reads the next item of a key script when none is waiting
+  std::size_t scriptItemsLeft() const;
   void waitForKey();                // blocks until a key is in the buffer
   void putChar(std::uint8_t code);  // one glyph at the cursor, wrapping
   void writeText(std::string_view text, bool endRow, bool controlsAct);
@@ -215,7 +220,9 @@ class Console {
   std::vector<std::string> untranslated_;
 
   // The key script and where it stands.
-  std::deque<ScriptItem> script_;
+  std::deque<ScriptItem> script_;                // the items read and not yet typed
+  std::optional<KeyScriptReader> scriptReader_;  // the rest of a key script, unread
+  bool scripted_ = false;
   double scriptReadyAt_ = 0.0;  // console time at which the next item may be typed
   double lastActivity_ = 0.0;   // console time of the last key typed or taken
 };

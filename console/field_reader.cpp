@@ -8,6 +8,8 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/quoted.h"
+#include "console/regular_file.h"
 
 namespace console {
 namespace {
@@ -65,18 +67,7 @@ FieldReader::FieldReader(std::string_view bytes, std::string name) : name_(std::
 }
 
 FieldReader FieldReader::fromFile(const std::string& path) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  errno = 0;
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw ConsoleError("cannot read " + path + ": " + std::strerror(errno));
-  std::string bytes;
-  char buf[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) bytes.append(buf, got);
-  if (std::ferror(file.get())) throw ConsoleError("cannot read " + path + ": " + std::strerror(errno));
-  return FieldReader(bytes, path);
+  return FieldReader(readRegularFile(path, kLargestGamesFile), path);
 }
 
 bool FieldReader::atEnd() const { return pos_ >= text_.size(); }
@@ -87,7 +78,7 @@ std::string FieldReader::nextField(const char* /*what*/) {
     // A last line with its line end is still that line, not the next one.
     const bool afterLineEnd = !text_.empty() && isLineEnd(text_.back());
     const int endLine = afterLineEnd ? line_ - 1 : line_;
-    throw ConsoleError(name_ + ": fewer fields than expected (ended at line " +
+    throw ConsoleError(quoted(name_) + ": fewer fields than expected (ended at line " +
                        std::to_string(endLine < 1 ? 1 : endLine) + ")");
   }
   std::string field;
@@ -118,7 +109,8 @@ double FieldReader::readNumber() {
   const int line = line_;
   const std::string field = nextField("a number");
   if (!isDecimalNumber(field)) {
-    throw ConsoleError(name_ + " line " + std::to_string(line) + ": \"" + toUtf8(field) + "\" is not a number");
+    throw ConsoleError(quoted(name_) + " line " + std::to_string(line) + ": \"" + quoted(toUtf8(field)) +
+                       "\" is not a number");
   }
   return std::strtod(field.c_str(), nullptr);
 }
@@ -129,7 +121,7 @@ std::string FieldReader::readText() {
   // Codes 1-31 and 127 are glyphs of the code page (an old label file may
   // hold a heart or a note); only NUL marks a file that is not text.
   if (field.find('\0') != std::string::npos) {
-    throw ConsoleError(name_ + " line " + std::to_string(line) + ": not a text line");
+    throw ConsoleError(quoted(name_) + " line " + std::to_string(line) + ": not a text line");
   }
   return field;
 }

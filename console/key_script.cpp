@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/quoted.h"
 #include "console/typed_key.h"
 
 namespace console {
@@ -52,43 +53,62 @@ ScriptItem namedItem(std::string_view name) {
     double seconds = -1.0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
     if (ec != std::errc() || end != number.data() + number.size() || !(seconds >= 0.0) || seconds > 1e9)
-      throw ConsoleError("key script: bad wait {" + std::string(name) + "}: give seconds, e.g. {wait 2.5}");
+      throw ConsoleError("key script: bad wait {" + quoted(name) + "}: give seconds, e.g. {wait 2.5}");
     return {ScriptItem::Kind::Wait, {}, seconds};
   }
-  throw ConsoleError("key script: unknown key name {" + std::string(name) + "}");
+  throw ConsoleError("key script: unknown key name {" + quoted(name) + "}");
 }
 
 }  // namespace
 
-std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
-  if (!isValidUtf8(utf8)) throw ConsoleError("key script: not valid UTF-8");
-  std::vector<ScriptItem> items;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    if (utf8[pos] == '{') {
-      if (pos + 1 < utf8.size() && utf8[pos + 1] == '{') {
-        items.push_back({ScriptItem::Kind::Key, "{", 0.0});
-        pos += 2;
-        continue;
-      }
-      const std::size_t close = utf8.find('}', pos);
-      if (close == std::string_view::npos)
-        throw ConsoleError("key script: unclosed brace at position " + std::to_string(pos + 1));
-      items.push_back(namedItem(utf8.substr(pos + 1, close - pos - 1)));
-      pos = close + 1;
-      continue;
+KeyScriptReader::KeyScriptReader(std::string text) : text_(std::move(text)) {
+  if (!isValidUtf8(text_)) throw ConsoleError("key script: not valid UTF-8");
+}
+
+std::optional<ScriptItem> KeyScriptReader::next() {
+  const std::string_view utf8 = text_;
+  if (pos_ >= utf8.size()) return std::nullopt;
+  if (utf8[pos_] == '{') {
+    if (pos_ + 1 < utf8.size() && utf8[pos_ + 1] == '{') {
+      pos_ += 2;
+      return ScriptItem{ScriptItem::Kind::Key, "{", 0.0};
     }
-    const Utf8Character character = decodeUtf8Character(utf8.substr(pos));
-    const std::optional<char> key = keyForTypedCharacter(character.codePoint);
-    if (!key && character.codePoint == 0)
-      throw ConsoleError("key script: a NUL character at position " + std::to_string(pos + 1) + " cannot be typed");
-    if (!key)
-      throw ConsoleError("key script: the character '" + std::string(utf8.substr(pos, character.length)) +
-                         "' cannot be typed");
-    items.push_back({ScriptItem::Kind::Key, std::string(1, *key), 0.0});
-    pos += character.length;
+    const std::size_t close = utf8.find('}', pos_);
+    if (close == std::string_view::npos)
+      throw ConsoleError("key script: unclosed brace at position " + std::to_string(pos_ + 1));
+    const ScriptItem item = namedItem(utf8.substr(pos_ + 1, close - pos_ - 1));
+    pos_ = close + 1;
+    return item;
   }
+  const Utf8Character character = decodeUtf8Character(utf8.substr(pos_));
+  const std::optional<char> key = keyForTypedCharacter(character.codePoint);
+  if (!key && character.codePoint == 0)
+    throw ConsoleError("key script: a NUL character at position " + std::to_string(pos_ + 1) + " cannot be typed");
+  if (!key)
+    throw ConsoleError("key script: the character '" + quoted(utf8.substr(pos_, character.length)) +
+                       "' cannot be typed");
+  pos_ += character.length;
+  return ScriptItem{ScriptItem::Kind::Key, std::string(1, *key), 0.0};
+}
+
+std::size_t KeyScriptReader::itemsLeft() const {
+  KeyScriptReader rest = *this;
+  std::size_t count = 0;
+  while (rest.next()) ++count;
+  return count;
+}
+
+std::vector<ScriptItem> parseKeyScript(std::string_view utf8) {
+  KeyScriptReader reader{std::string(utf8)};
+  std::vector<ScriptItem> items;
+  while (std::optional<ScriptItem> item = reader.next()) items.push_back(std::move(*item));
   return items;
+}
+
+void checkKeyScript(std::string_view utf8) {
+  KeyScriptReader reader{std::string(utf8)};
+  while (reader.next()) {
+  }
 }
 
 }  // namespace console

@@ -1,11 +1,19 @@
 #include "console/session_device.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "console/errors.h"
+#include "console/output_file.h"
+#include "console/quoted.h"
 
 namespace console {
 namespace {
@@ -13,27 +21,59 @@ namespace {
 // Console times a recording writes are whole milliseconds where they can be.
 double wholeMilliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
-// The first time after `t`, a whole millisecond where one fits before `limit`.
+// The first whole microsecond (the file's one precision) at or after `t`.
+double microsecondFrom(double t) {
+  double micro = std::round(t * 1e6);
+  if (micro / 1e6 < t) micro += 1.0;
+  return micro / 1e6;
+}
+
+// The first time after `t`: a whole millisecond where one fits before
+// `limit`, else a whole microsecond.
 double justAfter(double t, double limit) {
-  const double next = (std::floor(t * 1000.0) + 1.0) / 1000.0;
-  if (next > t && next < limit) return next;
-  return std::nextafter(t, limit);
+  const double milli = (std::floor(t * 1000.0) + 1.0) / 1000.0;
+  if (milli > t && milli < limit) return milli;
+  return microsecondFrom(std::nextafter(t, limit));
 }
 
 }  // namespace
 
 // ---- The recorder ------------------------------------------------------------
 
-SessionRecorder::SessionRecorder(const std::string& path)
-    : path_(path), file_(std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc)) {
-  if (!*file_) throw ConsoleError("cannot write the recording " + path);
+SessionRecorder::SessionRecorder(const std::string& path) : path_(path) {
+  // Non-blocking, so that a FIFO no one reads fails at once instead of hanging.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw ConsoleError("cannot write the recording " + quoted(path) + ": " + std::strerror(errno));
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  struct stat status {};
+  regularFile_ = ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+SessionRecorder::~SessionRecorder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SessionRecorder::fail(int error) {
+  failure_ = "cannot write the recording " + quoted(path_) + ": " + std::strerror(error);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  // What was written stops mid-line: no one should take it for a session.
+  if (regularFile_) ::unlink(path_.c_str());
+  throw ConsoleError(failure_);
 }
 
 void SessionRecorder::write(const std::string& text) {
   text_ += text;
-  if (!file_) return;
+  if (fd_ < 0) return;
   // Line by line, so that a run that is killed leaves what it played.
-  *file_ << text << std::flush;
+  if (!writeAll(fd_, text)) fail(errno);
+}
+
+void SessionRecorder::close() {
+  if (fd_ < 0) return;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(errno);
 }
 
 // ---- The device ------------------------------------------------------------------
@@ -42,10 +82,10 @@ SessionDevice::SessionDevice(Device& inner, SessionRecorder& recorder) : inner_(
 
 SessionDevice::SessionDevice(Device& inner, Session session, double speed, bool realTime)
     : inner_(inner), session_(std::move(session)), speed_(speed), realTime_(realTime) {
-  cutShortAt_ = session_.events.empty() ? session_.start.startTime : session_.events.back().time;
+  cutShortAt_ = session_.lastTime;
   // The console types the "typed" items as a key script; the keys and lock
   // changes that arrived while the program waited are this device's.
-  std::erase_if(session_.events, [](const SessionEvent& e) { return e.kind == SessionEvent::Kind::Typed; });
+  session_.typed = {};
 }
 
 void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {
@@ -82,10 +122,13 @@ std::string SessionDevice::timeText(double t) const { return sessionTimeText(t);
 
 // ---- Recording -------------------------------------------------------------------
 
-double SessionDevice::stampFor(double until) {
+std::optional<double> SessionDevice::stampFor(double until) {
   double t = wholeMilliseconds(inner_.now());
   if (t <= now_) t = justAfter(now_, until);
-  return std::min(t, until);
+  t = std::min(t, until);
+  // A time the file cannot hold exactly would replay at another moment.
+  if (microsecondFrom(t) != t) return std::nullopt;
+  return t;
 }
 
 void SessionDevice::recordWait(double until, bool wakeOnInput) {
@@ -95,16 +138,24 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
     throw end;
   }
   if (!(until > now_)) return;
+  if (until > kLongestSession) {
+    // A file holds no later time: the recording stops there, as a replay will.
+    if (now_ < kLongestSession) recordWait(kLongestSession, wakeOnInput);
+    if (now_ < kLongestSession) return;
+    std::fprintf(stderr, "note: the recording stops at console time %s, the longest a session holds\n",
+                 timeText(now_).c_str());
+    throw RunEnd{0};
+  }
   for (;;) {
     // Input that came while the program could not see it enters the buffer
     // as the wait ends, which the program cannot tell from any moment before.
     const bool over = inner_.now() >= until;
-    while (!pending_.empty()) {
+    // Input that finds no moment left in this wait enters in the next.
+    for (std::optional<double> t; !pending_.empty() && (t = stampFor(until));) {
       const Pending input = std::move(pending_.front());
       pending_.erase(pending_.begin());
-      const double t = stampFor(until);
       SessionEvent event;
-      event.time = t;
+      event.time = *t;
       if (input.isKey) {
         // A key that finds the buffer full is lost, as on a PC, and nothing happened.
         if (!keyboard_->admit(input.key)) continue;
@@ -116,7 +167,7 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
         event.kind = SessionEvent::Kind::Locks;
         event.locks = input.locks;
       }
-      now_ = t;
+      now_ = *t;
       recorder_->write(sessionEventLine(event));
       if (wakeOnInput) return;
     }
@@ -129,9 +180,9 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
     } catch (const RunEnd& end) {
       // The run stops inside this wait, at a moment the replay can find:
       // before its end, else as the next wait begins.
-      const double t = stampFor(until);
-      if (t < until) {
-        now_ = t;
+      const std::optional<double> t = stampFor(until);
+      if (t && *t < until) {
+        now_ = *t;
         throw;
       }
       now_ = until;
@@ -227,7 +278,8 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
       continue;
     }
     const double endAt = end ? end->time : cutShortAt_;
-    if (until > endAt) {
+    // The end is found as the file says it: to the microsecond.
+    if (sessionTime(until) > endAt) {
       passTo(std::max(endAt, now_));
       if (end && end->kind == SessionEvent::Kind::Stop) {
         endReached_ = true;
@@ -267,7 +319,7 @@ std::string SessionDevice::finish(SessionEnding ending, int firstUntypedLine) {
   if (!end) return "line " + std::to_string(session_.lastLine) + ", " + at + how + " after the recording was cut short";
   const bool sameKind = (end->kind == SessionEvent::Kind::End && ending == SessionEnding::ProgramEnded) ||
                         (end->kind == SessionEvent::Kind::Error && ending == SessionEnding::ConsoleError);
-  if (!sameKind || end->time != now_)
+  if (!sameKind || sessionTime(end->time) != sessionTime(now_))
     return "line " + std::to_string(end->line) + ", " + at + how + " here; the recording " +
            (end->kind == SessionEvent::Kind::Stop ? "goes on to " : "ends at ") + timeText(end->time);
   return {};

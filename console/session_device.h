@@ -8,7 +8,6 @@
 // any front end.
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,13 +27,26 @@ class SessionRecorder {
   SessionRecorder() = default;
   // Throws ConsoleError when the file cannot be written.
   explicit SessionRecorder(const std::string& path);
+  ~SessionRecorder();
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+  // Throws ConsoleError naming the file and the reason when a write fails
+  // (once: the file is removed, and later writes only keep the text).
   void write(const std::string& text);
+  // Closes the file; throws ConsoleError as write does. The failure of a
+  // write, when there was one, else empty.
+  void close();
+  const std::string& failure() const { return failure_; }
   const std::string& text() const { return text_; }
 
  private:
+  void fail(int error);
+
   std::string path_;
-  std::unique_ptr<std::ofstream> file_;
+  int fd_ = -1;
+  bool regularFile_ = false;
   std::string text_;
+  std::string failure_;
 };
 
 // How a run ended, for the last line of a session.
@@ -85,7 +97,8 @@ class SessionDevice final : public Device, public KeyboardTap {
   void replayWait(double until, bool wakeOnInput);
   // Console time for a front end's input that arrived now, inside the wait
   // that started at now_ and lasts until `until`.
-  double stampFor(double until);
+  // none when no time the file holds is left in it.
+  std::optional<double> stampFor(double until);
   void innerWait(double innerUntil);
   void passTo(double consoleTime);  // replay: lets time pass to there
   void deliver(const SessionEvent& event);

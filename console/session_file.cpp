@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
+#include "console/quoted.h"
 
 namespace console {
 namespace {
@@ -80,7 +81,7 @@ ScriptItem parseItem(std::string_view text, int line) {
     fail(line, error.what());
   }
   if (items.size() != 1 || items.front().kind == ScriptItem::Kind::Wait)
-    fail(line, "\"" + std::string(text) + "\" is not one key");
+    fail(line, "\"" + quoted(text) + "\" is not one key");
   return items.front();
 }
 
@@ -90,8 +91,27 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::optional<double> parseTimeOfDay(std::string_view text) {
+std::optional<std::int64_t> parseSeed(std::string_view text, int line) {
+  if (text == "clock") return std::nullopt;
+  std::int64_t seed = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    fail(line, "the seed is a whole number or clock");
+  return seed;
+}
+
+bool hasControl(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<double> parseClockTime(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  for (const std::size_t digit : {0, 1, 3, 4, 6, 7})
+    if (text[digit] < '0' || text[digit] > '9') return std::nullopt;
   const auto h = parseWhole(text.substr(0, 2), 0, 23);
   const auto m = parseWhole(text.substr(3, 2), 0, 59);
   const auto s = parseWhole(text.substr(6, 2), 0, 59);
@@ -99,11 +119,18 @@ std::optional<double> parseTimeOfDay(std::string_view text) {
   return *h * 3600.0 + *m * 60.0 + *s;
 }
 
-}  // namespace
+double sessionTime(double seconds) {
+  const double micro = seconds * 1e6;
+  const double nearest = std::round(micro);
+  // A time just below a whole microsecond is that microsecond, not the one before.
+  const double whole = std::abs(micro - nearest) < 1e-3 ? nearest : std::floor(micro);
+  return whole / 1e6;
+}
 
 std::string sessionTimeText(double seconds) {
-  std::array<char, 512> text{};  // room for the tiniest time in fixed notation
-  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+  std::array<char, 512> text{};  // room for the largest time in fixed notation
+  const auto [end, ec] =
+      std::to_chars(text.data(), text.data() + text.size(), sessionTime(seconds), std::chars_format::fixed);
   return ec == std::errc() ? std::string(text.data(), end) : std::to_string(seconds);
 }
 
@@ -157,131 +184,182 @@ std::string sessionEventLine(const SessionEvent& event) {
   return line + "\n";
 }
 
-Session parseSession(std::string_view text) {
-  Session session;
-  bool sawFormat = false;
-  bool sawProgram = false;
-  bool sawTime = false;
-  bool sawLocks = false;
-  bool sawSeed = false;
-  bool inEvents = false;
-  double lastTime = 0.0;
-  int lineNumber = 0;
+namespace {
+
+// Reads a session line by line: the format line, the header, then the events.
+class SessionReader {
+ public:
+  Session read(std::string_view text);
+
+ private:
+  void readLine(std::string_view line);
+  void readFormat(std::string_view line);
+  void readHeaderLine(std::string_view word, std::string_view rest, std::string_view line);
+  void readEvent(double time, std::string_view word, std::string_view rest);
+  SessionEvent eventOfKind(SessionEvent event, std::string_view kind, std::string_view value) const;
+  bool headerComplete() const { return sawProgram_ && sawTime_ && sawLocks_ && sawSeed_; }
+
+  Session session_;
+  bool sawFormat_ = false;
+  bool sawProgram_ = false;
+  bool sawTime_ = false;
+  bool sawLocks_ = false;
+  bool sawSeed_ = false;
+  bool inEvents_ = false;
+  double lastTime_ = 0.0;
+  int lineNumber_ = 0;
+};
+
+// Room for every line, counted first: a long session held at no more than
+// its lines' worth, not at what a growing vector doubles to.
+void reserveLines(Session& session, std::string_view text) {
+  std::size_t lines = 0;
+  std::size_t typed = 0;
+  for (std::size_t pos = 0; (pos = text.find('\n', pos)) != std::string_view::npos; ++pos) ++lines;
+  for (std::size_t pos = 0; (pos = text.find(" typed ", pos)) != std::string_view::npos; ++pos) ++typed;
+  session.typed.reserve(std::min(typed, lines + 1));
+  session.events.reserve(lines + 1 - std::min(typed, lines + 1));
+}
+
+Session SessionReader::read(std::string_view text) {
+  reserveLines(session_, text);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
     const std::string_view line = trim(text.substr(pos, eol - pos));
     pos = eol + 1;
-    ++lineNumber;
+    ++lineNumber_;
     if (line.empty() || line.front() == '#') continue;
-    if (!isValidUtf8(line)) fail(lineNumber, "not valid UTF-8");
-    if (!sawFormat) {
-      if (line != std::string(kSessionFormat) + " " + std::to_string(kSessionVersion)) {
-        if (line.substr(0, kSessionFormat.size()) == kSessionFormat)
-          fail(lineNumber, "a session of another version (\"" + std::string(line) + "\"); this one reads version " +
-                               std::to_string(kSessionVersion));
-        fail(lineNumber, "not a recorded session (it starts \"" + std::string(kSessionFormat) + " " +
-                             std::to_string(kSessionVersion) + "\")");
-      }
-      sawFormat = true;
-      continue;
-    }
-    if (session.end) fail(lineNumber, "a line after the end of the session");
-    const std::size_t space = line.find(' ');
-    const std::string_view word = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space + 1));
-    if (const auto time = parseNumber(word)) {
-      if (!sawProgram || !sawTime || !sawLocks || !sawSeed)
-        fail(lineNumber, "an event before the header has named program, seed, time and locks");
-      if (*time > 1e7) fail(lineNumber, "console time " + std::string(word) + " is beyond any session");
-      if (*time < lastTime || *time < session.start.startTime)
-        fail(lineNumber, "console time " + std::string(word) + " goes back");
-      inEvents = true;
-      lastTime = *time;
-      SessionEvent event;
-      event.time = *time;
-      event.line = lineNumber;
-      const std::size_t space2 = rest.find(' ');
-      const std::string_view kind = rest.substr(0, space2);
-      const std::string_view value =
-          space2 == std::string_view::npos ? std::string_view() : trim(rest.substr(space2 + 1));
-      if (kind == "key") {
-        event.kind = SessionEvent::Kind::Key;
-        const ScriptItem item = parseItem(value, lineNumber);
-        if (item.kind != ScriptItem::Kind::Key) fail(lineNumber, "a lock is written as \"locks\", not as a key");
-        event.key = item.key;
-      } else if (kind == "typed") {
-        event.kind = SessionEvent::Kind::Typed;
-        event.item = parseItem(value, lineNumber);
-        event.item.at = *time;
-        event.item.line = lineNumber;
-      } else if (kind == "locks") {
-        event.kind = SessionEvent::Kind::Locks;
-        const auto locks = parseLocks(value);
-        if (!locks) fail(lineNumber, "locks are none, caps, num or caps num");
-        event.locks = *locks;
-      } else if ((kind == "end" || kind == "stop" || kind == "error") && value.empty()) {
-        event.kind = kind == "end"    ? SessionEvent::Kind::End
-                     : kind == "stop" ? SessionEvent::Kind::Stop
-                                      : SessionEvent::Kind::Error;
-        session.end = event;
-        continue;
-      } else {
-        fail(lineNumber, "\"" + std::string(kind) + "\" is not key, typed, locks, end, stop or error");
-      }
-      session.events.push_back(std::move(event));
-      session.lastLine = lineNumber;
-      continue;
-    }
-    if (inEvents) fail(lineNumber, "\"" + std::string(word) + "\" is not a console time");
-    SessionStart& start = session.start;
-    if (word == "program" && !rest.empty()) {
-      start.program = std::string(rest);
-      sawProgram = true;
-    } else if (word == "seed" && rest == "clock") {
-      start.seed.reset();
-      sawSeed = true;
-    } else if (word == "seed") {
-      std::int64_t seed = 0;
-      const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
-      if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
-        fail(lineNumber, "the seed is a whole number or clock");
-      start.seed = seed;
-      sawSeed = true;
-    } else if (word == "time") {
-      const auto time = parseTimeOfDay(rest);
-      if (!time) fail(lineNumber, "the time is HH:MM:SS");
-      start.timeOfDay = *time;
-      sawTime = true;
-    } else if (word == "locks") {
-      const auto locks = parseLocks(rest);
-      if (!locks) fail(lineNumber, "locks are none, caps, num or caps num");
-      start.locks = *locks;
-      sawLocks = true;
-    } else if (word == "look") {
-      const auto look = parseNumber(rest);
-      if (!look || !(*look > 0.0) || *look > 1.0) fail(lineNumber, "look is seconds above 0, at most 1");
-      start.lookSeconds = *look;
-    } else if (word == "start") {
-      const auto time = parseNumber(rest);
-      if (!time || *time < 0.0 || *time > 1e7) fail(lineNumber, "start is a console time in seconds");
-      start.startTime = *time;
-    } else if (word == "games-file" && !rest.empty()) {
-      start.gamesFile = std::string(rest);
-    } else if (word == "language") {
-      const auto language = parseLanguage(rest);
-      if (!language) fail(lineNumber, "the language is sv or en");
-      start.language = *language;
-    } else {
-      fail(lineNumber, "\"" + std::string(line) + "\" is not a header line or an event");
-    }
+    readLine(line);
   }
-  if (!sawFormat) fail(lineNumber + 1, "an empty file is not a recorded session");
-  if (!sawProgram || !sawTime || !sawLocks || !sawSeed)
-    fail(lineNumber + 1, "the header lacks program, seed, time or locks");
-  if (session.end) session.lastLine = session.end->line;
-  return session;
+  if (!sawFormat_) fail(lineNumber_ + 1, "an empty file is not a recorded session");
+  if (!headerComplete()) fail(lineNumber_ + 1, "the header lacks program, seed, time or locks");
+  if (session_.end) session_.lastLine = session_.end->line;
+  if (session_.events.empty() && session_.typed.empty()) session_.lastTime = session_.start.startTime;
+  return std::move(session_);
 }
+
+void SessionReader::readLine(std::string_view line) {
+  if (!isValidUtf8(line)) fail(lineNumber_, "not valid UTF-8");
+  if (!sawFormat_) return readFormat(line);
+  if (session_.end) fail(lineNumber_, "a line after the end of the session");
+  const std::size_t space = line.find(' ');
+  const std::string_view word = line.substr(0, space);
+  const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space + 1));
+  if (const auto time = parseNumber(word)) return readEvent(*time, word, rest);
+  if (inEvents_) fail(lineNumber_, "\"" + quoted(word) + "\" is not a console time");
+  readHeaderLine(word, rest, line);
+}
+
+void SessionReader::readFormat(std::string_view line) {
+  const std::string expected = std::string(kSessionFormat) + " " + std::to_string(kSessionVersion);
+  if (line != expected) {
+    if (line.substr(0, kSessionFormat.size()) == kSessionFormat)
+      fail(lineNumber_, "a session of another version (\"" + quoted(line) + "\"); this one reads version " +
+                            std::to_string(kSessionVersion));
+    fail(lineNumber_, "not a recorded session (it starts \"" + expected + "\")");
+  }
+  sawFormat_ = true;
+}
+
+void SessionReader::readHeaderLine(std::string_view word, std::string_view rest, std::string_view line) {
+  SessionStart& start = session_.start;
+  if (word == "program" && !rest.empty()) {
+    start.program = std::string(rest);
+    sawProgram_ = true;
+  } else if (word == "seed") {
+    start.seed = parseSeed(rest, lineNumber_);
+    sawSeed_ = true;
+  } else if (word == "time") {
+    const auto time = parseClockTime(rest);
+    if (!time) fail(lineNumber_, "the time is HH:MM:SS");
+    start.timeOfDay = *time;
+    sawTime_ = true;
+  } else if (word == "locks") {
+    const auto locks = parseLocks(rest);
+    if (!locks) fail(lineNumber_, "locks are none, caps, num or caps num");
+    start.locks = *locks;
+    sawLocks_ = true;
+  } else if (word == "look") {
+    const auto look = parseNumber(rest);
+    if (!look || *look < kShortestLook || *look > kLongestLook)
+      fail(lineNumber_,
+           "look is seconds from " + sessionTimeText(kShortestLook) + " to " + sessionTimeText(kLongestLook));
+    start.lookSeconds = *look;
+  } else if (word == "start") {
+    const auto time = parseNumber(rest);
+    if (!time || *time < 0.0 || *time > kLongestSession) fail(lineNumber_, "start is a console time in seconds");
+    start.startTime = *time;
+  } else if (word == "games-file" && !rest.empty() && !hasControl(rest)) {
+    start.gamesFile = std::string(rest);
+  } else if (word == "language") {
+    const auto language = parseLanguage(rest);
+    if (!language) fail(lineNumber_, "the language is sv or en");
+    start.language = *language;
+  } else {
+    fail(lineNumber_, "\"" + quoted(line) + "\" is not a header line or an event");
+  }
+}
+
+void SessionReader::readEvent(double time, std::string_view word, std::string_view rest) {
+  if (!headerComplete()) fail(lineNumber_, "an event before the header has named program, seed, time and locks");
+  if (time > kLongestSession) fail(lineNumber_, "console time " + quoted(word) + " is beyond any session");
+  if (time < lastTime_ || time < session_.start.startTime)
+    fail(lineNumber_, "console time " + quoted(word) + " goes back");
+  inEvents_ = true;
+  lastTime_ = time;
+  SessionEvent event;
+  event.time = time;
+  event.line = lineNumber_;
+  const std::size_t space = rest.find(' ');
+  const std::string_view kind = rest.substr(0, space);
+  const std::string_view value = space == std::string_view::npos ? std::string_view() : trim(rest.substr(space + 1));
+  event = eventOfKind(std::move(event), kind, value);
+  if (event.kind == SessionEvent::Kind::End || event.kind == SessionEvent::Kind::Stop ||
+      event.kind == SessionEvent::Kind::Error) {
+    session_.end = std::move(event);
+    return;
+  }
+  if (event.kind == SessionEvent::Kind::Typed) {
+    session_.typed.push_back(event.item);
+  } else {
+    session_.events.push_back(event);
+  }
+  session_.lastLine = lineNumber_;
+  session_.lastTime = time;
+}
+
+SessionEvent SessionReader::eventOfKind(SessionEvent event, std::string_view kind, std::string_view value) const {
+  if (kind == "key") {
+    event.kind = SessionEvent::Kind::Key;
+    const ScriptItem item = parseItem(value, lineNumber_);
+    if (item.kind != ScriptItem::Kind::Key) fail(lineNumber_, "a lock is written as \"locks\", not as a key");
+    event.key = item.key;
+  } else if (kind == "typed") {
+    event.kind = SessionEvent::Kind::Typed;
+    event.item = parseItem(value, lineNumber_);
+    event.item.at = event.time;
+    event.item.line = lineNumber_;
+  } else if (kind == "locks") {
+    event.kind = SessionEvent::Kind::Locks;
+    const auto locks = parseLocks(value);
+    if (!locks) fail(lineNumber_, "locks are none, caps, num or caps num");
+    event.locks = *locks;
+  } else if (kind == "end" && value.empty()) {
+    event.kind = SessionEvent::Kind::End;
+  } else if (kind == "stop" && value.empty()) {
+    event.kind = SessionEvent::Kind::Stop;
+  } else if (kind == "error" && value.empty()) {
+    event.kind = SessionEvent::Kind::Error;
+  } else {
+    fail(lineNumber_, "\"" + quoted(kind) + "\" is not key, typed, locks, end, stop or error");
+  }
+  return event;
+}
+
+}  // namespace
+
+Session parseSession(std::string_view text) { return SessionReader().read(text); }
 
 }  // namespace console

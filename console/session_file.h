@@ -34,6 +34,15 @@ namespace console {
 inline constexpr std::string_view kSessionFormat = "kavaluna-session";
 inline constexpr int kSessionVersion = 1;
 
+// The longest session a file holds, in console seconds (115 days): a
+// recording stops there, and a replay refuses any later time, so that every
+// replay ends in a time proportional to what it recorded.
+inline constexpr double kLongestSession = 1e7;
+// The console time a look that finds no key lets pass, as the front ends
+// take it (5 to 25 ms); shorter looks would let a replay spin on one moment.
+inline constexpr double kShortestLook = 0.001;
+inline constexpr double kLongestLook = 0.1;
+
 struct SessionStart {
   std::string program;
   std::optional<std::int64_t> seed;  // none: the clock seeds, as in the run
@@ -46,31 +55,40 @@ struct SessionStart {
 };
 
 struct SessionEvent {
-  enum class Kind { Key, Locks, Typed, End, Stop, Error };
+  enum class Kind : std::uint8_t { Key, Locks, Typed, End, Stop, Error };
   Kind kind = Kind::Key;
   double time = 0.0;
-  std::string key;  // Key: one character, or 0 and a key code
+  KeyBytes key;  // Key: one character, or 0 and a key code
   std::uint8_t locks = 0;
-  ScriptItem item;  // Typed
   int line = 0;     // where it stands in the file
+  ScriptItem item;  // Typed, as the recorder writes it
 };
 
 struct Session {
   SessionStart start;
-  std::vector<SessionEvent> events;  // keys, lock changes and typed items, in order
+  std::vector<SessionEvent> events;  // keys and lock changes that arrived while the program waited, in order
+  std::vector<ScriptItem> typed;     // the "typed" items, each with its time (at) and line, in order
   std::optional<SessionEvent> end;   // none: the recording was cut short
   int lastLine = 0;
+  double lastTime = 0.0;  // of the last event or typed item; the start when there is none
 };
 
 std::string sessionHeaderText(const SessionStart& start);
 std::string sessionEventLine(const SessionEvent& event);
-// A console time as the file writes it: the shortest text that reads back
-// as the same number.
+// A console time as the file holds it: whole microseconds, at or before
+// `seconds` (the recorder keeps the times it chooses whole, and a typed key
+// is never typed before it comes due: looks are milliseconds apart).
+double sessionTime(double seconds);
+// That time as the file writes it, in at most six decimals.
 std::string sessionTimeText(double seconds);
 // A key (one character, or 0 and a key code) as a session writes it.
 std::string sessionKeyText(const std::string& key);
 
 // Throws ConsoleError "line N: what is wrong".
 Session parseSession(std::string_view text);
+
+// "HH:MM:SS", two digits each, as the header and --time write a time of day;
+// seconds since midnight.
+std::optional<double> parseClockTime(std::string_view text);
 
 }  // namespace console

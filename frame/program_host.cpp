@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/quoted.h"
+
 namespace frame {
 
 std::unique_ptr<Program> ProgramRegistry::create(const std::string& name, console::Console& console,
@@ -25,7 +27,8 @@ void ProgramHost::run(const std::string& name, SharedBlock start) {
     console_.startProgram();
     console_.setRunningProgram(next);
     std::unique_ptr<Program> program = registry_.create(next, console_, block_);
-    if (!program) throw console::ConsoleError("the program " + next + " cannot be started: no such program");
+    if (!program)
+      throw console::ConsoleError("the program " + console::quoted(next) + " cannot be started: no such program");
     struct Running {  // cleared on every way out of run()
       Program*& slot;
       Running(Program*& s, Program* p) : slot(s) { slot = p; }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "console/output_file.h"
+#include "console/quoted.h"
 #include "render/renderer.h"
 
 namespace render {
@@ -54,7 +56,7 @@ std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw, const s
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> out(size);
   if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    throw console::ConsoleError("cannot write PNG file " + path + ": compression failed");
+    throw console::ConsoleError("cannot write PNG file " + console::quoted(path) + ": compression failed");
   out.resize(size);
   return out;
 }
@@ -72,27 +74,20 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const std::string& p
   return file;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::vector<std::uint8_t> pngBytes(const Picture& picture) { return encodePng(picture, "in memory"); }
 
 void writePng(const Picture& picture, const std::string& path) {
   const auto fail = [&](const std::string& reason) {
-    return console::ConsoleError("cannot write PNG file " + path + ": " + reason);
+    return console::ConsoleError("cannot write PNG file " + console::quoted(path) + ": " + reason);
   };
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
     throw fail("the picture is empty or malformed");
   const std::vector<std::uint8_t> bytes = encodePng(picture, path);
-
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw fail(std::strerror(errno));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) throw fail(std::strerror(errno));
-  if (std::fclose(file.release()) != 0) throw fail(std::strerror(errno));
+  console::writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          "PNG file");
 }
 
 }  // namespace render

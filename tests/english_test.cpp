@@ -191,8 +191,7 @@ Replayed replay(const console::Session& session, Language language) {
   options.startTimeOfDay = session.start.timeOfDay;
   options.seed = session.start.seed;
   options.language = language;
-  for (const console::SessionEvent& event : session.events)
-    if (event.kind == console::SessionEvent::Kind::Typed) options.script.push_back(event.item);
+  options.script = session.typed;
   options.locateFile = app::dataFileLocator({std::string(KAVALUNA_SOURCE_DIR) + "/data/GAMES.FIL", {}, {}});
   console::SessionDevice device(frontEnd.device(), session, 1.0, false);
   console::Console con(device, options);

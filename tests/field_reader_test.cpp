@@ -165,7 +165,7 @@ TEST(FieldReader, FromFileReportsWhatCannotBeRead) {
   EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(missing); }),
             "cannot read " + missing + ": No such file or directory");
   EXPECT_EQ(errorOf([&] { console::FieldReader::fromFile(dir.path()); }),
-            "cannot read " + dir.path() + ": Is a directory");
+            "cannot read " + dir.path() + ": it is a directory");
 }
 
 }  // namespace

@@ -170,6 +170,15 @@ fi
 code=$?
 [ $code -eq 0 ] || fail "a scripted window run to its end gave exit code $code ($(cat "$work/scripted.err"))"
 
+# ---- --mute: the window starts silent, says so in its title, and Ctrl+M
+# turns the sound on.
+if start_in_window TOWERS --mute; then
+  wait_for 10 title_is "TOWERS — KAVALUNA (ljud av)" || fail "TOWERS --mute: the window's title is '$(title)'"
+  xdotool key ctrl+m
+  wait_for 10 title_is "TOWERS — KAVALUNA" || fail "TOWERS --mute: after Ctrl+M the title is '$(title)'"
+  quit_window TOWERS
+fi
+
 # ---- The launch guard's "1" ends the run: the window stays on the last
 # screen (yellow on blue, the border blue) and says so in its title, until a
 # key that is not a modifier. The window's keys still work meanwhile.

@@ -13,7 +13,7 @@
 extern "C" {
 using KavalunaSdlVersion = const char* (*)();
 // Throws console::ConsoleError when SDL cannot open a window; the name is
-// the one the program was started by.
-using KavalunaSdlMakeWindow = console::FrontEnd* (*)(const char* programName);
+// the one the program was started by; `muted`: the sound starts off.
+using KavalunaSdlMakeWindow = console::FrontEnd* (*)(const char* programName, bool muted);
 using KavalunaSdlOpenSound = common::SoundOutput* (*)(console::Speaker* speaker, const common::RunClock* clock);
 }

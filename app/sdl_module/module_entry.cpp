@@ -8,8 +8,8 @@ extern "C" {
 
 KAVALUNA_EXPORT const char* kavaluna_sdl_version() { return KAVALUNA_VERSION; }
 
-KAVALUNA_EXPORT console::FrontEnd* kavaluna_sdl_make_window(const char* programName) {
-  return window::makeWindowFrontEnd(programName).release();
+KAVALUNA_EXPORT console::FrontEnd* kavaluna_sdl_make_window(const char* programName, bool muted) {
+  return window::makeWindowFrontEnd(programName, muted).release();
 }
 
 KAVALUNA_EXPORT common::SoundOutput* kavaluna_sdl_open_sound(console::Speaker* speaker, const common::RunClock* clock) {

@@ -12,6 +12,7 @@
 
 #include "app/sdl_module/module_api.h"
 #include "console/errors.h"
+#include "console/quoted.h"
 #include "frontends/window/window_front_end.h"
 
 namespace {
@@ -40,20 +41,20 @@ SdlModule openModule() {
   for (const std::string& path : placesToLook()) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-      if (module.error.empty()) module.error = "no " + path;
+      if (module.error.empty()) module.error = "no " + console::quoted(path);
       continue;
     }
     // The module is never closed: SDL keeps threads and handlers of its own.
     module.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module.handle) {
-      module.error = dlerror();
+      module.error = console::quoted(dlerror());
       return module;
     }
     const auto version = reinterpret_cast<KavalunaSdlVersion>(dlsym(module.handle, "kavaluna_sdl_version"));
     module.makeWindow = reinterpret_cast<KavalunaSdlMakeWindow>(dlsym(module.handle, "kavaluna_sdl_make_window"));
     module.openSound = reinterpret_cast<KavalunaSdlOpenSound>(dlsym(module.handle, "kavaluna_sdl_open_sound"));
     if (!version || !module.makeWindow || !module.openSound || std::string(version()) != KAVALUNA_VERSION) {
-      module.error = path + " is not the SDL part of version " KAVALUNA_VERSION;
+      module.error = console::quoted(path) + " is not the SDL part of version " KAVALUNA_VERSION;
       module.makeWindow = nullptr;
       module.openSound = nullptr;
     }
@@ -72,12 +73,12 @@ const SdlModule& sdlModule() {
 
 namespace window {
 
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName) {
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName, bool muted) {
   const SdlModule& module = sdlModule();
   if (!module.makeWindow)
     throw console::ConsoleError("the window needs SDL 2 (Debian: libsdl2-2.0-0), which cannot be loaded (" +
                                 module.error + "); play in the terminal with --frontend=terminal");
-  return std::unique_ptr<console::FrontEnd>(module.makeWindow(programName.c_str()));
+  return std::unique_ptr<console::FrontEnd>(module.makeWindow(programName.c_str(), muted));
 }
 
 }  // namespace window

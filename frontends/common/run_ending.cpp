@@ -1,6 +1,7 @@
 #include "frontends/common/run_ending.h"
 
 #include "console/errors.h"
+#include "console/quoted.h"
 
 namespace common {
 
@@ -18,7 +19,7 @@ RunEnding runToItsEnd(const std::function<void()>& run) {
   } catch (const console::ProgramChain& chain) {
     end.ending = console::SessionEnding::ConsoleError;
     end.exitCode = 1;
-    end.failure = "the program " + chain.name + " cannot be started here";
+    end.failure = "the program " + console::quoted(chain.name) + " cannot be started here";
   }
   return end;
 }

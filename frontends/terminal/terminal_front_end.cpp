@@ -29,6 +29,7 @@ namespace {
 // A program polling for keys wakes at most this often; a key wakes it at once.
 constexpr double kLookSeconds = 0.025;
 constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
+constexpr int kHangUpExitCode = 129;     // a hang-up, as a shell reports SIGHUP
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kAnswerSeconds = 0.5;  // how long a terminal may take to say what it can show
 
@@ -41,8 +42,8 @@ enum class LockSource {
 
 class TerminalDevice final : public console::Device {
  public:
-  explicit TerminalDevice(std::string programName)
-      : programName_(std::move(programName)), colourMode_(colourModeFromEnvironment()) {}
+  TerminalDevice(std::string programName, bool sound)
+      : programName_(std::move(programName)), colourMode_(colourModeFromEnvironment()), sound_(sound) {}
   ~TerminalDevice() override {
     if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
@@ -64,7 +65,7 @@ class TerminalDevice final : public console::Device {
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
-    audio_ = common::openSpeakerSound(console.speaker(), clock_);
+    if (sound_) audio_ = common::openSpeakerSound(console.speaker(), clock_);
 #endif
     present(now(), true);
   }
@@ -113,6 +114,7 @@ class TerminalDevice final : public console::Device {
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
       if (input) take(decoder_.feed(tty_.read(), t));
+      if (tty_.hungUp()) endOnHangUp();
       take(decoder_.flush(t));
       pollLocks();
     }
@@ -163,6 +165,13 @@ class TerminalDevice final : public console::Device {
     if (askedForRoom_) return;
     askedForRoom_ = true;
     tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
+  }
+
+  // The terminal is gone (or its input ended): the run ends as a SIGHUP
+  // ends it, with nothing printed after it.
+  [[noreturn]] void endOnHangUp() {
+    interrupted_ = true;
+    throw console::RunEnd{kHangUpExitCode};
   }
 
   void take(DecodedInput input) {
@@ -230,6 +239,7 @@ class TerminalDevice final : public console::Device {
   common::LockSync locks_;
   OwnCapsLock ownCaps_;
   bool interrupted_ = false;
+  [[maybe_unused]] bool sound_ = true;  // --mute: no audio device opened (a build without sound has none)
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
   std::unique_ptr<common::SoundOutput> audio_;
@@ -239,7 +249,8 @@ class TerminalDevice final : public console::Device {
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  explicit TerminalFrontEnd(const std::string& programName) : device_(std::make_unique<TerminalDevice>(programName)) {}
+  TerminalFrontEnd(const std::string& programName, bool sound)
+      : device_(std::make_unique<TerminalDevice>(programName, sound)) {}
   // The last screen goes into the terminal's scrollback once the terminal
   // is given back, so that a farewell stays readable.
   ~TerminalFrontEnd() override {
@@ -260,8 +271,8 @@ class TerminalFrontEnd final : public console::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName) {
-  return std::make_unique<TerminalFrontEnd>(programName);
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound) {
+  return std::make_unique<TerminalFrontEnd>(programName, sound);
 }
 
 }  // namespace terminal

@@ -11,6 +11,7 @@ namespace terminal {
 
 // Throws console::ConsoleError when there is no terminal to run in.
 // `programName` is the name the program was started by, for the title.
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName);
+// Without `sound` the run is silent and loads nothing of SDL.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound = true);
 
 }  // namespace terminal

@@ -10,6 +10,7 @@
 #include <linux/kd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -27,42 +28,89 @@ namespace {
 // cannot reach an object, so this is the one piece of file-wide state here.
 struct Saved {
   termios attributes{};
+  termios raw{};
   volatile std::sig_atomic_t active = 0;  // read and cleared by the signal handlers
   int wakeWrite = -1;                     // self-pipe: signals wake the waiting loop
   int wakeRead = -1;
   std::atomic<bool> keyboardProtocolPushed{false};
   std::atomic<bool> titlePushed{false};
+  char title[256] = {};  // the title set last, set again after a stop
+  std::atomic<std::size_t> titleLength{0};
 };
 Saved saved;
 std::atomic<bool> resizePending{false};
 // Signal handlers may only touch atomics that need no lock.
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
 constexpr char kPushTitle[] = "\x1b[22;0t";
 constexpr char kPopTitle[] = "\x1b[23;0t";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end the run: the terminal is given back, then the signal
+// takes its usual course (exit status and core included).
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+
+// Only async-signal-safe calls from here to onContinue: write and tcsetattr.
+void say(const char* bytes, std::size_t length) {
+  [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, bytes, length);
+}
+
+// The terminal as it was: the modes pushed are popped, the screen and cursor back.
+void leaveTerminal() {
+  if (saved.keyboardProtocolPushed) say(kPopKeyboardProtocol, sizeof kPopKeyboardProtocol - 1);
+  if (saved.titlePushed) say(kPopTitle, sizeof kPopTitle - 1);
+  say(kLeave, sizeof kLeave - 1);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
+}
+
+// The terminal in our hands again after a stop, everything to be drawn anew.
+void takeTerminal() {
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.raw);
+  say(kEnter, sizeof kEnter - 1);
+  if (saved.keyboardProtocolPushed) say(kPushKeyboardProtocol, sizeof kPushKeyboardProtocol - 1);
+  if (saved.titlePushed) {
+    say(kPushTitle, sizeof kPushTitle - 1);
+    say("\x1b]2;", 4);
+    say(saved.title, saved.titleLength);
+    say("\x07", 1);
+  }
+  resizePending = true;
+  if (saved.wakeWrite >= 0) {
+    [[maybe_unused]] ssize_t ignored = ::write(saved.wakeWrite, "w", 1);
+  }
+}
 
 void restoreTerminal() {
   if (!saved.active) return;
   saved.active = 0;
-  // Only async-signal-safe calls: write and tcsetattr.
-  if (saved.keyboardProtocolPushed.exchange(false)) {
-    [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kPopKeyboardProtocol, sizeof kPopKeyboardProtocol - 1);
-  }
-  if (saved.titlePushed.exchange(false)) {
-    [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kPopTitle, sizeof kPopTitle - 1);
-  }
-  [[maybe_unused]] ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
+  leaveTerminal();
+  saved.keyboardProtocolPushed = false;
+  saved.titlePushed = false;
 }
 
 void onEndSignal(int sig) {
   restoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);  // the usual end of this signal, exit status and core included
+}
+
+// Ctrl+Z from a shell's job control (kill -TSTP): the terminal is given back
+// while the run is stopped, and taken again when it goes on.
+void onStop(int sig) {
+  const int savedErrno = errno;
+  if (saved.active) leaveTerminal();
+  signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  signal(sig, onStop);
+  if (saved.active) takeTerminal();
+  errno = savedErrno;
 }
 
 void onResize(int) {
@@ -92,9 +140,11 @@ Tty::Tty() {
   raw.c_oflag |= OPOST | ONLCR;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  saved.raw = raw;
   saved.active = 1;
   for (int sig : kEndSignals) signal(sig, onEndSignal);
   signal(SIGWINCH, onResize);
+  signal(SIGTSTP, onStop);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
   write(kEnter);
 }
@@ -103,6 +153,7 @@ Tty::~Tty() {
   restoreTerminal();
   for (int sig : kEndSignals) signal(sig, SIG_DFL);
   signal(SIGWINCH, SIG_DFL);
+  signal(SIGTSTP, SIG_DFL);
   if (saved.wakeRead >= 0) close(saved.wakeRead);
   if (saved.wakeWrite >= 0) close(saved.wakeWrite);
   saved.wakeRead = saved.wakeWrite = -1;
@@ -131,7 +182,9 @@ bool Tty::waitForInput(double timeoutSeconds) const {
     while (::read(saved.wakeRead, drain, sizeof drain) > 0) {
     }
   }
-  return (fds[0].revents & (POLLIN | POLLHUP)) != 0;
+  // A hang-up is no input: the run ends instead of reading nothing for ever.
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+  return !hungUp_ && (fds[0].revents & POLLIN) != 0;
 }
 
 std::string Tty::read() const {
@@ -139,6 +192,9 @@ std::string Tty::read() const {
   char buffer[256];
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    // Nothing where poll saw input is the end of the input; an error other
+    // than a signal's is a terminal gone.
+    if ((n == 0 && bytes.empty()) || (n < 0 && errno != EINTR && errno != EAGAIN)) hungUp_ = true;
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
     if (n < static_cast<ssize_t>(sizeof buffer)) break;
@@ -163,6 +219,11 @@ void Tty::pushKeyboardProtocol() const {
 }
 
 void Tty::setTitle(std::string_view title) const {
+  // Kept for the signal handler that sets it again after a stop.
+  const std::size_t length = std::min(title.size(), sizeof saved.title);
+  saved.titleLength = 0;
+  std::copy_n(title.data(), length, saved.title);
+  saved.titleLength = length;
   std::string bytes;
   if (!saved.titlePushed.exchange(true)) bytes += kPushTitle;
   bytes += "\x1b]2;";

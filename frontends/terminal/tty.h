@@ -1,7 +1,9 @@
 // The terminal in our hands: raw input, the alternate screen, no cursor, no
 // line wrap. It is given back as it was on every way out: the normal end,
-// an exception, Ctrl+C, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash
-// signals (which then go on to their usual end).
+// an exception, Ctrl+C, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
+// SIGALRM and the crash signals (which then go on to their usual end). A
+// stop (SIGTSTP) gives it back too, and going on takes it again and has the
+// screen drawn anew.
 #pragma once
 
 #include <string_view>
@@ -23,6 +25,8 @@ class Tty {
   bool waitForInput(double timeoutSeconds) const;
   // Reads what is waiting (non-blocking); empty when nothing.
   std::string read() const;
+  // The terminal hung up or its input ended: nothing more will come.
+  bool hungUp() const { return hungUp_; }
 
   void size(int& columns, int& rows) const;
   // Consumes a pending resize notice.
@@ -36,6 +40,9 @@ class Tty {
   // where the terminal keeps a stack of titles (xterm's window operations).
   // `title` must hold printable characters only.
   void setTitle(std::string_view title) const;
+
+ private:
+  mutable bool hungUp_ = false;  // found while waiting or reading
 };
 
 }  // namespace terminal

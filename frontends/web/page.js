@@ -300,6 +300,8 @@ var KavalunaPage = (function () {
   document.addEventListener("fullscreenchange", layout);
   element("fullscreen").addEventListener("click", toggleFullscreen);
   element("mute").addEventListener("click", toggleMute);
+  // An address with mute starts silent, as --mute does; the button turns the sound on.
+  if (new URLSearchParams(location.search).has("mute")) toggleMute();
   element("screenshot").addEventListener("click", function () { if (module) module.screenshot(); });
   element("save-session").addEventListener("click", function () { if (module) module.saveRecording(); });
   // An address with record=0 records nothing: nothing to save.

@@ -1,6 +1,7 @@
 #include "frontends/web/web_query.h"
 
 #include "console/errors.h"
+#include "console/quoted.h"
 
 namespace web {
 namespace {
@@ -32,7 +33,7 @@ std::string decoded(std::string_view text) {
 bool onOff(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw console::ConsoleError(name + ": \"" + value + "\" is not on or off");
+  throw console::ConsoleError(name + ": \"" + console::quoted(value) + "\" is not on or off");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ int waitMilliseconds(double seconds) {
 
 class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
-  explicit WindowFrontEnd(std::string programName);
+  WindowFrontEnd(std::string programName, bool muted);
   console::Device& device() override { return *this; }
   void attach(console::Console& console) override;
   void programsEnded() override;
@@ -77,6 +77,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::unique_ptr<EventWait> eventWait_;
   bool queueEmpty_ = false;  // SDL's queue was read empty and nothing can have come since
   std::unique_ptr<SpeakerAudio> audio_;
+  bool startMuted_ = false;  // --mute: silent until Ctrl+M
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
   common::LockSync locks_;
@@ -95,7 +96,8 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   RunTrace trace_;
 };
 
-WindowFrontEnd::WindowFrontEnd(std::string programName) : name_(std::move(programName)) {
+WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
+    : name_(std::move(programName)), startMuted_(muted) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
@@ -118,6 +120,7 @@ void WindowFrontEnd::attach(console::Console& console) {
   // The locks as the keyboard has them now.
   locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
+  if (startMuted_) audio_->toggleMute();
   if (audio_->playing()) {
     char line[96];
     std::snprintf(line, sizeof line, "audio %d Hz, %d frames a buffer, %.1f ms behind", audio_->sampleRate(),
@@ -131,7 +134,7 @@ void WindowFrontEnd::attach(console::Console& console) {
 void WindowFrontEnd::programsEnded() {
   // A scripted run that no one typed into ends by itself, as the tools that
   // script it expect; a person gets to see the last screen.
-  if (!console_ || (!console_->options().script.empty() && counters_.keysDelivered == 0)) return;
+  if (!console_ || (console_->scripted() && counters_.keysDelivered == 0)) return;
   ended_ = true;
   endedAtTicks_ = SDL_GetTicks();
   typematic_.releaseAll();
@@ -319,8 +322,8 @@ void WindowFrontEnd::updateTitle() {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName) {
-  return std::make_unique<WindowFrontEnd>(programName);
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName, bool muted) {
+  return std::make_unique<WindowFrontEnd>(programName, muted);
 }
 
 const WindowCounters* countersOf(const console::FrontEnd& frontEnd) {

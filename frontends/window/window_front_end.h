@@ -20,7 +20,8 @@ struct WindowCounters {
 
 // Opens the window, named and classed as `programName`, the name the
 // program was started by; throws console::ConsoleError when SDL cannot open one.
-std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName);
+// `muted`: the sound starts off (Ctrl+M turns it on).
+std::unique_ptr<console::FrontEnd> makeWindowFrontEnd(const std::string& programName, bool muted = false);
 
 // The counters of a window front end; nullptr for any other front end.
 const WindowCounters* countersOf(const console::FrontEnd& frontEnd);

@@ -200,6 +200,13 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     open_page(browser, server, record="0")
     if not browser.evaluate("document.getElementById('save-session').hidden"):
         fail("record=0 still offers a recording")
+    # mute in the address starts silent, as --mute does; the button turns the sound on.
+    open_page(browser, server, mute="")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "true":
+        fail("mute in the address does not start the page silent")
+    browser.evaluate("document.getElementById('mute').click()")
+    if browser.evaluate("document.getElementById('mute').getAttribute('aria-pressed')") != "false":
+        fail("the sound button does not turn the sound on after mute")
 
     # Caps Lock off: ZUDOR asks for it and waits; the Caps Lock key goes on.
     open_page(browser, server)

@@ -1,0 +1,20 @@
+// Outside text (a file's line, an argument, a path, the page's address) as
+// an error message may show it: a stranger's file must not reach the terminal
+// as controls, nor fill it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The characters of a quote at most; a longer one ends in an ellipsis.
+inline constexpr std::size_t kQuotedCharacters = 80;
+
+// `text` with every control character (C0, DEL, C1, raw or as UTF-8) and
+// every byte that is not UTF-8 written as an escape (\x1b, \u009b), cut
+// after kQuotedCharacters characters with "…".
+std::string quoted(std::string_view text);
+
+}  // namespace console
