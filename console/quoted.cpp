@@ -39,4 +39,12 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+std::string inQuotes(std::string_view text) {
+  // Appended, not "\"" + std::string: GCC 12 at -O3 takes that for an overlapping copy.
+  std::string out = "\"";
+  out += quoted(text);
+  out += '"';
+  return out;
+}
+
 }  // namespace console

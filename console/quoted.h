@@ -17,4 +17,7 @@ inline constexpr std::size_t kQuotedCharacters = 80;
 // after kQuotedCharacters characters with "…".
 std::string quoted(std::string_view text);
 
+// quoted(text) between double quotes.
+std::string inQuotes(std::string_view text);
+
 }  // namespace console

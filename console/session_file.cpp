@@ -81,7 +81,7 @@ ScriptItem parseItem(std::string_view text, int line) {
     fail(line, error.what());
   }
   if (items.size() != 1 || items.front().kind == ScriptItem::Kind::Wait)
-    fail(line, "\"" + quoted(text) + "\" is not one key");
+    fail(line, inQuotes(text) + " is not one key");
   return items.front();
 }
 
@@ -248,7 +248,7 @@ void SessionReader::readLine(std::string_view line) {
   const std::string_view word = line.substr(0, space);
   const std::string_view rest = space == std::string_view::npos ? std::string_view() : trim(line.substr(space + 1));
   if (const auto time = parseNumber(word)) return readEvent(*time, word, rest);
-  if (inEvents_) fail(lineNumber_, "\"" + quoted(word) + "\" is not a console time");
+  if (inEvents_) fail(lineNumber_, inQuotes(word) + " is not a console time");
   readHeaderLine(word, rest, line);
 }
 
@@ -298,7 +298,7 @@ void SessionReader::readHeaderLine(std::string_view word, std::string_view rest,
     if (!language) fail(lineNumber_, "the language is sv or en");
     start.language = *language;
   } else {
-    fail(lineNumber_, "\"" + quoted(line) + "\" is not a header line or an event");
+    fail(lineNumber_, inQuotes(line) + " is not a header line or an event");
   }
 }
 
@@ -353,7 +353,7 @@ SessionEvent SessionReader::eventOfKind(SessionEvent event, std::string_view kin
   } else if (kind == "error" && value.empty()) {
     event.kind = SessionEvent::Kind::Error;
   } else {
-    fail(lineNumber_, "\"" + quoted(kind) + "\" is not key, typed, locks, end, stop or error");
+    fail(lineNumber_, inQuotes(kind) + " is not key, typed, locks, end, stop or error");
   }
   return event;
 }
