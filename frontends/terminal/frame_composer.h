@@ -32,16 +32,27 @@ struct TermFrame {
   const TermCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row) * width + column]; }
 };
 
-// The smallest terminal that shows the screen in its present mode.
+// The smallest terminal that shows the screen in its present mode. A screen
+// whose first or last row carries nothing (no character, one background, no
+// cursor) fits in 24 rows without that row, as most screens do.
 int neededColumns(const console::Screen& screen);
-inline constexpr int kNeededRows = console::kRows;
+int neededRows(const console::Screen& screen);
+bool fitsIn(const console::Screen& screen, int columns, int rows);
 
-// Where the screen lies in a terminal of `columns` x `rows` (0-based cells).
+// Whether row `row` (1-based) of the screen carries nothing to see.
+bool rowCarriesNothing(const console::Screen& screen, int row);
+
+// Where the screen lies in a terminal of `columns` x `rows` (0-based cells):
+// the screen's rows [firstRow, firstRow + rows) (0-based) are shown.
 struct ScreenArea {
   int left = 0;
   int top = 0;
   int columns = 0;
   int rows = 0;
+  int firstRow = 0;
+  // The terminal row of the screen's row `row` (0-based).
+  int terminalRow(int row) const { return top + row - firstRow; }
+  bool showsRow(int row) const { return row >= firstRow && row < firstRow + rows; }
 };
 ScreenArea screenArea(const console::Screen& screen, int columns, int rows);
 

@@ -24,9 +24,7 @@ bool pictureMode(GraphicsMode mode) {
   return mode == GraphicsMode::Kitty || mode == GraphicsMode::Sixel || mode == GraphicsMode::Iterm;
 }
 
-bool tooSmall(const console::Screen& screen, int columns, int rows) {
-  return columns < neededColumns(screen) || rows < kNeededRows;
-}
+bool tooSmall(const console::Screen& screen, int columns, int rows) { return !fitsIn(screen, columns, rows); }
 
 }  // namespace
 
@@ -99,27 +97,30 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
     for (TermCell& cell : stale.cells) cell.glyph = kStale;
   }
   std::vector<bool> rowsToSend(console::kRows, false);
-  for (int row = 0; row < console::kRows; ++row) {
+  for (int row = area.firstRow; row < area.firstRow + area.rows; ++row) {
     rowsToSend[static_cast<std::size_t>(row)] = all || changed(screen, row);
     // Text taken away where the pixels stayed: the picture shows there again.
     for (int column = 0; column < area.columns && !all && !rowsToSend[static_cast<std::size_t>(row)]; ++column)
-      if (frame.at(area.top + row, area.left + column).glyph.empty() &&
-          !previous->at(area.top + row, area.left + column).glyph.empty())
+      if (frame.at(area.terminalRow(row), area.left + column).glyph.empty() &&
+          !previous->at(area.terminalRow(row), area.left + column).glyph.empty())
         rowsToSend[static_cast<std::size_t>(row)] = true;
   }
   const CellPixels cell = cell_.width > 0 && cell_.height > 0 ? cell_ : kUsualCell;
-  for (int row = 0; row < console::kRows;) {
+  for (int row = area.firstRow; row < area.firstRow + area.rows;) {
     if (!rowsToSend[static_cast<std::size_t>(row)]) {
       ++row;
       continue;
     }
     int end = row;
-    while (end < console::kRows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
-    out += moveTo(area.top + row, area.left);
-    out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell)
+    while (end < area.firstRow + area.rows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
+    out += moveTo(area.terminalRow(row), area.left);
+    // A picture reaching the terminal's last row ends within it, so the terminal never scrolls.
+    const bool lastRow = area.terminalRow(end - 1) == frame.height - 1;
+    out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell, lastRow)
                                         : itermImage(screen, row, end, area.columns);
     for (int r = row; r < end; ++r)
-      for (int column = 0; column < area.columns; ++column) stale.at(area.top + r, area.left + column).glyph = kStale;
+      for (int column = 0; column < area.columns; ++column)
+        stale.at(area.terminalRow(r), area.left + column).glyph = kStale;
     row = end;
   }
   remember(screen);
@@ -140,7 +141,7 @@ std::string PictureLayer::kittyUpdate(const console::Screen& screen, const TermF
   if (same) return out;
   remember(screen);
   const ScreenArea area = screenArea(screen, frame.width, frame.height);
-  out += moveTo(area.top, area.left) + kittyShowImage(screen, area.columns, area.rows);
+  out += moveTo(area.top, area.left) + kittyShowImage(screen, area.columns, area.rows, area.firstRow);
   if (frame.cursorRow >= 0) out += moveTo(frame.cursorRow, frame.cursorColumn);  // back to where the cursor stands
   return out;
 }

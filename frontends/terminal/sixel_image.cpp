@@ -22,9 +22,11 @@ void appendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell) {
+std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell,
+                       bool withinRows) {
   const int width = columns * cell.width;
-  const int height = (endRow - firstRow) * cell.height;
+  int height = (endRow - firstRow) * cell.height;
+  if (withinRows) height -= height % kBandHeight;
   std::vector<int> sourceX(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) sourceX[static_cast<std::size_t>(x)] = x * console::kGraphicsWidth / width;
 

@@ -16,7 +16,11 @@ struct CellPixels {
 };
 
 // Text rows [firstRow, endRow) of the graphics screen (0-based) as one sixel
-// image `columns` cells of `cell` wide, drawn from the cursor.
-std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell);
+// image `columns` cells of `cell` wide, drawn from the cursor. `withinRows`:
+// the image is cut to whole sixel bands that end inside its last row (a band
+// reaching past the terminal's last row would scroll it); otherwise its last
+// band may reach into the row beneath, with nothing drawn there.
+std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell,
+                       bool withinRows = false);
 
 }  // namespace terminal

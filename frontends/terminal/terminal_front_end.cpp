@@ -134,7 +134,7 @@ class TerminalDevice final : public console::Device {
     int columns = 80;
     int rows = 25;
     tty_.size(columns, rows);
-    tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
+    tooSmall_ = !fitsIn(screen, columns, rows);
     if (tooSmall_) askForRoom(screen, columns, rows);
     TermFrame frame = pictures_.compose(screen, columns, rows, decision.phase);
     if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
@@ -143,8 +143,7 @@ class TerminalDevice final : public console::Device {
     havePrevious_ = true;
     shownHint_ = hint;
     pacer_.presented(screen, decision, t);
-    // Nothing but a resize changes the note that asks for room.
-    return tooSmall_ ? kNever : decision.lookAgainAt;
+    return decision.lookAgainAt;
   }
 
   // Terminals that take xterm's window operations grow to the rows needed
@@ -153,7 +152,7 @@ class TerminalDevice final : public console::Device {
   void askForRoom(const console::Screen& screen, int columns, int rows) {
     if (askedForRoom_) return;
     askedForRoom_ = true;
-    tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
+    tty_.write(resizeRequest(std::max(rows, console::kRows), std::max(columns, neededColumns(screen))));
   }
 
   void take(DecodedInput input) {
