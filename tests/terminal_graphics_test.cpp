@@ -223,10 +223,11 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   EXPECT_EQ(vt.lastSixel().height, 20);
   EXPECT_LT(secondBytes.size() * 10, firstBytes.size());
 
-  // Beside the text the terminal shows the whole present picture.
+  // Beside the text the terminal shows the whole present picture, but for
+  // the last row's pixel lines below its last whole sixel band.
   const render::Picture rendered = render::renderScreen(con.screen());
   const render::Picture& shown = vt.picture();
-  for (int y = 0; y < shown.height; ++y) {
+  for (int y = 0; y < shown.height - shown.height % 6; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       if (y / 20 == 2 && x / 10 >= 8 && x / 10 < 14) continue;  // "Hej", doubled
       ASSERT_EQ(shown.at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
@@ -235,6 +236,44 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   // The text is painted after the picture, in its cells.
   EXPECT_NE(secondBytes.find("\x1bP"), std::string::npos);
   EXPECT_LT(firstBytes.rfind("\x1bP"), firstBytes.find("H", firstBytes.rfind("\x1b\\")));
+}
+
+// The bands of every sixel image in `bytes` and the terminal row it starts on.
+std::vector<std::pair<int, int>> sixelBands(const std::string& bytes) {
+  std::vector<std::pair<int, int>> images;
+  for (std::size_t at = bytes.find("\x1bP"); at != std::string::npos; at = bytes.find("\x1bP", at + 1)) {
+    const std::size_t move = bytes.rfind("\x1b[", at);
+    const int row = std::stoi(bytes.substr(move + 2)) - 1;
+    const std::size_t end = bytes.find("\x1b\\", at);
+    images.emplace_back(row, 1 + static_cast<int>(std::count(bytes.begin() + at, bytes.begin() + end, '-')));
+  }
+  return images;
+}
+
+TEST_F(TerminalSixel, NoBandEverPassesTheTerminalsLastRow) {
+  // 13-pixel cells: 25 rows are 325 pixels, 54 bands and 1 line.
+  int colour = 0;
+  for (const int rows : {25, 24, 30}) {
+    if (rows == 24) con.box(0, 0, 319, 7, 0, true);  // a free first row: the screen fits in 24
+    terminal::PictureLayer layer(terminal::GraphicsMode::Sixel, {7, 13});
+    const terminal::TermFrame first =
+        terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
+    const std::string whole = layer.update(con.screen(), nullptr, first, terminal::ColourMode::TrueColour);
+    con.line(0, 199, 319, 199, ++colour);  // the last row only
+    const terminal::TermFrame second =
+        terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
+    const std::string last = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
+    for (const std::string& bytes : {whole, last}) {
+      const auto images = sixelBands(bytes);
+      ASSERT_EQ(images.size(), 1u) << rows;
+      const auto [row, bands] = images[0];
+      EXPECT_LE(row * 13 + bands * 6, rows * 13) << rows << " rows, image from row " << row;
+      // One that reaches the last row fills it but for less than a band.
+      if (row * 13 + bands * 6 > (rows - 1) * 13) {
+        EXPECT_GE(row * 13 + bands * 6, rows * 13 - 5) << rows;
+      }
+    }
+  }
 }
 
 // ---- The terminal's answers and the choice of mode ----

@@ -164,7 +164,7 @@ bool rowCarriesNothing(const console::Screen& screen, int row) {
 
 int neededRows(const console::Screen& screen) {
   return rowCarriesNothing(screen, console::kRows) || rowCarriesNothing(screen, 1) ? console::kRows - 1
-                                                                                    : console::kRows;
+                                                                                   : console::kRows;
 }
 
 bool fitsIn(const console::Screen& screen, int columns, int rows) {

@@ -9,7 +9,6 @@
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/typed_key.h"
-#include "frontends/terminal/own_caps_lock.h"
 
 namespace terminal {
 namespace {
@@ -51,7 +50,7 @@ constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{{1, kHome},
                                                              {19, kF1 + 7},
                                                              {20, kF1 + 8},
                                                              {21, kF1 + 9},
-                                                             {24, terminal::kCapsLockKeyCode}}};
+                                                             {24, kF12}}};
 
 bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':' || (c >= '<' && c <= '?'); }
 

@@ -9,8 +9,9 @@
 
 namespace terminal {
 
-// Writes `text` centred on the first row beneath `area`, when there is one.
-void writeBeneath(TermFrame& frame, const ScreenArea& area, const std::string& text);
+// Writes `text` centred on the first row beneath `area` when there is one,
+// else on the screen's last row shown when that carries nothing.
+void writeBeneath(TermFrame& frame, const console::Screen& screen, const ScreenArea& area, const std::string& text);
 
 // xterm's window operation that resizes the text area to `rows` x `columns`.
 std::string resizeRequest(int rows, int columns);

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/repeat_thinner.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/screenshot_place.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/key_decoder.h"
@@ -18,6 +22,7 @@
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/picture_layer.h"
 #include "frontends/terminal/tty.h"
+#include "render/renderer.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
 #include "frontends/common/sound_output.h"
 #endif
@@ -29,7 +34,8 @@ namespace {
 constexpr double kLookSeconds = 0.025;
 constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
 constexpr double kNever = std::numeric_limits<double>::infinity();
-constexpr double kAnswerSeconds = 0.5;  // how long a terminal may take to say what it can show
+constexpr double kAnswerSeconds = 0.5;     // how long a terminal may take to say what it can show
+constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
 
 // Where the console's lock flags come from.
 enum class LockSource {
@@ -54,10 +60,11 @@ class TerminalDevice final : public console::Device {
       setLocks(caps, num);
     } else {
       setLocks(ownCaps_.on(), numLockOn());
-      showOwnLockInTitle();
+      showTitle();
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
       tty_.write(kAskKeyboardProtocol);
     }
+    console.keyboard().setLockReadListener([this] { lockWanted(); });
     chooseGraphics();
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
@@ -68,6 +75,7 @@ class TerminalDevice final : public console::Device {
   }
 
   void detach() {
+    if (console_) console_->keyboard().setLockReadListener({});
 #ifdef KAVALUNA_TERMINAL_SOUND
     audio_.reset();
 #endif
@@ -88,7 +96,7 @@ class TerminalDevice final : public console::Device {
       answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
     pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
                              answers.cell.width > 0 ? answers.cell : kernelCellPixels());
-    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));
+    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()), now());
   }
 
   double lookSeconds() const override { return kLookSeconds; }
@@ -108,11 +116,17 @@ class TerminalDevice final : public console::Device {
       if (t >= until && !tooSmall_) return;
       if (!tooSmall_) wakeAt = std::min(wakeAt, until);
       if (decoder_.pending()) wakeAt = std::min(wakeAt, decoder_.deadline());
+      if (titleNoteUntil_ > t) wakeAt = std::min(wakeAt, titleNoteUntil_);
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
-      if (input) take(decoder_.feed(tty_.read(), t));
-      take(decoder_.flush(t));
+      if (input) take(decoder_.feed(tty_.read(), t), t);
+      take(decoder_.flush(t), t);
       pollLocks();
+      if (titleNoteUntil_ > 0 && t >= titleNoteUntil_) {
+        titleNoteUntil_ = 0;
+        titleNote_.clear();
+        showTitle();
+      }
     }
   }
 
@@ -126,7 +140,8 @@ class TerminalDevice final : public console::Device {
       havePrevious_ = false;
       pictures_.setCellPixels(kernelCellPixels());
     }
-    const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
+    const std::string hint =
+        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
     const console::Screen& screen = console_->screen();
     const common::FrameDecision decision = pacer_.decide(screen, t);
@@ -137,7 +152,7 @@ class TerminalDevice final : public console::Device {
     tooSmall_ = !fitsIn(screen, columns, rows);
     if (tooSmall_) askForRoom(screen, columns, rows);
     TermFrame frame = pictures_.compose(screen, columns, rows, decision.phase);
-    if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
+    if (!tooSmall_) writeBeneath(frame, screen, screenArea(screen, columns, rows), hint);
     tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
@@ -155,7 +170,7 @@ class TerminalDevice final : public console::Device {
     tty_.write(resizeRequest(std::max(rows, console::kRows), std::max(columns, neededColumns(screen))));
   }
 
-  void take(DecodedInput input) {
+  void take(DecodedInput input, double t) {
     if (!console_) return;
     if (input.interrupt) {
       interrupted_ = true;
@@ -166,30 +181,66 @@ class TerminalDevice final : public console::Device {
       decoder_.setKeyboardProtocol(true);
     }
     if (input.locksReported) {
-      if (lockSource_ == LockSource::Own) tty_.setTitle(programName());
       lockSource_ = LockSource::Keys;
+      showTitle();
       setLocks(input.capsLock, input.numLock);
     }
+    if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0) saveScreenshot();
     if (lockSource_ == LockSource::Own) {
       if (ownCaps_.apply(input.keys)) {
+        capsForProgram_ = false;
         setLocks(ownCaps_.on(), numLockOn());
-        showOwnLockInTitle();
+        showTitle();
       }
     } else {
-      // Where the real lock is known, F12 has nothing to switch.
-      std::erase(input.keys, console::extendedKey(kCapsLockKeyCode));
+      // Where the real lock is known, the lock's key has nothing to switch.
+      std::erase(input.keys, std::string(kCapsLockKey));
     }
-    for (const std::string& key : input.keys) console_->keyboard().press(key);
+    for (const std::string& key : input.keys) {
+      // A held key repeats at a PC's pace, whatever the terminal's own.
+      const bool extended = key.size() == 2 && key[0] == '\0';
+      if (!extended || repeats_.admit(key, t)) console_->keyboard().press(key);
+    }
   }
 
-  // The lock in the title too, where no row beneath the screen is to spare
-  // (a terminal of exactly 25 rows).
-  void showOwnLockInTitle() const { tty_.setTitle(programName() + " — " + capsLockHint(ownCaps_.on())); }
+  // A program reads the lock: one that waits for it (the capitals request)
+  // finds the own lock switched on, and the title and the row beneath say so.
+  void lockWanted() {
+    if (lockSource_ != LockSource::Own || ownCaps_.on() || !console_) return;
+    ownCaps_.setOn(true);
+    capsForProgram_ = true;
+    setLocks(true, numLockOn());
+    showTitle();
+  }
 
+  // F12: a PNG of the screen, as the renderer draws it, in the pictures
+  // folder; the title names it for a few seconds.
+  void saveScreenshot() {
+    const std::filesystem::path path = common::freeScreenshotPath(common::screenshotFolder(), programName());
+    try {
+      render::writePng(render::pictureForPng(console_->screen()), path.string());
+      titleNote_ = "Skärmbild / screenshot: " + path.string();
+    } catch (const console::ConsoleError& error) {
+      titleNote_ = std::string("Ingen skärmbild / no screenshot: ") + error.what();
+    }
+    titleNoteUntil_ = now() + kTitleNoteSeconds;
+    showTitle();
+  }
+
+  // The title: a note first (a screenshot's file), then the own lock where
+  // nothing tells the real one, state first so a title cut short still shows
+  // it, then the program's name.
+  void showTitle() const {
+    std::string title = titleNote_.empty() ? std::string() : titleNote_ + " — ";
+    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_) + " — ";
+    tty_.setTitle(title + programName());
+  }
+
+  // The name the program was started by, in capitals as the programs are named.
   static std::string programName() {
     std::string name;
     for (const char c : std::string_view(program_invocation_short_name))
-      if (c >= ' ' && c <= '~') name += c;
+      if (c >= ' ' && c <= '~') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     return name;
   }
 
@@ -223,6 +274,10 @@ class TerminalDevice final : public console::Device {
   bool askedForRoom_ = false;
   LockSource lockSource_ = LockSource::Own;
   OwnCapsLock ownCaps_;
+  bool capsForProgram_ = false;  // the own lock was switched on for a program
+  common::RepeatThinner repeats_;
+  std::string titleNote_;
+  double titleNoteUntil_ = 0.0;
   bool interrupted_ = false;
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
