@@ -180,12 +180,14 @@ std::string usageText(const std::string& programName) {
          "Keys of the window (they never reach the program):\n"
          "  F11, Alt+Enter      full screen on and off\n"
          "  Ctrl+M              sound off and on\n"
-         "  F12, PrintScreen    a screenshot PNG in the current directory\n"
+         "  F12, PrintScreen    a screenshot PNG in ~/Pictures/kavaluna (XDG_PICTURES_DIR)\n"
          "  closing the window  ends the run\n"
-         "Keys of the terminal:\n"
+         "Keys of the terminal (they never reach the program):\n"
          "  Ctrl+C              ends the run\n"
-         "  F12                 switches the terminal's own Caps Lock, where the terminal\n"
-         "                      cannot tell the real one (shown on the row beneath the screen)\n";
+         "  F12                 a screenshot PNG, as in the window\n"
+         "  Ctrl+L              switches the terminal's own Caps Lock, where the terminal\n"
+         "                      cannot tell the real one (it goes on by itself when a\n"
+         "                      program asks for capitals; the title shows it)\n";
 }
 
 }  // namespace app
