@@ -111,48 +111,75 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TerminalBlocks, ::testing::Values(GraphicsLook:
                            return std::string(shape.param == GraphicsLook::Quadrants ? "Quadrants" : "Sextants");
                          });
 
-// The terminal cells along the middle of a VOVEZU cell: the board row's band
-// and the four columns under its top edge.
-std::vector<terminal::TermCell> cellPattern(const terminal::TermFrame& frame, int cell) {
+// The terminal cells a VOVEZU cell covers, in a frame where each screen
+// pixel is `k` quarter cells across (k = 2: the terminal is twice 80 x 25).
+std::vector<terminal::TermCell> cellPattern(const terminal::TermFrame& frame, int cell, int k) {
   const int row = (cell - 1) % 4 + 1;
   const int column = (cell - 1) / 4 % 4 + 1;
   const int board = (cell - 1) / 16 + 1;
   const int x = 160 + 28 * (column - 1) - 16 * (row - 1);
   const int y = 10 + 40 * (board - 1) + 8 * (row - 1);
+  const int left = (frame.width - 80 * k) / 2;
+  const int top = (frame.height - 25 * k) / 2;
   std::vector<terminal::TermCell> out;
-  for (int c = x / 4; c < x / 4 + 4; ++c) out.push_back(frame.at((y + 3) / 8, c));
+  for (int r = (y + 1) * k / 8; r <= (y + 6) * k / 8; ++r)
+    for (int c = x * k / 4; c < (x + 16) * k / 4; ++c) out.push_back(frame.at(top + r, left + c));
   return out;
 }
 
-TEST(TerminalBlocksVovezu, EmptyNoughtAndCrossCellsLookDifferent) {
-  for (const GraphicsLook look : {GraphicsLook::Quadrants, GraphicsLook::Sextants}) {
-    vovezu_testing::GameOnBoard g(2);
-    g.game.gameScreen();
-    const int cross = vovezu::cellOf(1, 1, 1);
-    g.game.cells[cross] = vovezu::kCross;
-    g.game.drawMark(cross, vovezu::MarkKind::Cross);
-    ASSERT_TRUE(g.game.chooseComputerMove());
-    int nought = 0;
-    for (int cell = 1; cell <= 64; ++cell)
-      if (g.game.cells[cell] == vovezu::kNought) nought = cell;
-    ASSERT_NE(nought, 0);
-    const terminal::TermFrame frame = terminal::composeFrame(g.run.screen(), 80, 25, {}, look);
-    const auto crossPattern = cellPattern(frame, cross);
-    const auto noughtPattern = cellPattern(frame, nought);
-    EXPECT_NE(crossPattern, noughtPattern);
+TEST(TerminalBlocksVovezu, EmptyNoughtAndCrossCellsLookDifferentAtEverySize) {
+  vovezu_testing::GameOnBoard g(2);
+  g.game.gameScreen();
+  const int cross = vovezu::cellOf(1, 1, 1);
+  g.game.cells[cross] = vovezu::kCross;
+  g.game.drawMark(cross, vovezu::MarkKind::Cross);
+  ASSERT_TRUE(g.game.chooseComputerMove());
+  int nought = 0;
+  for (int cell = 1; cell <= 64; ++cell)
+    if (g.game.cells[cell] == vovezu::kNought) nought = cell;
+  ASSERT_NE(nought, 0);
+  struct Case {
+    GraphicsLook look;
+    int columns, rows, k;
+  };
+  // 200 x 60 holds the screen twice over, as 160 x 50 does.
+  for (const Case c : {Case{GraphicsLook::Quadrants, 80, 25, 1}, Case{GraphicsLook::Sextants, 80, 25, 1},
+                       Case{GraphicsLook::Quadrants, 160, 50, 2}, Case{GraphicsLook::Sextants, 160, 50, 2},
+                       Case{GraphicsLook::Quadrants, 200, 60, 2}}) {
+    const std::string what = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    const terminal::TermFrame frame = terminal::composeFrame(g.run.screen(), c.columns, c.rows, {}, c.look);
+    const auto crossPattern = cellPattern(frame, cross, c.k);
+    const auto noughtPattern = cellPattern(frame, nought, c.k);
+    EXPECT_NE(crossPattern, noughtPattern) << what;
     for (int cell = 1; cell <= 64; ++cell) {
       if (g.game.cells[cell] != vovezu::kEmpty) continue;
-      const auto pattern = cellPattern(frame, cell);
-      EXPECT_NE(pattern, crossPattern) << "empty cell " << cell << " looks like the cross";
-      EXPECT_NE(pattern, noughtPattern) << "empty cell " << cell << " looks like the nought";
+      const auto pattern = cellPattern(frame, cell, c.k);
+      EXPECT_NE(pattern, crossPattern) << what << ": empty cell " << cell << " looks like the cross";
+      EXPECT_NE(pattern, noughtPattern) << what << ": empty cell " << cell << " looks like the nought";
     }
     if (const char* dir = std::getenv("KAVALUNA_PICTURES_DIR")) {
-      replay::ReplayTerminal vt(80, 25, 8, 16);
+      replay::ReplayTerminal vt(c.columns, c.rows, 8, 16);
       vt.feed(terminal::paintFrame(nullptr, frame, terminal::ColourMode::TrueColour));
-      render::writePng(vt.picture(), std::string(dir) + (look == GraphicsLook::Quadrants ? "/test_quadrants.png"
-                                                                                         : "/test_sextants.png"));
+      render::writePng(vt.picture(), std::string(dir) + "/test_" +
+                                         (c.look == GraphicsLook::Quadrants ? "quadrants_" : "sextants_") + what +
+                                         ".png");
     }
   }
+}
+
+TEST(TerminalBlocksVovezu, TheTextOfABigTerminalStaysTextInItsCells) {
+  headless::HeadlessFrontEnd frontEnd;
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
+  con.setGraphicsMode();
+  con.locate(25, 1);
+  con.print("Din", false);
+  const terminal::TermFrame frame = terminal::composeFrame(con.screen(), 160, 50, {}, GraphicsLook::Quadrants);
+  // Each character four columns wide and two rows high: the glyph in the top left.
+  EXPECT_EQ(frame.at(48, 0).glyph, "D");
+  EXPECT_EQ(frame.at(48, 4).glyph, "i");
+  EXPECT_EQ(frame.at(48, 8).glyph, "n");
+  EXPECT_EQ(frame.at(49, 0).glyph, " ");
+  EXPECT_EQ(frame.at(48, 2).glyph, " ");
 }
 
 // ---- Sixel ----

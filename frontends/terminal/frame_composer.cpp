@@ -97,33 +97,44 @@ void composeText(const console::Screen& screen, TermFrame& frame, const ScreenAr
   }
 }
 
+// A character on the graphics screen, kept as text: the glyph (doubled where
+// the screen is wider than 40 terminal columns) in the top row of the
+// terminal cells the character covers, the rest blank in the background.
+TermCell graphicsTextCell(const console::Screen& screen, std::uint8_t code, int part, int subRow, int scale) {
+  TermCell out;
+  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, 3));
+  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
+  if (subRow > 0 || part > 1) return out;
+  out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
+  return out;
+}
+
 void composeGraphics(const console::Screen& screen, TermFrame& frame, const ScreenArea& area, int scale,
                      GraphicsLook look) {
   const int cellWidth = 8 / scale;
+  const int cellHeight = 8 / area.rowScale;
   const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
-  const int left = area.left;
+  const TermCell blank{look == GraphicsLook::PictureInBlanks ? "" : " ", 7,
+                       static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
   for (int row = area.firstRow + 1; row <= area.firstRow + area.rows; ++row) {
     for (int column = 1; column <= console::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
-      const int y = area.terminalRow(row - 1);
-      for (int part = 0; part < scale; ++part) {
-        const int x = left + (column - 1) * scale + part;
-        if (code != ' ' && code != 0) {  // text stays readable as text
-          TermCell out;
-          out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, 3));
-          out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
-          out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
-          frame.at(y, x) = out;
-        } else if (look == GraphicsLook::PictureUnderText) {
-          frame.at(y, x) = TermCell{" ", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
-        } else if (look == GraphicsLook::PictureInBlanks) {
-          frame.at(y, x) = TermCell{"", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
-        } else {
-          const int x0 = (column - 1) * 8 + part * cellWidth;
-          const int y0 = (row - 1) * 8;
-          // The cell and one cell on each side.
-          const ColourCounts around = countColours(screen, x0 - cellWidth, y0 - 8, 3 * cellWidth, 24);
-          frame.at(y, x) = blockCell(screen, x0, y0, cellWidth, 8, shape, around);
+      for (int subRow = 0; subRow < area.rowScale; ++subRow) {
+        const int y = area.terminalRow(row - 1) + subRow;
+        for (int part = 0; part < scale; ++part) {
+          TermCell& cell = frame.at(y, area.left + (column - 1) * scale + part);
+          if (code != ' ' && code != 0) {  // text stays readable as text
+            cell = graphicsTextCell(screen, code, part, subRow, scale);
+          } else if (look == GraphicsLook::PictureUnderText || look == GraphicsLook::PictureInBlanks) {
+            cell = blank;
+          } else {
+            const int x0 = (column - 1) * 8 + part * cellWidth;
+            const int y0 = (row - 1) * 8 + subRow * cellHeight;
+            // The cell and one cell on each side.
+            const ColourCounts around =
+                countColours(screen, x0 - cellWidth, y0 - cellHeight, 3 * cellWidth, 3 * cellHeight);
+            cell = blockCell(screen, x0, y0, cellWidth, cellHeight, shape, around);
+          }
         }
       }
     }
@@ -171,8 +182,20 @@ bool fitsIn(const console::Screen& screen, int columns, int rows) {
   return columns >= neededColumns(screen) && (rows >= console::kRows || rows >= neededRows(screen));
 }
 
-ScreenArea screenArea(const console::Screen& screen, int columns, int rows) {
-  const int textColumns = screen.mode == console::ScreenMode::Graphics ? console::kGraphicsColumns : screen.columns;
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows, GraphicsLook look) {
+  const bool graphics = screen.mode == console::ScreenMode::Graphics;
+  const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
+  if (graphics && (look == GraphicsLook::Quadrants || look == GraphicsLook::Sextants)) {
+    const int blockScale = std::min({columns / 80, rows / console::kRows, kMostBlockScale});
+    if (blockScale >= 2) {
+      return ScreenArea{(columns - 80 * blockScale) / 2,
+                        (rows - console::kRows * blockScale) / 2,
+                        80 * blockScale,
+                        console::kRows,
+                        0,
+                        blockScale};
+    }
+  }
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
   ScreenArea area{(columns - textColumns * scale) / 2, 0, textColumns * scale, console::kRows, 0};
   if (rows < console::kRows) {
@@ -204,7 +227,7 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
     if (top + 3 < frame.height) writeNote(frame, "nu / now " + now, top + 3);
     return frame;
   }
-  const ScreenArea area = screenArea(screen, columns, rows);
+  const ScreenArea area = screenArea(screen, columns, rows, look);
   const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = area.columns / textColumns;
   if (graphics) {

@@ -42,25 +42,36 @@ bool fitsIn(const console::Screen& screen, int columns, int rows);
 // Whether row `row` (1-based) of the screen carries nothing to see.
 bool rowCarriesNothing(const console::Screen& screen, int row);
 
+// How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
+// cell, or as a picture shown beneath the text, either under the cells'
+// colours (kitty) or in place of the blank cells, which are then left alone
+// (sixel, iTerm2: text written over such a picture replaces it).
+enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks };
+
 // Where the screen lies in a terminal of `columns` x `rows` (0-based cells):
-// the screen's rows [firstRow, firstRow + rows) (0-based) are shown.
+// the screen's rows [firstRow, firstRow + rows) (0-based) are shown, each
+// `rowScale` terminal rows high.
 struct ScreenArea {
   int left = 0;
   int top = 0;
   int columns = 0;
   int rows = 0;
   int firstRow = 0;
-  // The terminal row of the screen's row `row` (0-based).
-  int terminalRow(int row) const { return top + row - firstRow; }
+  int rowScale = 1;
+  // The (first) terminal row of the screen's row `row` (0-based).
+  int terminalRow(int row) const { return top + (row - firstRow) * rowScale; }
+  int height() const { return rows * rowScale; }
   bool showsRow(int row) const { return row >= firstRow && row < firstRow + rows; }
 };
-ScreenArea screenArea(const console::Screen& screen, int columns, int rows);
 
-// How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
-// cell, or as a picture shown beneath the text, either under the cells'
-// colours (kitty) or in place of the blank cells, which are then left alone
-// (sixel, iTerm2: text written over such a picture replaces it).
-enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks };
+// The graphics screen in blocks grows by whole numbers where the terminal
+// has room for it twice over (160 x 50 and up): each pixel then has a
+// sub-block of its own across. Beyond twice a terminal cell would hold less
+// than two pixels across.
+inline constexpr int kMostBlockScale = 2;
+
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows,
+                      GraphicsLook look = GraphicsLook::PictureInBlanks);
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead.

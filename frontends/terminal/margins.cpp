@@ -7,7 +7,7 @@
 namespace terminal {
 
 void writeBeneath(TermFrame& frame, const console::Screen& screen, const ScreenArea& area, const std::string& text) {
-  int row = area.top + area.rows;
+  int row = area.top + area.height();
   const int lastShown = area.firstRow + area.rows;  // 1-based
   if (row >= frame.height && rowCarriesNothing(screen, lastShown)) row = area.terminalRow(lastShown - 1);
   if (text.empty() || row >= frame.height) return;
