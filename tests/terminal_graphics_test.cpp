@@ -265,6 +265,22 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   EXPECT_LT(firstBytes.rfind("\x1bP"), firstBytes.find("H", firstBytes.rfind("\x1b\\")));
 }
 
+TEST_F(TerminalSixel, With16ColoursTheTextStaysInThePicturesOwnPixels) {
+  // The ANSI blue is not the picture's: text written over it would stand in a box.
+  terminal::PictureLayer layer(terminal::GraphicsMode::Sixel, {10, 20});
+  layer.setColours(terminal::ColourMode::Ansi16);
+  const terminal::TermFrame frame = layer.compose(con.screen(), 80, 25, {});
+  for (const terminal::TermCell& cell : frame.cells) ASSERT_EQ(cell.glyph, "");
+  const std::string bytes = layer.update(con.screen(), nullptr, frame, terminal::ColourMode::Ansi16);
+  replay::ReplayTerminal vt(80, 25, 10, 20);
+  vt.feed(bytes);
+  const render::Picture rendered = render::renderScreen(con.screen());
+  // "Hej" on row 3 from column 5: its pixels as the renderer draws them.
+  for (int y = 40; y < 60; ++y)
+    for (int x = 80; x < 140; ++x)
+      ASSERT_EQ(vt.picture().at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
+}
+
 // The bands of every sixel image in `bytes` and the terminal row it starts on.
 std::vector<std::pair<int, int>> sixelBands(const std::string& bytes) {
   std::vector<std::pair<int, int>> images;

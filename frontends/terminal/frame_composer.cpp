@@ -114,7 +114,7 @@ void composeGraphics(const console::Screen& screen, TermFrame& frame, const Scre
   const int cellWidth = 8 / scale;
   const int cellHeight = 8 / area.rowScale;
   const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
-  const TermCell blank{look == GraphicsLook::PictureInBlanks ? "" : " ", 7,
+  const TermCell blank{pictureReplacesCells(look) ? "" : " ", 7,
                        static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
   for (int row = area.firstRow + 1; row <= area.firstRow + area.rows; ++row) {
     for (int column = 1; column <= console::kGraphicsColumns; ++column) {
@@ -123,9 +123,9 @@ void composeGraphics(const console::Screen& screen, TermFrame& frame, const Scre
         const int y = area.terminalRow(row - 1) + subRow;
         for (int part = 0; part < scale; ++part) {
           TermCell& cell = frame.at(y, area.left + (column - 1) * scale + part);
-          if (code != ' ' && code != 0) {  // text stays readable as text
+          if (code != ' ' && code != 0 && look != GraphicsLook::PictureWithText) {  // text stays readable as text
             cell = graphicsTextCell(screen, code, part, subRow, scale);
-          } else if (look == GraphicsLook::PictureUnderText || look == GraphicsLook::PictureInBlanks) {
+          } else if (look == GraphicsLook::PictureUnderText || pictureReplacesCells(look)) {
             cell = blank;
           } else {
             const int x0 = (column - 1) * 8 + part * cellWidth;

@@ -45,8 +45,17 @@ bool rowCarriesNothing(const console::Screen& screen, int row);
 // How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
 // cell, or as a picture shown beneath the text, either under the cells'
 // colours (kitty) or in place of the blank cells, which are then left alone
-// (sixel, iTerm2: text written over such a picture replaces it).
-enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks };
+// (sixel, iTerm2: text written over such a picture replaces it), or with the
+// text left in the picture's own pixels and no cell written (sixel, iTerm2
+// with only the 16 ANSI colours, whose blue is not the picture's: text
+// written over it would stand in a box of another colour).
+enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks, PictureWithText };
+
+// Whether the look leaves the graphics screen's cells to a picture that
+// replaces them.
+inline bool pictureReplacesCells(GraphicsLook look) {
+  return look == GraphicsLook::PictureInBlanks || look == GraphicsLook::PictureWithText;
+}
 
 // Where the screen lies in a terminal of `columns` x `rows` (0-based cells):
 // the screen's rows [firstRow, firstRow + rows) (0-based) are shown, each

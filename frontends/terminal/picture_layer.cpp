@@ -38,7 +38,8 @@ GraphicsLook PictureLayer::look(const console::Screen& screen, int columns, int 
   const bool picture =
       pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
   if (!picture) return mode_ == GraphicsMode::Sextants ? GraphicsLook::Sextants : GraphicsLook::Quadrants;
-  return mode_ == GraphicsMode::Kitty ? GraphicsLook::PictureUnderText : GraphicsLook::PictureInBlanks;
+  if (mode_ == GraphicsMode::Kitty) return GraphicsLook::PictureUnderText;
+  return colours_ == ColourMode::TrueColour ? GraphicsLook::PictureInBlanks : GraphicsLook::PictureWithText;
 }
 
 TermFrame PictureLayer::compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
@@ -74,7 +75,7 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
   if (mode_ == GraphicsMode::Kitty) return kittyUpdate(screen, previous, frame, colours);
   const bool whole = previous == nullptr || previous->width != frame.width || previous->height != frame.height;
   const GraphicsLook look = this->look(screen, frame.width, frame.height);
-  if (look != GraphicsLook::PictureInBlanks) {
+  if (!pictureReplacesCells(look)) {
     shown_ = false;  // the text painted over it has taken the picture away
     return paintFrame(whole ? nullptr : previous, frame, colours);
   }

@@ -19,6 +19,9 @@ class PictureLayer {
   PictureLayer(GraphicsMode mode, CellPixels cell) : mode_(mode), cell_(cell) {}
 
   GraphicsMode mode() const { return mode_; }
+  // The terminal's colours: with only the 16 ANSI colours a sixel or iTerm2
+  // picture keeps its text among its own pixels.
+  void setColours(ColourMode colours) { colours_ = colours; }
   // The terminal's cell size after a change of font or size; 0 x 0 keeps the last.
   void setCellPixels(CellPixels cell);
 
@@ -46,6 +49,7 @@ class PictureLayer {
 
   GraphicsMode mode_;
   CellPixels cell_;
+  ColourMode colours_ = ColourMode::TrueColour;
   TermFrame composed_;
   std::uint64_t composedVersion_ = ~std::uint64_t{0};
   int composedColumns_ = -1;

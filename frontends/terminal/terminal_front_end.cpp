@@ -96,6 +96,7 @@ class TerminalDevice final : public console::Device {
       answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
     pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
                              answers.cell.width > 0 ? answers.cell : kernelCellPixels());
+    pictures_.setColours(colourMode_);
     if (!otherInput.empty()) take(decoder_.feed(otherInput, now()), now());
   }
 
