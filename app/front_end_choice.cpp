@@ -32,7 +32,9 @@ std::unique_ptr<console::FrontEnd> makeWindow() {
 #endif
 }
 
-std::unique_ptr<console::FrontEnd> makeTerminal() { return terminal::makeTerminalFrontEnd(); }
+std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& startNote = {}) {
+  return terminal::makeTerminalFrontEnd(startNote);
+}
 
 }  // namespace
 
@@ -51,7 +53,11 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, [[may
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
       if (!terminalAvailable()) throw;
-      if (note) note(std::string(error.what()) + "; playing in the terminal instead");
+      // Said on stderr, where it stays once the terminal is given back, and
+      // in the terminal before the game, where a person looks.
+      const std::string why = std::string(error.what()) + "; playing in the terminal instead";
+      if (note) note(why);
+      return makeTerminal(why);
     }
   }
 #endif

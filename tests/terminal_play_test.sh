@@ -156,6 +156,10 @@ handed_back "small"
 # one line saying why. (Only where the build has a window.)
 if DISPLAY=:1999 "$bin/TOWERS" --frontend=window </dev/null 2>&1 | grep -q "does not answer"; then
   start -e DISPLAY=:1999 -e WAYLAND_DISPLAY= TOWERS
+  # Why, in the terminal before the game (and in its title), where a person looks.
+  wait_for "the display :1999 does not answer" 3 || fail "stale display: the reason is not shown first: $(screen)"
+  screen | grep -qF "playing in the terminal instead" || fail "stale display: the note is cut: $(screen)"
+  title | grep -qF "does not answer" || fail "stale display: the title does not say why: $(title)"
   wait_for "Antal brickor" || fail "stale display: the terminal was not used: $(screen)"
   tm send-keys C-c
   handed_back "stale display"

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/errors.h"
@@ -36,6 +38,7 @@ constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kAnswerSeconds = 0.5;     // how long a terminal may take to say what it can show
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
+constexpr double kStartNoteSeconds = 2.0;  // how long a note before the program stays (a key cuts it short)
 
 // Where the console's lock flags come from.
 enum class LockSource {
@@ -86,6 +89,33 @@ class TerminalDevice final : public console::Device {
   }
 
   const std::string& lastScreen() const { return lastScreen_; }
+
+  // Shows `note` alone, a part a line (it is cut at "; "), and in the title,
+  // until a key or for two seconds; the run's clock starts after it.
+  void showStartNote(const std::string& note) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start <= note.size();) {
+      const std::size_t end = std::min(note.find("; ", start), note.size());
+      lines.push_back(note.substr(start, end - start));
+      start = end + 2;
+    }
+    int columns = 80;
+    int rows = 24;
+    tty_.size(columns, rows);
+    std::string out = "\x1b[0m\x1b[2J";
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int width = static_cast<int>(std::count_if(lines[i].begin(), lines[i].end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // one a character
+      }));
+      out += "\x1b[" + std::to_string(top + static_cast<int>(i) + 1) + ";" +
+             std::to_string(std::max(0, (columns - width) / 2) + 1) + "H" + printable(lines[i]);
+    }
+    tty_.write(out);
+    tty_.setTitle(printable(lines.front()) + " — " + programName());
+    tty_.waitForInput(kStartNoteSeconds);
+    clock_.restart();
+  }
 
   void chooseGraphics() {
     std::optional<GraphicsMode> mode = graphicsModeFromEnvironment();
@@ -238,6 +268,14 @@ class TerminalDevice final : public console::Device {
     tty_.setTitle(title + programName());
   }
 
+  // Text with every control character left out.
+  static std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) >= ' ' && c != 0x7F) out += c;
+    return out;
+  }
+
   // The name the program was started by, in capitals as the programs are named.
   static std::string programName() {
     std::string name;
@@ -290,7 +328,9 @@ class TerminalDevice final : public console::Device {
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  TerminalFrontEnd() : device_(std::make_unique<TerminalDevice>()) {}
+  explicit TerminalFrontEnd(const std::string& startNote) : device_(std::make_unique<TerminalDevice>()) {
+    if (!startNote.empty()) device_->showStartNote(startNote);
+  }
   // The last screen goes into the terminal's scrollback once the terminal
   // is given back, so that a farewell stays readable.
   ~TerminalFrontEnd() override {
@@ -311,6 +351,8 @@ class TerminalFrontEnd final : public console::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd() { return std::make_unique<TerminalFrontEnd>(); }
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& startNote) {
+  return std::make_unique<TerminalFrontEnd>(startNote);
+}
 
 }  // namespace terminal

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/front_end.h"
 
 namespace terminal {
 
 // Throws console::ConsoleError when there is no terminal to run in.
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd();
+// `startNote` (why the terminal plays, say a display that did not answer)
+// shows for two seconds before the program starts, and in the title.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& startNote = {});
 
 }  // namespace terminal
