@@ -27,6 +27,15 @@
 namespace app {
 namespace {
 
+// A number as a person writes it: 2, 0.5, 12.3.
+std::string speedText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string out = text;
+  if (out.size() > 2 && out.ends_with(".0")) out.resize(out.size() - 2);
+  return out;
+}
+
 double localTimeOfDay() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
@@ -125,11 +134,13 @@ int runSystem(const char* programName, int argc, char** argv) {
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*session),
                                                              options.replaySpeed, realTime);
+    frontEnd->setRunNote("uppspelning ×" + speedText(options.replaySpeed));
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
 
   int exitCode = 0;
   std::string failure;
+  std::string stopNote;
   {
     console::Console console(device, std::move(consoleOptions));
     if (!options.soundLogPath.empty()) console.speaker().enableLog();
@@ -144,6 +155,9 @@ int runSystem(const char* programName, int argc, char** argv) {
     } catch (const console::RunEnd& end) {
       exitCode = end.exitCode;
       ending = console::SessionEnding::Stopped;
+      // A key that stops a replay ends the run quietly otherwise.
+      if (!options.replayPath.empty() && exitCode == 0)
+        stopNote = "replay stopped at " + speedText(device.now()) + " s";
     } catch (const console::ConsoleError& error) {
       failure = error.what();
       exitCode = 1;
@@ -173,6 +187,7 @@ int runSystem(const char* programName, int argc, char** argv) {
   sessionDevice.reset();
   frontEnd.reset();  // gives the window or terminal back before anything is said
   if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
+  if (!stopNote.empty() && failure.empty()) std::cerr << programName << ": " << stopNote << "\n";
   return exitCode;
 }
 

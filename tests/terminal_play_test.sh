@@ -152,6 +152,18 @@ grep -qaF $'\e[8;25;78t' "$work/output" && fail "small: asked again at 78 column
 tm send-keys C-c
 handed_back "small"
 
+# A replay says so in the title with its speed, and a key that stops it
+# says when.
+"$bin/KAVALUNA" --frontend=headless --keys='{wait 20}9' --record="$work/menu.session" >/dev/null ||
+  fail "replay: the recording failed"
+start KAVALUNA --frontend=terminal --replay="$work/menu.session" --replay-speed=2
+wait_for "Ditt val" || fail "replay: nothing replayed: $(screen)"
+title | grep -qF "KAVALUNA (uppspelning ×2)" || fail "replay: the title does not say so: $(title)"
+tm send-keys x
+wait_exit || fail "replay: a key did not stop it"
+grep -q "EXITED 0" "$work/exit" || fail "replay: stopped with $(cat "$work/exit")"
+wait_for "KAVALUNA: replay stopped at" 2 || fail "replay: the stop is not said: $(screen)"
+
 # A DISPLAY that does not answer, no front end chosen: the terminal, with
 # one line saying why. (Only where the build has a window.)
 if DISPLAY=:1999 "$bin/TOWERS" --frontend=window </dev/null 2>&1 | grep -q "does not answer"; then

@@ -89,6 +89,7 @@ class TerminalDevice final : public console::Device {
   }
 
   const std::string& lastScreen() const { return lastScreen_; }
+  void setRunNote(const std::string& note) { runNote_ = note; }
 
   // Shows `note` alone, a part a line (it is cut at "; "), and in the title,
   // until a key or for two seconds; the run's clock starts after it.
@@ -265,7 +266,9 @@ class TerminalDevice final : public console::Device {
   void showTitle() const {
     std::string title = titleNote_.empty() ? std::string() : titleNote_ + " — ";
     if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_) + " — ";
-    tty_.setTitle(title + programName());
+    title += programName();
+    if (!runNote_.empty()) title += " (" + runNote_ + ")";
+    tty_.setTitle(title);
   }
 
   // Text with every control character left out.
@@ -318,6 +321,7 @@ class TerminalDevice final : public console::Device {
   common::RepeatThinner repeats_;
   std::string titleNote_;
   double titleNoteUntil_ = 0.0;
+  std::string runNote_;  // a replay and its speed
   bool interrupted_ = false;
   std::string lastScreen_;
 #ifdef KAVALUNA_TERMINAL_SOUND
@@ -343,6 +347,7 @@ class TerminalFrontEnd final : public console::FrontEnd {
   }
   console::Device& device() override { return *device_; }
   void attach(console::Console& console) override { device_->attach(console); }
+  void setRunNote(const std::string& note) override { device_->setRunNote(note); }
   void detach() override { device_->detach(); }
 
  private:

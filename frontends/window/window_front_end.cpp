@@ -56,6 +56,10 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   ~WindowFrontEnd() override;
   console::Device& device() override { return *this; }
   void attach(console::Console& console) override;
+  void setRunNote(const std::string& note) override {
+    runNote_ = note;
+    updateTitle();
+  }
   void programsEnded() override;
   void detach() override;
   double now() override { return clock_.now(); }
@@ -91,6 +95,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::string name_ = program_invocation_short_name;
   std::string titledProgram_;  // the program the title names
   std::string titleNote_;      // a screenshot's file, for a few seconds
+  std::string runNote_;        // a replay and its speed
   double titleNoteUntil_ = 0.0;
   WindowSettings settings_;  // kept for the next run
   bool startMuted_ = false;
@@ -388,6 +393,7 @@ void WindowFrontEnd::updateTitle() {
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program == kPackageName ? program : program + " — " + kPackageName;
   std::vector<std::string> notes;
+  if (!runNote_.empty()) notes.push_back(runNote_);
   if (!titleNote_.empty()) notes.push_back(titleNote_);
   if (audio_ && audio_->muted()) notes.emplace_back("ljud av");
   if (ended_) notes.emplace_back("slut, tryck på en tangent för att stänga");
