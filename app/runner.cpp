@@ -74,6 +74,61 @@ int firstUntypedLine(const console::Console& console) {
   return 0;
 }
 
+// How a run on the console ended, said once the front end is gone.
+struct RunOutcome {
+  int exitCode = 0;
+  std::string failure;
+  std::string stopNote;  // a replay a key stopped
+};
+
+// The console on `device`, shown by `frontEnd`, running `program` to its end.
+RunOutcome playOn(console::Device& device, console::ConsoleOptions consoleOptions, console::FrontEnd& frontEnd,
+                  console::SessionDevice* sessionDevice, const console::SessionStart& recordedStart,
+                  const RunOptions& options, const std::string& program, const char* programName) {
+  RunOutcome outcome;
+  console::Console console(device, std::move(consoleOptions));
+  if (!options.soundLogPath.empty()) console.speaker().enableLog();
+  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
+  bool programsEnded = false;
+  try {
+    frontEnd.attach(console);
+    if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
+    frame::ProgramHost host(console, programs::systemPrograms());
+    host.run(program);
+    programsEnded = true;
+  } catch (const console::RunEnd& end) {
+    outcome.exitCode = end.exitCode;
+    ending = console::SessionEnding::Stopped;
+    if (sessionDevice && sessionDevice->stoppedByKey())
+      outcome.stopNote = "replay stopped at " + speedText(sessionDevice->now()) + " s";
+  } catch (const console::ConsoleError& error) {
+    outcome.failure = error.what();
+    outcome.exitCode = 1;
+    ending = console::SessionEnding::ConsoleError;
+  } catch (const console::ProgramChain& chain) {
+    outcome.failure = "the program " + chain.name + " cannot be started here";
+    outcome.exitCode = 1;
+    ending = console::SessionEnding::ConsoleError;
+  }
+  if (sessionDevice) {
+    const std::string mismatch = sessionDevice->finish(ending, firstUntypedLine(console));
+    if (!mismatch.empty()) {
+      if (!outcome.failure.empty()) std::cerr << programName << ": " << outcome.failure << "\n";
+      outcome.failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
+      outcome.exitCode = console::kReplayMismatchExitCode;
+    }
+  }
+  try {
+    writeOutputs(options, console);
+  } catch (const console::ConsoleError& error) {
+    if (outcome.failure.empty()) outcome.failure = error.what();
+    outcome.exitCode = 1;
+  }
+  if (programsEnded && outcome.failure.empty()) frontEnd.programsEnded();
+  frontEnd.detach();
+  return outcome;
+}
+
 }  // namespace
 
 int runSystem(const char* programName, int argc, char** argv) {
@@ -138,57 +193,14 @@ int runSystem(const char* programName, int argc, char** argv) {
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
 
-  int exitCode = 0;
-  std::string failure;
-  std::string stopNote;
-  {
-    console::Console console(device, std::move(consoleOptions));
-    if (!options.soundLogPath.empty()) console.speaker().enableLog();
-    console::SessionEnding ending = console::SessionEnding::ProgramEnded;
-    bool programsEnded = false;
-    try {
-      frontEnd->attach(console);
-      if (sessionDevice) sessionDevice->begin(console.keyboard(), recordedStart);
-      frame::ProgramHost host(console, programs::systemPrograms());
-      host.run(program);
-      programsEnded = true;
-    } catch (const console::RunEnd& end) {
-      exitCode = end.exitCode;
-      ending = console::SessionEnding::Stopped;
-      // A key that stops a replay ends the run quietly otherwise.
-      if (!options.replayPath.empty() && exitCode == 0)
-        stopNote = "replay stopped at " + speedText(device.now()) + " s";
-    } catch (const console::ConsoleError& error) {
-      failure = error.what();
-      exitCode = 1;
-      ending = console::SessionEnding::ConsoleError;
-    } catch (const console::ProgramChain& chain) {
-      failure = "the program " + chain.name + " cannot be started here";
-      exitCode = 1;
-      ending = console::SessionEnding::ConsoleError;
-    }
-    if (sessionDevice) {
-      const std::string mismatch = sessionDevice->finish(ending, firstUntypedLine(console));
-      if (!mismatch.empty()) {
-        if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
-        failure = "the replay no longer matches its recording: " + options.replayPath + " " + mismatch;
-        exitCode = console::kReplayMismatchExitCode;
-      }
-    }
-    try {
-      writeOutputs(options, console);
-    } catch (const console::ConsoleError& error) {
-      if (failure.empty()) failure = error.what();
-      exitCode = 1;
-    }
-    if (programsEnded && failure.empty()) frontEnd->programsEnded();
-    frontEnd->detach();
-  }
+  const RunOutcome outcome = playOn(device, std::move(consoleOptions), *frontEnd, sessionDevice.get(), recordedStart,
+                                    options, program, programName);
   sessionDevice.reset();
   frontEnd.reset();  // gives the window or terminal back before anything is said
-  if (!failure.empty()) std::cerr << programName << ": " << failure << "\n";
-  if (!stopNote.empty() && failure.empty()) std::cerr << programName << ": " << stopNote << "\n";
-  return exitCode;
+  if (!outcome.failure.empty()) std::cerr << programName << ": " << outcome.failure << "\n";
+  if (!outcome.stopNote.empty() && outcome.failure.empty())
+    std::cerr << programName << ": " << outcome.stopNote << "\n";
+  return outcome.exitCode;
 }
 
 }  // namespace app

@@ -237,7 +237,7 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   const terminal::TermFrame first = frameNow();
   const std::string firstBytes = layer.update(con.screen(), nullptr, first, terminal::ColourMode::TrueColour);
   vt.feed(firstBytes);
-  EXPECT_EQ(vt.sixelImages(), 1);
+  EXPECT_EQ(vt.sixelImages(), 2);  // the last row apart, short of the corner cell
 
   EXPECT_EQ(layer.update(con.screen(), &first, first, terminal::ColourMode::TrueColour).find("\x1bP"),
             std::string::npos);  // nothing changed, nothing sent
@@ -246,17 +246,18 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   const terminal::TermFrame second = frameNow();
   const std::string secondBytes = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
   vt.feed(secondBytes);
-  EXPECT_EQ(vt.sixelImages(), 2);
+  EXPECT_EQ(vt.sixelImages(), 3);
   EXPECT_EQ(vt.lastSixel().height, 20);
   EXPECT_LT(secondBytes.size() * 10, firstBytes.size());
 
   // Beside the text the terminal shows the whole present picture, but for
-  // the last row's pixel lines below its last whole sixel band.
+  // the last row below the band that starts at its top.
   const render::Picture rendered = render::renderScreen(con.screen());
   const render::Picture& shown = vt.picture();
-  for (int y = 0; y < shown.height - shown.height % 6; ++y) {
+  for (int y = 0; y < 24 * 20 + 6; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       if (y / 20 == 2 && x / 10 >= 8 && x / 10 < 14) continue;  // "Hej", doubled
+      if (y / 20 == 24 && x / 10 == 79) continue;               // the corner, in blocks
       ASSERT_EQ(shown.at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
     }
   }
@@ -270,7 +271,8 @@ TEST_F(TerminalSixel, With16ColoursTheTextStaysInThePicturesOwnPixels) {
   terminal::PictureLayer layer(terminal::GraphicsMode::Sixel, {10, 20});
   layer.setColours(terminal::ColourMode::Ansi16);
   const terminal::TermFrame frame = layer.compose(con.screen(), 80, 25, {});
-  for (const terminal::TermCell& cell : frame.cells) ASSERT_EQ(cell.glyph, "");
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < (row == 24 ? 79 : 80); ++column) ASSERT_EQ(frame.at(row, column).glyph, "");
   const std::string bytes = layer.update(con.screen(), nullptr, frame, terminal::ColourMode::Ansi16);
   replay::ReplayTerminal vt(80, 25, 10, 20);
   vt.feed(bytes);
@@ -281,20 +283,30 @@ TEST_F(TerminalSixel, With16ColoursTheTextStaysInThePicturesOwnPixels) {
       ASSERT_EQ(vt.picture().at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
 }
 
-// The bands of every sixel image in `bytes` and the terminal row it starts on.
-std::vector<std::pair<int, int>> sixelBands(const std::string& bytes) {
-  std::vector<std::pair<int, int>> images;
+struct SentSixel {
+  int row;    // the terminal row it starts on
+  int bands;  // of six pixel lines
+  int width;  // pixels
+  int height;
+};
+
+std::vector<SentSixel> sixelsIn(const std::string& bytes) {
+  std::vector<SentSixel> images;
   for (std::size_t at = bytes.find("\x1bP"); at != std::string::npos; at = bytes.find("\x1bP", at + 1)) {
     const std::size_t move = bytes.rfind("\x1b[", at);
-    const int row = std::stoi(bytes.substr(move + 2)) - 1;
     const std::size_t end = bytes.find("\x1b\\", at);
-    images.emplace_back(row, 1 + static_cast<int>(std::count(bytes.begin() + at, bytes.begin() + end, '-')));
+    const std::size_t raster = bytes.find("\"1;1;", at);
+    images.push_back({std::stoi(bytes.substr(move + 2)) - 1,
+                      1 + static_cast<int>(std::count(bytes.begin() + at, bytes.begin() + end, '-')),
+                      std::stoi(bytes.substr(raster + 5)), std::stoi(bytes.substr(bytes.find(';', raster + 5) + 1))});
   }
   return images;
 }
 
-TEST_F(TerminalSixel, NoBandEverPassesTheTerminalsLastRow) {
-  // 13-pixel cells: 25 rows are 325 pixels, 54 bands and 1 line.
+TEST_F(TerminalSixel, NothingSentEverScrollsTheTerminal) {
+  // 7x13 cells: 25 rows are 325 pixels. xterm scrolls when a picture's last
+  // band starts below the last row's top, and when one on the last row ends
+  // at the right edge (the cursor moves on past it).
   int colour = 0;
   for (const int rows : {25, 24, 30}) {
     if (rows == 24) con.box(0, 0, 319, 7, 0, true);  // a free first row: the screen fits in 24
@@ -307,14 +319,16 @@ TEST_F(TerminalSixel, NoBandEverPassesTheTerminalsLastRow) {
         terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
     const std::string last = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
     for (const std::string& bytes : {whole, last}) {
-      const auto images = sixelBands(bytes);
-      ASSERT_EQ(images.size(), 1u) << rows;
-      const auto [row, bands] = images[0];
-      EXPECT_LE(row * 13 + bands * 6, rows * 13) << rows << " rows, image from row " << row;
-      // One that reaches the last row fills it but for less than a band.
-      if (row * 13 + bands * 6 > (rows - 1) * 13) {
-        EXPECT_GE(row * 13 + bands * 6, rows * 13 - 5) << rows;
+      int reachedLastRow = 0;
+      for (const SentSixel& image : sixelsIn(bytes)) {
+        const int lastBandTop = image.row * 13 + (image.bands - 1) * 6;
+        EXPECT_LE(lastBandTop, (rows - 1) * 13) << rows << " rows, image from row " << image.row;
+        if (image.row * 13 + image.height <= (rows - 1) * 13) continue;  // its pixels end above the last row
+        ++reachedLastRow;
+        EXPECT_LT(image.width, 80 * 7) << rows << " rows: at the right edge on the last row";
       }
+      // The screen reaches the terminal's last row at 24 and 25 rows.
+      EXPECT_EQ(reachedLastRow, rows <= 25 ? 1 : 0) << rows;
     }
   }
 }

@@ -26,6 +26,22 @@ bool pictureMode(GraphicsMode mode) {
 
 bool tooSmall(const console::Screen& screen, int columns, int rows) { return !fitsIn(screen, columns, rows); }
 
+// Rows [row, end) as sixels, so that the terminal never scrolls: a picture
+// reaching the last row ends within it, and one that would also end at the
+// right edge there (xterm then moves the cursor on, scrolling) leaves the
+// corner cell out, which the frame draws in blocks.
+std::string sixelRows(const console::Screen& screen, const ScreenArea& area, int row, int end, const TermFrame& frame,
+                      CellPixels cell) {
+  const bool lastRow = area.terminalRow(end - 1) == frame.height - 1;
+  if (!lastRow || area.left + area.columns < frame.width)
+    return moveTo(area.terminalRow(row), area.left) + sixelImage(screen, row, end, area.columns, cell, lastRow);
+  std::string out;
+  if (end - 1 > row)
+    out += moveTo(area.terminalRow(row), area.left) + sixelImage(screen, row, end - 1, area.columns, cell);
+  return out + moveTo(area.terminalRow(end - 1), area.left) +
+         sixelImage(screen, end - 1, end, area.columns, cell, true, area.columns - 1);
+}
+
 }  // namespace
 
 void PictureLayer::setCellPixels(CellPixels cell) {
@@ -96,6 +112,7 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
   }
   if (all) {
     for (TermCell& cell : stale.cells) cell.glyph = kStale;
+    reachedFrom_.fill(0);
   }
   std::vector<bool> rowsToSend(console::kRows, false);
   for (int row = area.firstRow; row < area.firstRow + area.rows; ++row) {
@@ -114,11 +131,13 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
     }
     int end = row;
     while (end < area.firstRow + area.rows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
-    out += moveTo(area.terminalRow(row), area.left);
-    // A picture reaching the terminal's last row ends within it, so the terminal never scrolls.
-    const bool lastRow = area.terminalRow(end - 1) == frame.height - 1;
-    out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell, lastRow)
-                                        : itermImage(screen, row, end, area.columns);
+    // A picture drawn where an earlier one began takes that one's place
+    // whole (xterm): it reaches as far down as the earlier one did.
+    if (!all) end = std::max(end, std::min(reachedFrom_[static_cast<std::size_t>(row)], area.firstRow + area.rows));
+    reachedFrom_[static_cast<std::size_t>(row)] = end;
+    out += mode_ == GraphicsMode::Sixel
+               ? sixelRows(screen, area, row, end, frame, cell)
+               : moveTo(area.terminalRow(row), area.left) + itermImage(screen, row, end, area.columns);
     for (int r = row; r < end; ++r)
       for (int column = 0; column < area.columns; ++column)
         stale.at(area.terminalRow(r), area.left + column).glyph = kStale;

@@ -5,6 +5,7 @@
 // changed, each followed by the text that stands in those rows.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "console/screen.h"
@@ -59,6 +60,8 @@ class PictureLayer {
   bool shown_ = false;                              // a picture of the graphics screen is on the terminal
   bool modesSet_ = false;                           // sixel: the cursor stays beside a picture drawn
   decltype(console::Screen::pixels) shownPixels_{};
+  // For each text row a picture began at, the row it reached (sixel, iTerm2).
+  std::array<int, console::kRows> reachedFrom_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;
 };

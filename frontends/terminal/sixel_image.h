@@ -16,11 +16,14 @@ struct CellPixels {
 };
 
 // Text rows [firstRow, endRow) of the graphics screen (0-based) as one sixel
-// image `columns` cells of `cell` wide, drawn from the cursor. `withinRows`:
-// the image is cut to whole sixel bands that end inside its last row (a band
-// reaching past the terminal's last row would scroll it); otherwise its last
-// band may reach into the row beneath, with nothing drawn there.
+// image `columns` cells of `cell` wide, drawn from the cursor. `atLastRow`:
+// the image ends on the terminal's last row, where a terminal scrolls as soon
+// as the image's last sixel band starts below that row's top (xterm does,
+// and draws nothing lower); the image then ends with the band that starts
+// there, the rest of that row left as it is.
+// `drawnColumns` (when above 0) draws only that many of the columns, the
+// picture laid out as for all of them.
 std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell,
-                       bool withinRows = false);
+                       bool atLastRow = false, int drawnColumns = 0);
 
 }  // namespace terminal

@@ -184,8 +184,11 @@ class TerminalDevice final : public console::Device {
     tooSmall_ = !fitsIn(screen, columns, rows);
     if (tooSmall_) askForRoom(screen, columns, rows);
     TermFrame frame = pictures_.compose(screen, columns, rows, decision.phase);
-    if (!tooSmall_)
-      writeBeneath(frame, screen, screenArea(screen, columns, rows, pictures_.look(screen, columns, rows)), hint);
+    if (!tooSmall_) {
+      const GraphicsLook look = pictures_.look(screen, columns, rows);
+      const bool blocks = look == GraphicsLook::Quadrants || look == GraphicsLook::Sextants;
+      writeBeneath(frame, screen, screenArea(screen, columns, rows, look), hint, blocks);
+    }
     tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
