@@ -155,6 +155,10 @@ if grep -q 'no window front end' <<<"$err"; then echo "SKIP: this build has no w
 # ---- TOWERS on the 80-column text screen: 2 discs, then its final question.
 if start_in_window TOWERS; then
   wait_for 10 title_is "TOWERS — KAVALUNA" || fail "TOWERS: the window's title is '$(title)'"
+  # WM_NAME as ICCCM asks (STRING, Latin-1), so tools that read it find the window.
+  xprop -id "$window_id" WM_NAME | grep -qF 'WM_NAME(STRING) = "TOWERS - KAVALUNA"' ||
+    fail "TOWERS: WM_NAME is $(xprop -id "$window_id" WM_NAME)"
+  xdotool search --name 'KAVALUNA' | grep -qx "$window_id" || fail "TOWERS: xdotool search --name does not find it"
   xdotool key 2 Return
   expected_picture TOWERS '2{Enter}' 2160x1600 000000 "$work/expected_towers.png"
   screenshot_matches TOWERS "$work/expected_towers.png"

@@ -20,6 +20,7 @@
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/window/event_wait.h"
+#include "frontends/window/icccm_name.h"
 #include "frontends/window/picture_scaler.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_geometry.h"
@@ -531,6 +532,14 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
   EXPECT_EQ(textShot.at(90, 66), console::kPcColours[3]);  // and above it
   EXPECT_EQ(textShot.at(2250, 1700), console::kPcColours[3]);
   EXPECT_EQ(textShot.at(2249, 1666), console::kPcColours[0]);  // the picture's bottom right, black
+}
+
+TEST(WindowName, Latin1ForIcccm) {
+  EXPECT_EQ(window::latin1Name("ZUDOR — KAVALUNA (ljud av, uppspelning ×2)"),
+            "ZUDOR - KAVALUNA (ljud av, uppspelning \xD7"
+            "2)");
+  EXPECT_EQ(window::latin1Name("skärmbild: /home/åsa/Bilder"), "sk\xE4rmbild: /home/\xE5sa/Bilder");
+  EXPECT_EQ(window::latin1Name("♥\x01"), "??");  // beyond Latin-1, and no control character
 }
 
 TEST(WindowSettings, KeptAsLinesADamagedFileIsNone) {

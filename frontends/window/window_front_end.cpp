@@ -21,6 +21,7 @@
 #include "frontends/common/speaker_audio.h"
 #include "frontends/common/typematic.h"
 #include "frontends/window/event_wait.h"
+#include "frontends/window/icccm_name.h"
 #include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
@@ -406,6 +407,9 @@ void WindowFrontEnd::updateTitle() {
   const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window_.get(), title.c_str());
   if (utf8) std::setlocale(LC_CTYPE, previous.c_str());
+  // With the locale's help SDL writes WM_NAME as UTF-8 too, a type ICCCM
+  // does not know: it is written again in Latin-1.
+  setIcccmName(window_.get(), title);
 }
 
 }  // namespace
