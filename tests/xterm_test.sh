@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sixel pictures in a stock xterm (xterm -ti vt340) on a virtual display: at
+# A stock xterm on a virtual display. The real Caps Lock (pressed with
+# xdotool) makes xterm send capitals, which reach EIGHT: "5", Caps Lock, "s"
+# brings the marker. Sixel pictures in xterm (xterm -ti vt340) on a virtual display: at
 # exactly 25 rows, and after a resize from 100x30 down to 80x25, the picture's
 # first row, the row of "Din tur" and the last row on the screen are the
 # renderer's (compared on a screenshot of the window), so nothing scrolled by
@@ -60,7 +62,7 @@ row_matches() {
 both_rows() { row_matches 0 && first=$differing && row_matches 23 && turn=$differing && row_matches 24; }
 
 if start_xterm 80x25; then
-  wait_for 20 both_rows; cp "$work/shot.png" /tmp/term_x/shot.png; both_rows || fail "80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last in $differing"
+  wait_for 20 both_rows || fail "80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last in $differing"
   kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
 fi
 
@@ -71,5 +73,24 @@ if start_xterm 100x30; then
   kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
 fi
 
-[ $failures -eq 0 ] && echo "xterm sixel checks passed"
+# EIGHT with the real Caps Lock: xterm sends S, the marker comes.
+xterm -geometry 100x30 -e script -f -q -c "$bin/KAVALUNA --frontend=terminal --seed=1" "$work/eight.log" \
+  2>"$work/xterm.err" &
+xterm_pid=$!
+window_id=""
+wait_for 10 found && xdotool windowfocus --sync "$window_id" || fail "EIGHT: no xterm window"
+shown() { sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/eight.log" | tr -d ' \n' | grep -qaF "$1"; }
+if wait_for 10 shown "Dittval"; then
+  xdotool key 5
+  wait_for 10 shown "Kvar=37" || fail "EIGHT: the table did not come"
+  xdotool key Caps_Lock
+  xdotool key s
+  wait_for 5 shown "<SPACE>flytt" || fail "EIGHT: the s typed with the real Caps Lock did not bring the marker"
+  xdotool key Caps_Lock
+else
+  fail "EIGHT: the menu did not come"
+fi
+kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
+
+[ $failures -eq 0 ] && echo "xterm checks passed"
 exit $failures
