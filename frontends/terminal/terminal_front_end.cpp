@@ -15,6 +15,7 @@
 #include "frontends/common/repeat_thinner.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/common/screenshot_place.h"
+#include "frontends/common/typematic.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/key_decoder.h"
@@ -149,10 +150,12 @@ class TerminalDevice final : public console::Device {
       if (!tooSmall_) wakeAt = std::min(wakeAt, until);
       if (decoder_.pending()) wakeAt = std::min(wakeAt, decoder_.deadline());
       if (titleNoteUntil_ > t) wakeAt = std::min(wakeAt, titleNoteUntil_);
+      wakeAt = std::min(wakeAt, typematic_.nextAt());
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
       if (input) take(decoder_.feed(tty_.read(), t), t);
       take(decoder_.flush(t), t);
+      typeRepeats(t);
       pollLocks();
       if (titleNoteUntil_ > 0 && t >= titleNoteUntil_) {
         titleNoteUntil_ = 0;
@@ -232,11 +235,33 @@ class TerminalDevice final : public console::Device {
       // Where the real lock is known, the lock's key has nothing to switch.
       std::erase(input.keys, std::string(kCapsLockKey));
     }
+    for (const DecodedInput::KeyChange& change : input.changes)
+      if (!change.down) releasesHeard_ = true;
     for (const std::string& key : input.keys) {
       // A held key repeats at a PC's pace, whatever the terminal's own.
       const bool extended = key.size() == 2 && key[0] == '\0';
-      if (!extended || repeats_.admit(key, t)) console_->keyboard().press(key);
+      if (releasesHeard_ || !extended || repeats_.admit(key, t)) console_->keyboard().press(key);
     }
+    if (releasesHeard_) followChanges(input.changes, t);
+  }
+
+  // Where the terminal tells releases (the kitty keyboard protocol), held
+  // keys repeat from the same typematic as the window's.
+  void followChanges(const std::vector<DecodedInput::KeyChange>& changes, double t) {
+    typeRepeats(t);
+    for (const DecodedInput::KeyChange& change : changes) {
+      if (change.down) {
+        typematic_.keyDown(static_cast<int>(change.id), change.keys, t);
+      } else {
+        typematic_.keyUp(static_cast<int>(change.id));
+      }
+    }
+  }
+
+  void typeRepeats(double t) {
+    if (!console_) return;
+    for (const common::Typematic::Repeat& repeat : typematic_.takeDue(t))
+      for (const std::string& key : repeat.keys) console_->keyboard().press(key);
   }
 
   // A program reads the lock: one that waits for it (the capitals request)
@@ -322,6 +347,8 @@ class TerminalDevice final : public console::Device {
   OwnCapsLock ownCaps_;
   bool capsForProgram_ = false;  // the own lock was switched on for a program
   common::RepeatThinner repeats_;
+  common::Typematic typematic_;
+  bool releasesHeard_ = false;  // the terminal tells when a key is let go
   std::string titleNote_;
   double titleNoteUntil_ = 0.0;
   std::string runNote_;  // a replay and its speed
