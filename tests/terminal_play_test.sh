@@ -60,10 +60,12 @@ request_painted && fail "ZUDOR: the capitals request was shown"
 tm send-keys C-c
 handed_back "ZUDOR"
 
-# VOVEZU: a name arrives as typed.
-start -w KAVALUNA --frontend=terminal
+# VOVEZU: a name arrives as typed. Started as the package's command, the
+# title names the program in capitals all the same.
+start -w kavaluna --frontend=terminal
 go
 wait_for "Ditt val" || fail "VOVEZU: the menu is not shown: $(screen)"
+title | grep -q " — KAVALUNA$" || fail "kavaluna: the title is $(title)"
 tm send-keys 1
 wait_for_letters "Vad heter Du ?" 40 || fail "VOVEZU: no name asked for: $(screen)"
 tm send-keys Anna
