@@ -237,7 +237,7 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   const terminal::TermFrame first = frameNow();
   const std::string firstBytes = layer.update(con.screen(), nullptr, first, terminal::ColourMode::TrueColour);
   vt.feed(firstBytes);
-  EXPECT_EQ(vt.sixelImages(), 2);  // the last row apart, short of the corner cell
+  EXPECT_EQ(vt.sixelImages(), 1);
 
   EXPECT_EQ(layer.update(con.screen(), &first, first, terminal::ColourMode::TrueColour).find("\x1bP"),
             std::string::npos);  // nothing changed, nothing sent
@@ -246,15 +246,15 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   const terminal::TermFrame second = frameNow();
   const std::string secondBytes = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
   vt.feed(secondBytes);
-  EXPECT_EQ(vt.sixelImages(), 3);
+  EXPECT_EQ(vt.sixelImages(), 2);
   EXPECT_EQ(vt.lastSixel().height, 20);
   EXPECT_LT(secondBytes.size() * 10, firstBytes.size());
 
   // Beside the text the terminal shows the whole present picture, but for
-  // the last row below the band that starts at its top.
+  // the terminal's last row, which is text.
   const render::Picture rendered = render::renderScreen(con.screen());
   const render::Picture& shown = vt.picture();
-  for (int y = 0; y < 24 * 20 + 6; ++y) {
+  for (int y = 0; y < 24 * 20; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       if (y / 20 == 2 && x / 10 >= 8 && x / 10 < 14) continue;  // "Hej", doubled
       if (y / 20 == 24 && x / 10 == 79) continue;               // the corner, in blocks
@@ -272,7 +272,7 @@ TEST_F(TerminalSixel, With16ColoursTheTextStaysInThePicturesOwnPixels) {
   layer.setColours(terminal::ColourMode::Ansi16);
   const terminal::TermFrame frame = layer.compose(con.screen(), 80, 25, {});
   for (int row = 0; row < 25; ++row)
-    for (int column = 0; column < (row == 24 ? 79 : 80); ++column) ASSERT_EQ(frame.at(row, column).glyph, "");
+    for (int column = 0; column < 80; ++column) ASSERT_EQ(frame.at(row, column).glyph, row < 24 ? "" : " ");
   const std::string bytes = layer.update(con.screen(), nullptr, frame, terminal::ColourMode::Ansi16);
   replay::ReplayTerminal vt(80, 25, 10, 20);
   vt.feed(bytes);
@@ -304,9 +304,9 @@ std::vector<SentSixel> sixelsIn(const std::string& bytes) {
 }
 
 TEST_F(TerminalSixel, NothingSentEverScrollsTheTerminal) {
-  // 7x13 cells: 25 rows are 325 pixels. xterm scrolls when a picture's last
-  // band starts below the last row's top, and when one on the last row ends
-  // at the right edge (the cursor moves on past it).
+  // xterm scrolls when a picture's last band starts below the last row's
+  // top, and when one on the last row ends at the right edge: no picture
+  // ever covers the last row, which is text. 7x13 cells.
   int colour = 0;
   for (const int rows : {25, 24, 30}) {
     if (rows == 24) con.box(0, 0, 319, 7, 0, true);  // a free first row: the screen fits in 24
@@ -314,21 +314,20 @@ TEST_F(TerminalSixel, NothingSentEverScrollsTheTerminal) {
     const terminal::TermFrame first =
         terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
     const std::string whole = layer.update(con.screen(), nullptr, first, terminal::ColourMode::TrueColour);
-    con.line(0, 199, 319, 199, ++colour);  // the last row only
+    con.line(0, 191, 319, 199, ++colour);  // the last two rows
     const terminal::TermFrame second =
         terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
     const std::string last = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
     for (const std::string& bytes : {whole, last}) {
-      int reachedLastRow = 0;
-      for (const SentSixel& image : sixelsIn(bytes)) {
-        const int lastBandTop = image.row * 13 + (image.bands - 1) * 6;
-        EXPECT_LE(lastBandTop, (rows - 1) * 13) << rows << " rows, image from row " << image.row;
-        if (image.row * 13 + image.height <= (rows - 1) * 13) continue;  // its pixels end above the last row
-        ++reachedLastRow;
-        EXPECT_LT(image.width, 80 * 7) << rows << " rows: at the right edge on the last row";
-      }
-      // The screen reaches the terminal's last row at 24 and 25 rows.
-      EXPECT_EQ(reachedLastRow, rows <= 25 ? 1 : 0) << rows;
+      const std::vector<SentSixel> images = sixelsIn(bytes);
+      ASSERT_EQ(images.size(), 1u) << rows;
+      const SentSixel& image = images[0];
+      EXPECT_LE(image.row * 13 + (image.bands - 1) * 6, (rows - 1) * 13) << rows << " rows, from row " << image.row;
+      EXPECT_LE(image.row * 13 + image.height, (rows - 1) * 13) << rows << " rows, from row " << image.row;
+    }
+    // The last row, where the screen reaches it, is text in the picture's background.
+    if (rows <= 25) {
+      EXPECT_EQ(second.at(rows - 1, 3).glyph, " ") << rows;
     }
   }
 }

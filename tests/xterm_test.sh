@@ -3,11 +3,11 @@
 # xdotool) makes xterm send capitals, which reach EIGHT: "5", Caps Lock, "s"
 # brings the marker. Sixel pictures in xterm (xterm -ti vt340) on a virtual display: at
 # exactly 25 rows, and after a resize from 100x30 down to 80x25, the picture's
-# first row, the row of "Din tur" and the last row on the screen are the
-# renderer's (compared on a screenshot of the window), so nothing scrolled by
-# a sixel band reaching past the last row. xterm draws no band that starts
-# below the last row's top: of that row only the first band (6 pixel lines)
-# is compared. ZUDOR's board ("71J").
+# first row and the row of "Din tur" on the screen are the renderer's
+# (compared on a screenshot of the window), so nothing scrolled by a sixel
+# band reaching past the last row; the last row, which is never part of a
+# picture (xterm scrolls for any band there), is one colour: ZUDOR's board
+# ("71J") leaves it empty.
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
@@ -44,12 +44,10 @@ start_xterm() {
   wait_for 10 found || { fail "no xterm window: $(cat "$work/xterm.err")"; return 1; }
 }
 
-# Text row `row` (0-based) of the window's picture against the renderer's
-# (of the last row its first band); sets differing to the count of pixels
-# that differ.
+# Text row `row` (0-based) of the window's picture against the renderer's;
+# sets differing to the count of pixels that differ.
 row_matches() {
   local row=$1 height=13
-  [ "$row" -eq 24 ] && height=6
   import -window "$window_id" "$work/shot.png" 2>/dev/null || return 1
   convert "$work/shot.png" -crop "480x$height+0+$((row * 13))" +repage "$work/shot_row.png"
   convert "$work/expected.png" -crop "480x$height+0+$((row * 13))" +repage "$work/expected_row.png"
@@ -59,17 +57,23 @@ row_matches() {
   [ "${differing%% *}" -lt 200 ] 2>/dev/null
 }
 
-both_rows() { row_matches 0 && first=$differing && row_matches 23 && turn=$differing && row_matches 24; }
+# The last row (24) holds one colour; sets differing to its colours.
+last_row_plain() {
+  convert "$work/shot.png" -crop "480x13+0+312" +repage "$work/last_row.png"
+  differing="$(convert "$work/last_row.png" -format %k info:) colours"
+  [ "$differing" = "1 colours" ]
+}
+both_rows() { row_matches 0 && first=$differing && row_matches 23 && turn=$differing && last_row_plain; }
 
 if start_xterm 80x25; then
-  wait_for 20 both_rows || fail "80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last in $differing"
+  wait_for 20 both_rows || fail "80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last row has $differing"
   kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
 fi
 
 if start_xterm 100x30; then
   sleep 2
   xdotool windowsize --usehints --sync "$window_id" 80 25
-  wait_for 20 both_rows || fail "after a resize to 80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last in $differing"
+  wait_for 20 both_rows || fail "after a resize to 80x25: the first row differs in ${first:-?} pixels, Din tur's in ${turn:-?}, the last row has $differing"
   kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
 fi
 

@@ -97,10 +97,6 @@ void composeText(const console::Screen& screen, TermFrame& frame, const ScreenAr
   }
 }
 
-// The terminal's bottom right cell, which no sixel picture covers (xterm
-// would scroll): there the picture is drawn in blocks.
-bool atCorner(const TermFrame& frame, int y, int x) { return y == frame.height - 1 && x == frame.width - 1; }
-
 // A character on the graphics screen, kept as text: the glyph (doubled where
 // the screen is wider than 40 terminal columns) in the top row of the
 // terminal cells the character covers, the rest blank in the background.
@@ -127,14 +123,15 @@ void composeGraphics(const console::Screen& screen, TermFrame& frame, const Scre
         const int y = area.terminalRow(row - 1) + subRow;
         for (int part = 0; part < scale; ++part) {
           TermCell& cell = frame.at(y, area.left + (column - 1) * scale + part);
-          // Text stays readable as text; a picture holding its own text leaves
-          // it there but on the terminal's last row, which a sixel picture
-          // cannot cover whole.
-          const bool asText = look != GraphicsLook::PictureWithText || y == frame.height - 1;
-          if (code != ' ' && code != 0 && asText) {
+          // Text stays readable as text, but for a picture holding its own.
+          // The terminal's last row is never part of a sixel or iTerm2
+          // picture (xterm would scroll): there the picture's cells are text.
+          const bool lastRowAsText = pictureReplacesCells(look) && y == frame.height - 1;
+          if (code != ' ' && code != 0 && (look != GraphicsLook::PictureWithText || lastRowAsText)) {
             cell = graphicsTextCell(screen, code, part, subRow, scale);
-          } else if (look == GraphicsLook::PictureUnderText ||
-                     (pictureReplacesCells(look) && !atCorner(frame, y, area.left + (column - 1) * scale + part))) {
+          } else if (lastRowAsText) {
+            cell = TermCell{" ", 7, blank.bg};
+          } else if (look == GraphicsLook::PictureUnderText || pictureReplacesCells(look)) {
             cell = blank;
           } else {
             const int x0 = (column - 1) * 8 + part * cellWidth;

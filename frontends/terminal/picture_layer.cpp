@@ -26,22 +26,6 @@ bool pictureMode(GraphicsMode mode) {
 
 bool tooSmall(const console::Screen& screen, int columns, int rows) { return !fitsIn(screen, columns, rows); }
 
-// Rows [row, end) as sixels, so that the terminal never scrolls: a picture
-// reaching the last row ends within it, and one that would also end at the
-// right edge there (xterm then moves the cursor on, scrolling) leaves the
-// corner cell out, which the frame draws in blocks.
-std::string sixelRows(const console::Screen& screen, const ScreenArea& area, int row, int end, const TermFrame& frame,
-                      CellPixels cell) {
-  const bool lastRow = area.terminalRow(end - 1) == frame.height - 1;
-  if (!lastRow || area.left + area.columns < frame.width)
-    return moveTo(area.terminalRow(row), area.left) + sixelImage(screen, row, end, area.columns, cell, lastRow);
-  std::string out;
-  if (end - 1 > row)
-    out += moveTo(area.terminalRow(row), area.left) + sixelImage(screen, row, end - 1, area.columns, cell);
-  return out + moveTo(area.terminalRow(end - 1), area.left) +
-         sixelImage(screen, end - 1, end, area.columns, cell, true, area.columns - 1);
-}
-
 }  // namespace
 
 void PictureLayer::setCellPixels(CellPixels cell) {
@@ -115,7 +99,11 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
     reachedFrom_.fill(0);
   }
   std::vector<bool> rowsToSend(console::kRows, false);
-  for (int row = area.firstRow; row < area.firstRow + area.rows; ++row) {
+  // The terminal's last row is never part of the picture: a sixel band there
+  // scrolls xterm (one starting below the row's top, or one ending at the
+  // right edge). The frame has that row as text.
+  const int endRow = std::min(area.firstRow + area.rows, area.firstRow + frame.height - 1 - area.top);
+  for (int row = area.firstRow; row < endRow; ++row) {
     rowsToSend[static_cast<std::size_t>(row)] = all || changed(screen, row);
     // Text taken away where the pixels stayed: the picture shows there again.
     for (int column = 0; column < area.columns && !all && !rowsToSend[static_cast<std::size_t>(row)]; ++column)
@@ -124,20 +112,20 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
         rowsToSend[static_cast<std::size_t>(row)] = true;
   }
   const CellPixels cell = cell_.width > 0 && cell_.height > 0 ? cell_ : kUsualCell;
-  for (int row = area.firstRow; row < area.firstRow + area.rows;) {
+  for (int row = area.firstRow; row < endRow;) {
     if (!rowsToSend[static_cast<std::size_t>(row)]) {
       ++row;
       continue;
     }
     int end = row;
-    while (end < area.firstRow + area.rows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
+    while (end < endRow && rowsToSend[static_cast<std::size_t>(end)]) ++end;
     // A picture drawn where an earlier one began takes that one's place
     // whole (xterm): it reaches as far down as the earlier one did.
-    if (!all) end = std::max(end, std::min(reachedFrom_[static_cast<std::size_t>(row)], area.firstRow + area.rows));
+    if (!all) end = std::max(end, std::min(reachedFrom_[static_cast<std::size_t>(row)], endRow));
     reachedFrom_[static_cast<std::size_t>(row)] = end;
-    out += mode_ == GraphicsMode::Sixel
-               ? sixelRows(screen, area, row, end, frame, cell)
-               : moveTo(area.terminalRow(row), area.left) + itermImage(screen, row, end, area.columns);
+    out += moveTo(area.terminalRow(row), area.left);
+    out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell)
+                                        : itermImage(screen, row, end, area.columns);
     for (int r = row; r < end; ++r)
       for (int column = 0; column < area.columns; ++column)
         stale.at(area.terminalRow(r), area.left + column).glyph = kStale;

@@ -1,6 +1,5 @@
 #include "frontends/terminal/sixel_image.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -23,14 +22,11 @@ void appendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell,
-                       bool atLastRow, int drawnColumns) {
-  const int fullWidth = columns * cell.width;
-  const int width = drawnColumns > 0 ? std::min(drawnColumns, columns) * cell.width : fullWidth;
-  int height = (endRow - firstRow) * cell.height;
-  if (atLastRow) height = std::min(height, ((endRow - firstRow - 1) * cell.height / kBandHeight + 1) * kBandHeight);
+std::string sixelImage(const console::Screen& screen, int firstRow, int endRow, int columns, CellPixels cell) {
+  const int width = columns * cell.width;
+  const int height = (endRow - firstRow) * cell.height;
   std::vector<int> sourceX(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) sourceX[static_cast<std::size_t>(x)] = x * console::kGraphicsWidth / fullWidth;
+  for (int x = 0; x < width; ++x) sourceX[static_cast<std::size_t>(x)] = x * console::kGraphicsWidth / width;
 
   // P2 = 1: bits left clear keep what is there, so the four colours can be
   // laid over one another band by band. Raster attributes: square pixels.
