@@ -153,6 +153,14 @@ void WindowFrontEnd::noteWindowedPlace() {
   if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
   SDL_GetWindowPosition(window_.get(), &settings_.x, &settings_.y);
   SDL_GetWindowSize(window_.get(), &settings_.width, &settings_.height);
+  // A window manager places the frame where the window is asked to go: the
+  // frame's corner is kept, so the window comes back where it was.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+    settings_.x -= left;
+    settings_.y -= top;
+  }
 }
 
 void WindowFrontEnd::attach(console::Console& console) {
