@@ -154,6 +154,22 @@ grep -qaF $'\e[8;25;78t' "$work/output" && fail "small: asked again at 78 column
 tm send-keys C-c
 handed_back "small"
 
+# F12 saves a PNG of the screen into the pictures folder, as in the window,
+# and the title names it; the program never sees the key.
+start -e XDG_PICTURES_DIR="$work/pictures" TOWERS --frontend=terminal
+wait_for "Antal brickor" || fail "F12: TOWERS did not start: $(screen)"
+tm send-keys F12
+shot_named() { title | grep -qF "Skärmbild / screenshot: $work/pictures/kavaluna/TOWERS-"; }
+for i in $(seq 20); do shot_named && break; sleep 0.1; done
+shot_named || fail "F12: the title does not name the screenshot: $(title)"
+shot=$(compgen -G "$work/pictures/kavaluna/TOWERS-*.png" | head -1)
+[ -n "$shot" ] && [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  fail "F12: no PNG in the pictures folder"
+tm send-keys 3 Enter
+wait_for "Klart efter    7 förflyttningar" || fail "F12: the key reached TOWERS: $(screen)"
+tm send-keys C-c
+handed_back "F12"
+
 # A replay says so in the title with its speed, and a key that stops it
 # says when.
 "$bin/KAVALUNA" --frontend=headless --keys='{wait 20}9' --record="$work/menu.session" >/dev/null ||
