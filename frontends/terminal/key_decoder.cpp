@@ -100,8 +100,9 @@ void typeCharacter(DecodedInput& out, char32_t cp) {
   out.keys.emplace_back(1, *key);
 }
 
-// The protocol's event types.
-constexpr long kPress = 1, kRepeat = 2, kRelease = 3;
+// The protocol's event types (the third, 2, a repeat, types nothing here:
+// the front end repeats held keys itself).
+constexpr long kPress = 1, kRelease = 3;
 
 // The event of a key's modifier field "modifiers:event" (a press when none is given).
 long eventOf(std::string_view params) {
