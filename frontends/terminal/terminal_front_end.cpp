@@ -277,7 +277,9 @@ class TerminalDevice final : public console::Device {
   // F12: a PNG of the screen, as the renderer draws it, in the pictures
   // folder; the title names it for a few seconds.
   void saveScreenshot() {
-    const std::filesystem::path path = common::freeScreenshotPath(common::screenshotFolder(), programName());
+    const std::string running = console_->runningProgram();
+    const std::filesystem::path path =
+        common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? programName() : running);
     try {
       render::writePng(render::pictureForPng(console_->screen()), path.string());
       titleNote_ = "Skärmbild / screenshot: " + path.string();

@@ -343,7 +343,10 @@ void WindowFrontEnd::toggleFullscreen() {
 // Into the pictures folder; the title names the file for a few seconds.
 void WindowFrontEnd::saveScreenshotNow() {
   if (!console_) return;
-  const std::string path = common::freeScreenshotPath(common::screenshotFolder(), name_).string();
+  // Named after the program on the screen.
+  const std::string running = console_->runningProgram();
+  const std::string path =
+      common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? name_ : running).string();
   try {
     render::writePng(screenshotPicture(console_->screen()), path);
     std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), path.c_str());
