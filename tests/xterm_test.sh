@@ -17,6 +17,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 xterm_pid=""
 cleanup() {
+  [ -f "$work/script.pid" ] && kill "$(cat "$work/script.pid")" 2>/dev/null
   [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -78,8 +79,9 @@ if start_xterm 100x30; then
 fi
 
 # EIGHT with the real Caps Lock: xterm sends S, the marker comes.
-xterm -geometry 100x30 -e script -f -q -c "$bin/KAVALUNA --frontend=terminal --seed=1" "$work/eight.log" \
-  2>"$work/xterm.err" &
+# script keeps the output; it outlives a closed xterm, so it is ended by its pid.
+xterm -geometry 100x30 -e sh -c 'echo $$ >"$1/script.pid"; exec script -f -q -c "$2" "$1/eight.log"' \
+  sh "$work" "$bin/KAVALUNA --frontend=terminal --seed=1" 2>"$work/xterm.err" &
 xterm_pid=$!
 window_id=""
 wait_for 10 found && xdotool windowfocus --sync "$window_id" || fail "EIGHT: no xterm window"
@@ -94,6 +96,7 @@ if wait_for 10 shown "Dittval"; then
 else
   fail "EIGHT: the menu did not come"
 fi
+[ -f "$work/script.pid" ] && kill "$(cat "$work/script.pid")" 2>/dev/null
 kill "$xterm_pid"; wait "$xterm_pid" 2>/dev/null; xterm_pid=""
 
 [ $failures -eq 0 ] && echo "xterm checks passed"
