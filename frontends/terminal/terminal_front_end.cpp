@@ -63,6 +63,8 @@ class TerminalDevice final : public console::Device {
       lockSource_ = LockSource::LinuxConsole;
       setLocks(caps, num);
     } else {
+      // Off at the start, unless the command line asked for it (--caps).
+      ownCaps_.setOn((console.keyboard().lockFlags() & console::kCapsLockBit) != 0);
       setLocks(ownCaps_.on(), numLockOn());
       showTitle();
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
