@@ -40,7 +40,7 @@ WEB_NODE_PATH ?= /usr/share/nodejs
 START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux imagemagick clang clang-format libclang-rt-14-dev x11-utils \
+	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux xterm imagemagick clang clang-format libclang-rt-14-dev x11-utils \
 	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace time
 
 # Under `make test` sanitizer reports go to files, and any file fails the run

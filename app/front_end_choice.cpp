@@ -33,8 +33,9 @@ std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] const std::string
 #endif
 }
 
-std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName, bool muted) {
-  return terminal::makeTerminalFrontEnd(programName, !muted);
+std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName, bool muted,
+                                                const std::string& startNote = {}) {
+  return terminal::makeTerminalFrontEnd(programName, !muted, startNote);
 }
 
 }  // namespace
@@ -55,7 +56,11 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const
       // A DISPLAY left behind (an SSH session, a closed desktop) must not
       // keep a person at a terminal from playing.
       if (!terminalAvailable()) throw;
-      if (note) note(std::string(error.what()) + "; playing in the terminal instead");
+      // Said on stderr, where it stays once the terminal is given back, and
+      // in the terminal before the game, where a person looks.
+      const std::string why = std::string(error.what()) + "; playing in the terminal instead";
+      if (note) note(why);
+      return makeTerminal(programName, options.mute, why);
     }
   }
 #endif

@@ -203,15 +203,18 @@ std::string usageText(const std::string& programName) {
          "Keys of the window (they never reach the program):\n"
          "  F11, Alt+Enter      full screen on and off\n"
          "  Ctrl+M              sound off and on\n"
-         "  F12, PrintScreen    a screenshot PNG in the current directory\n"
+         "  F12, PrintScreen    a screenshot PNG in ~/Pictures/kavaluna (XDG_PICTURES_DIR)\n"
          "  closing the window  ends the run\n"
-         "Keys and signals of the terminal:\n"
+         "Keys and signals of the terminal (the keys never reach the program):\n"
          "  Ctrl+C              ends the run (so do SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM\n"
          "                      and the terminal hanging up)\n"
-         "  Ctrl+Z              a key for the program, as on a PC; kill -TSTP stops the run,\n"
-         "                      giving the terminal back, and fg takes it again\n"
-         "  F12                 switches the terminal's own Caps Lock, where the terminal\n"
-         "                      cannot tell the real one (shown on the row beneath the screen)\n";
+         "  F12                 a screenshot PNG, as in the window\n"
+         "  Ctrl+L              switches the terminal's own Caps Lock, where the terminal\n"
+         "                      cannot tell the real one (it goes on by itself when a\n"
+         "                      program asks for capitals; the title shows it)\n"
+         "  Ctrl+Z              is no key of the terminal's: it goes to the program, as on a PC;\n"
+         "                      kill -TSTP stops the run, giving the terminal back, and fg\n"
+         "                      takes it again\n";
 }
 
 }  // namespace app

@@ -34,6 +34,15 @@
 namespace app {
 namespace {
 
+// A number as a person writes it: 2, 0.5, 12.3.
+std::string speedText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  std::string out = text;
+  if (out.size() > 2 && out.ends_with(".0")) out.resize(out.size() - 2);
+  return out;
+}
+
 double localTimeOfDay() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
@@ -103,7 +112,8 @@ int firstUntypedLine(const console::Console& console) {
 
 struct Outcome {
   int exitCode = 0;
-  std::string failure;  // said once the front end has given the screen back
+  std::string failure;   // said once the front end has given the screen back
+  std::string stopNote;  // a replay a key stopped
 };
 
 // Everything the command line and the files it names decide, before anything runs.
@@ -191,7 +201,9 @@ Outcome play(Plan& plan, console::FrontEnd& frontEnd, console::SessionDevice* se
     frame::ProgramHost host(console, programs::systemPrograms());
     host.run(plan.program);
   });
-  Outcome outcome{end.exitCode, end.failure};
+  Outcome outcome{end.exitCode, end.failure, {}};
+  if (end.ending == console::SessionEnding::Stopped && sessionDevice && sessionDevice->stoppedByKey())
+    outcome.stopNote = "replay stopped at " + speedText(sessionDevice->now()) + " s";
   if (sessionDevice) finishSession(plan, *sessionDevice, end.ending, console, outcome);
   try {
     writeOutputs(plan.options, console);
@@ -228,6 +240,8 @@ int runSystem(const char* programName, int argc, char** argv) {
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session),
                                                              plan.options.replaySpeed, realTime);
+    const bool english = plan.console.language == console::Language::English;
+    frontEnd->setRunNote((english ? "replay ×" : "uppspelning ×") + speedText(plan.options.replaySpeed));
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
   Outcome outcome;
@@ -240,6 +254,7 @@ int runSystem(const char* programName, int argc, char** argv) {
   sessionDevice.reset();
   frontEnd.reset();  // gives the window or terminal back before anything is said
   if (!outcome.failure.empty()) say(outcome.failure);
+  if (!outcome.stopNote.empty() && outcome.failure.empty()) say(outcome.stopNote);
   return outcome.exitCode;
 }
 

@@ -131,6 +131,7 @@ char Console::waitChar() {
 
 std::uint8_t Console::lockFlags() {
   if (keyboard_.empty()) feedScript(false);
+  keyboard_.noteLockRead();
   const std::uint8_t flags = keyboard_.lockFlags();
   noteLook(true);
   return flags;

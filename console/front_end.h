@@ -2,6 +2,8 @@
 // waiting, events) and, once the console exists, shows, sounds and feeds it.
 #pragma once
 
+#include <string>
+
 #include "console/device.h"
 
 namespace console {
@@ -23,6 +25,9 @@ class FrontEnd {
   // The console is about to go: nothing may use it any more (an audio
   // thread reading its speaker stops here).
   virtual void detach() {}
+  // A word about the whole run for the front end to show beside the
+  // program's name (a replay and its speed). Called before attach.
+  virtual void setRunNote(const std::string& note) { (void)note; }
 };
 
 }  // namespace console

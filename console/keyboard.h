@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace console {
@@ -11,6 +12,7 @@ namespace console {
 // Key codes of extended keys (the second character after code 0).
 namespace keycode {
 inline constexpr int kF1 = 59;  // F1..F10 are 59..68
+inline constexpr int kF12 = 134;
 inline constexpr int kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77;
 inline constexpr int kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
 }  // namespace keycode
@@ -74,7 +76,15 @@ class Keyboard {
   }
   void setTap(KeyboardTap* tap) { tap_ = tap; }
 
+  // Heard just before a program reads the lock flags: a front end that keeps
+  // a lock of its own may switch it on for a program that waits for it.
+  void setLockReadListener(std::function<void()> listener) { lockReadListener_ = std::move(listener); }
+  void noteLockRead() {
+    if (lockReadListener_) lockReadListener_();
+  }
+
  private:
+  std::function<void()> lockReadListener_;
   std::deque<std::string> keys_;
   std::uint8_t lockFlags_ = 0;
   std::uint64_t inputCount_ = 0;

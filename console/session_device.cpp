@@ -241,7 +241,7 @@ void SessionDevice::passTo(double consoleTime) {
     while (inner_.now() < target) {
       inner_.waitUntil(target, true);
       if (stopRequested_) {
-        std::fprintf(stderr, "note: the replay was stopped by a key at console time %s\n", timeText(now_).c_str());
+        stoppedByKey_ = true;
         throw RunEnd{0};
       }
     }

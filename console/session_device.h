@@ -74,6 +74,8 @@ class SessionDevice final : public Device, public KeyboardTap {
   std::string finish(SessionEnding ending, int firstUntypedLine = 0);
   // What went wrong when a replay stopped the run with kReplayMismatchExitCode.
   const std::string& mismatch() const { return mismatch_; }
+  // A key from the front end stopped the replay (at now()).
+  bool stoppedByKey() const { return stoppedByKey_; }
 
   double now() override { return now_; }
   void waitUntil(double until, bool wakeOnInput) override;
@@ -117,7 +119,8 @@ class SessionDevice final : public Device, public KeyboardTap {
   double innerStart_ = 0.0;
   std::vector<Pending> pending_;
   std::size_t nextEvent_ = 0;
-  bool stopRequested_ = false;          // replay: a key from the front end ends it
+  bool stopRequested_ = false;  // replay: a key from the front end ends it
+  bool stoppedByKey_ = false;
   bool endReached_ = false;             // replay: the run stopped where the recording does
   double cutShortAt_ = 0.0;             // replay: the last event of a recording without an end
   std::optional<RunEnd> deferredStop_;  // recording: the run stops as the next wait begins

@@ -80,8 +80,7 @@ ScriptItem parseItem(std::string_view text, int line) {
   } catch (const ConsoleError& error) {
     fail(line, error.what());
   }
-  if (items.size() != 1 || items.front().kind == ScriptItem::Kind::Wait)
-    fail(line, inQuotes(text) + " is not one key");
+  if (items.size() != 1 || items.front().kind == ScriptItem::Kind::Wait) fail(line, inQuotes(text) + " is not one key");
   return items.front();
 }
 

@@ -111,48 +111,75 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TerminalBlocks, ::testing::Values(GraphicsLook:
                            return std::string(shape.param == GraphicsLook::Quadrants ? "Quadrants" : "Sextants");
                          });
 
-// The terminal cells along the middle of a VOVEZU cell: the board row's band
-// and the four columns under its top edge.
-std::vector<terminal::TermCell> cellPattern(const terminal::TermFrame& frame, int cell) {
+// The terminal cells a VOVEZU cell covers, in a frame where each screen
+// pixel is `k` quarter cells across (k = 2: the terminal is twice 80 x 25).
+std::vector<terminal::TermCell> cellPattern(const terminal::TermFrame& frame, int cell, int k) {
   const int row = (cell - 1) % 4 + 1;
   const int column = (cell - 1) / 4 % 4 + 1;
   const int board = (cell - 1) / 16 + 1;
   const int x = 160 + 28 * (column - 1) - 16 * (row - 1);
   const int y = 10 + 40 * (board - 1) + 8 * (row - 1);
+  const int left = (frame.width - 80 * k) / 2;
+  const int top = (frame.height - 25 * k) / 2;
   std::vector<terminal::TermCell> out;
-  for (int c = x / 4; c < x / 4 + 4; ++c) out.push_back(frame.at((y + 3) / 8, c));
+  for (int r = (y + 1) * k / 8; r <= (y + 6) * k / 8; ++r)
+    for (int c = x * k / 4; c < (x + 16) * k / 4; ++c) out.push_back(frame.at(top + r, left + c));
   return out;
 }
 
-TEST(TerminalBlocksVovezu, EmptyNoughtAndCrossCellsLookDifferent) {
-  for (const GraphicsLook look : {GraphicsLook::Quadrants, GraphicsLook::Sextants}) {
-    vovezu_testing::GameOnBoard g(2);
-    g.game.gameScreen();
-    const int cross = vovezu::cellOf(1, 1, 1);
-    g.game.cells[cross] = vovezu::kCross;
-    g.game.drawMark(cross, vovezu::MarkKind::Cross);
-    ASSERT_TRUE(g.game.chooseComputerMove());
-    int nought = 0;
-    for (int cell = 1; cell <= 64; ++cell)
-      if (g.game.cells[cell] == vovezu::kNought) nought = cell;
-    ASSERT_NE(nought, 0);
-    const terminal::TermFrame frame = terminal::composeFrame(g.run.screen(), 80, 25, {}, look);
-    const auto crossPattern = cellPattern(frame, cross);
-    const auto noughtPattern = cellPattern(frame, nought);
-    EXPECT_NE(crossPattern, noughtPattern);
+TEST(TerminalBlocksVovezu, EmptyNoughtAndCrossCellsLookDifferentAtEverySize) {
+  vovezu_testing::GameOnBoard g(2);
+  g.game.gameScreen();
+  const int cross = vovezu::cellOf(1, 1, 1);
+  g.game.cells[cross] = vovezu::kCross;
+  g.game.drawMark(cross, vovezu::MarkKind::Cross);
+  ASSERT_TRUE(g.game.chooseComputerMove());
+  int nought = 0;
+  for (int cell = 1; cell <= 64; ++cell)
+    if (g.game.cells[cell] == vovezu::kNought) nought = cell;
+  ASSERT_NE(nought, 0);
+  struct Case {
+    GraphicsLook look;
+    int columns, rows, k;
+  };
+  // 200 x 60 holds the screen twice over, as 160 x 50 does.
+  for (const Case c : {Case{GraphicsLook::Quadrants, 80, 25, 1}, Case{GraphicsLook::Sextants, 80, 25, 1},
+                       Case{GraphicsLook::Quadrants, 160, 50, 2}, Case{GraphicsLook::Sextants, 160, 50, 2},
+                       Case{GraphicsLook::Quadrants, 200, 60, 2}}) {
+    const std::string what = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+    const terminal::TermFrame frame = terminal::composeFrame(g.run.screen(), c.columns, c.rows, {}, c.look);
+    const auto crossPattern = cellPattern(frame, cross, c.k);
+    const auto noughtPattern = cellPattern(frame, nought, c.k);
+    EXPECT_NE(crossPattern, noughtPattern) << what;
     for (int cell = 1; cell <= 64; ++cell) {
       if (g.game.cells[cell] != vovezu::kEmpty) continue;
-      const auto pattern = cellPattern(frame, cell);
-      EXPECT_NE(pattern, crossPattern) << "empty cell " << cell << " looks like the cross";
-      EXPECT_NE(pattern, noughtPattern) << "empty cell " << cell << " looks like the nought";
+      const auto pattern = cellPattern(frame, cell, c.k);
+      EXPECT_NE(pattern, crossPattern) << what << ": empty cell " << cell << " looks like the cross";
+      EXPECT_NE(pattern, noughtPattern) << what << ": empty cell " << cell << " looks like the nought";
     }
     if (const char* dir = std::getenv("KAVALUNA_PICTURES_DIR")) {
-      replay::ReplayTerminal vt(80, 25, 8, 16);
+      replay::ReplayTerminal vt(c.columns, c.rows, 8, 16);
       vt.feed(terminal::paintFrame(nullptr, frame, terminal::ColourMode::TrueColour));
-      render::writePng(vt.picture(), std::string(dir) + (look == GraphicsLook::Quadrants ? "/test_quadrants.png"
-                                                                                         : "/test_sextants.png"));
+      render::writePng(vt.picture(), std::string(dir) + "/test_" +
+                                         (c.look == GraphicsLook::Quadrants ? "quadrants_" : "sextants_") + what +
+                                         ".png");
     }
   }
+}
+
+TEST(TerminalBlocksVovezu, TheTextOfABigTerminalStaysTextInItsCells) {
+  headless::HeadlessFrontEnd frontEnd;
+  console::Console con{frontEnd.device(), console::ConsoleOptions{}};
+  con.setGraphicsMode();
+  con.locate(25, 1);
+  con.print("Din", false);
+  const terminal::TermFrame frame = terminal::composeFrame(con.screen(), 160, 50, {}, GraphicsLook::Quadrants);
+  // Each character four columns wide and two rows high: the glyph in the top left.
+  EXPECT_EQ(frame.at(48, 0).glyph, "D");
+  EXPECT_EQ(frame.at(48, 4).glyph, "i");
+  EXPECT_EQ(frame.at(48, 8).glyph, "n");
+  EXPECT_EQ(frame.at(49, 0).glyph, " ");
+  EXPECT_EQ(frame.at(48, 2).glyph, " ");
 }
 
 // ---- Sixel ----
@@ -223,18 +250,86 @@ TEST_F(TerminalSixel, OnlyTheChangedRowsAreSentAgainAndTheTextStaysOnTop) {
   EXPECT_EQ(vt.lastSixel().height, 20);
   EXPECT_LT(secondBytes.size() * 10, firstBytes.size());
 
-  // Beside the text the terminal shows the whole present picture.
+  // Beside the text the terminal shows the whole present picture, but for
+  // the terminal's last row, which is text.
   const render::Picture rendered = render::renderScreen(con.screen());
   const render::Picture& shown = vt.picture();
-  for (int y = 0; y < shown.height; ++y) {
+  for (int y = 0; y < 24 * 20; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       if (y / 20 == 2 && x / 10 >= 8 && x / 10 < 14) continue;  // "Hej", doubled
+      if (y / 20 == 24 && x / 10 == 79) continue;               // the corner, in blocks
       ASSERT_EQ(shown.at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
     }
   }
   // The text is painted after the picture, in its cells.
   EXPECT_NE(secondBytes.find("\x1bP"), std::string::npos);
   EXPECT_LT(firstBytes.rfind("\x1bP"), firstBytes.find("H", firstBytes.rfind("\x1b\\")));
+}
+
+TEST_F(TerminalSixel, With16ColoursTheTextStaysInThePicturesOwnPixels) {
+  // The ANSI blue is not the picture's: text written over it would stand in a box.
+  terminal::PictureLayer layer(terminal::GraphicsMode::Sixel, {10, 20});
+  layer.setColours(terminal::ColourMode::Ansi16);
+  const terminal::TermFrame frame = layer.compose(con.screen(), 80, 25, {});
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) ASSERT_EQ(frame.at(row, column).glyph, row < 24 ? "" : " ");
+  const std::string bytes = layer.update(con.screen(), nullptr, frame, terminal::ColourMode::Ansi16);
+  replay::ReplayTerminal vt(80, 25, 10, 20);
+  vt.feed(bytes);
+  const render::Picture rendered = render::renderScreen(con.screen());
+  // "Hej" on row 3 from column 5: its pixels as the renderer draws them.
+  for (int y = 40; y < 60; ++y)
+    for (int x = 80; x < 140; ++x)
+      ASSERT_EQ(vt.picture().at(x, y), throughPercents(rendered.at(x * 320 / 800, y * 8 / 20))) << x << ", " << y;
+}
+
+struct SentSixel {
+  int row;    // the terminal row it starts on
+  int bands;  // of six pixel lines
+  int width;  // pixels
+  int height;
+};
+
+std::vector<SentSixel> sixelsIn(const std::string& bytes) {
+  std::vector<SentSixel> images;
+  for (std::size_t at = bytes.find("\x1bP"); at != std::string::npos; at = bytes.find("\x1bP", at + 1)) {
+    const std::size_t move = bytes.rfind("\x1b[", at);
+    const std::size_t end = bytes.find("\x1b\\", at);
+    const std::size_t raster = bytes.find("\"1;1;", at);
+    images.push_back({std::stoi(bytes.substr(move + 2)) - 1,
+                      1 + static_cast<int>(std::count(bytes.begin() + at, bytes.begin() + end, '-')),
+                      std::stoi(bytes.substr(raster + 5)), std::stoi(bytes.substr(bytes.find(';', raster + 5) + 1))});
+  }
+  return images;
+}
+
+TEST_F(TerminalSixel, NothingSentEverScrollsTheTerminal) {
+  // xterm scrolls when a picture's last band starts below the last row's
+  // top, and when one on the last row ends at the right edge: no picture
+  // ever covers the last row, which is text. 7x13 cells.
+  int colour = 0;
+  for (const int rows : {25, 24, 30}) {
+    if (rows == 24) con.box(0, 0, 319, 7, 0, true);  // a free first row: the screen fits in 24
+    terminal::PictureLayer layer(terminal::GraphicsMode::Sixel, {7, 13});
+    const terminal::TermFrame first =
+        terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
+    const std::string whole = layer.update(con.screen(), nullptr, first, terminal::ColourMode::TrueColour);
+    con.line(0, 191, 319, 199, ++colour);  // the last two rows
+    const terminal::TermFrame second =
+        terminal::composeFrame(con.screen(), 80, rows, {}, layer.look(con.screen(), 80, rows));
+    const std::string last = layer.update(con.screen(), &first, second, terminal::ColourMode::TrueColour);
+    for (const std::string& bytes : {whole, last}) {
+      const std::vector<SentSixel> images = sixelsIn(bytes);
+      ASSERT_EQ(images.size(), 1u) << rows;
+      const SentSixel& image = images[0];
+      EXPECT_LE(image.row * 13 + (image.bands - 1) * 6, (rows - 1) * 13) << rows << " rows, from row " << image.row;
+      EXPECT_LE(image.row * 13 + image.height, (rows - 1) * 13) << rows << " rows, from row " << image.row;
+    }
+    // The last row, where the screen reaches it, is text in the picture's background.
+    if (rows <= 25) {
+      EXPECT_EQ(second.at(rows - 1, 3).glyph, " ") << rows;
+    }
+  }
 }
 
 // ---- The terminal's answers and the choice of mode ----

@@ -113,6 +113,36 @@ TEST(TerminalKeys, KittyKeyboardProtocolKeysCarryTheLocks) {
   EXPECT_TRUE(decoder.feed("\x1b[99;5u", 0.0).interrupt);  // Ctrl+C
 }
 
+TEST(TerminalKeys, KittyPressesAndReleasesInOrderTheTerminalsRepeatsLeftOut) {
+  KeyDecoder decoder;
+  decoder.setKeyboardProtocol(true);
+  using Change = terminal::DecodedInput::KeyChange;
+  const std::string up = console::extendedKey(72);
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+    std::vector<Change> changes;
+  };
+  const std::vector<Case> cases = {
+      // An arrow held: pressed, repeated twice by the terminal, let go.
+      {"\x1b[1;1:1A\x1b[1;1:2A\x1b[1;1:2A\x1b[1;1:3A", {up}, {{0x10000 + 72, true, {up}}, {0x10000 + 72, false, {}}}},
+      // A letter pressed with no event given (a press), its repeat, its release.
+      {"\x1b[97;1;97u\x1b[97;1:2;97u\x1b[97;1:3u", {"a"}, {{97, true, {"a"}}, {97, false, {}}}},
+      // Shift goes down and types nothing; PgDn's press and release.
+      {"\x1b[57441;2u\x1b[6;1:1~\x1b[6;1:3~",
+       {console::extendedKey(81)},
+       {{57441, true, {}}, {0x10000 + 81, true, {console::extendedKey(81)}}, {0x10000 + 81, false, {}}}},
+  };
+  for (const Case& c : cases) {
+    const auto out = decoder.feed(c.bytes, 0.0);
+    EXPECT_EQ(out.keys, c.keys) << c.bytes.substr(1);
+    EXPECT_EQ(out.changes, c.changes) << c.bytes.substr(1);
+  }
+  // Outside the protocol an arrow is a key and nothing more.
+  KeyDecoder plain;
+  EXPECT_TRUE(plain.feed("\x1b[A", 0.0).changes.empty());
+}
+
 TEST(TerminalKeys, OtherTerminalsModifiersSayNothingOfTheLocks) {
   KeyDecoder decoder;
   const auto out = decoder.feed("\x1b[1;5C\x1b[99;5u", 0.0);

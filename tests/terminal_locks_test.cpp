@@ -18,37 +18,40 @@ namespace {
 
 using terminal::OwnCapsLock;
 
-const std::string kF12 = console::extendedKey(terminal::kCapsLockKeyCode);
+const std::string kLockKey = terminal::kCapsLockKey;
 
-TEST(TerminalOwnCapsLock, OnAtTheStartLettersArriveAsAPcWithCapsLockDeliversThem) {
+TEST(TerminalOwnCapsLock, OffAtTheStartOnlyRaisesSmallLettersCapitalsStayCapitals) {
   struct Case {
     std::vector<std::string> typed;
     std::vector<std::string> delivered;
     bool onAfter;
   };
   const std::vector<Case> cases = {
-      {{"d", "a", "j"}, {"D", "A", "J"}, true},
-      {{"S", "H"}, {"s", "h"}, true},  // typed with Shift, as Caps Lock and Shift give
-      {{"å"_cp, "Ä"_cp, "ö"_cp, "é"_cp}, {"Å"_cp, "ä"_cp, "Ö"_cp, "É"_cp}, true},
-      {{"1", " ", "\r", "?", console::extendedKey(72)}, {"1", " ", "\r", "?", console::extendedKey(72)}, true},
-      // F12 switches the lock and is never a key of its own.
-      {{"a", kF12, "a", "A"}, {"A", "a", "A"}, false},
-      {{kF12, kF12, "j"}, {"J"}, true},
+      // Off: a name arrives as typed.
+      {{"A", "n", "n", "a"}, {"A", "n", "n", "a"}, false},
+      // On: small letters raised, a capital (Shift, or the real Caps Lock) stays one.
+      {{kLockKey, "s", "S", "å"_cp, "Ä"_cp, "é"_cp}, {"S", "S", "Å"_cp, "Ä"_cp, "É"_cp}, true},
+      {{kLockKey, "1", " ", "\r", "?", console::extendedKey(72)},
+       {"1", " ", "\r", "?", console::extendedKey(72)},
+       true},
+      // The lock's key is never a key of its own.
+      {{kLockKey, kLockKey, "j"}, {"j"}, false},
   };
   for (const Case& c : cases) {
     OwnCapsLock lock;
     std::vector<std::string> keys = c.typed;
-    EXPECT_EQ(lock.apply(keys), !c.onAfter);
+    EXPECT_EQ(lock.apply(keys), c.onAfter);
     EXPECT_EQ(keys, c.delivered);
     EXPECT_EQ(lock.on(), c.onAfter);
   }
 }
 
-TEST(TerminalOwnCapsLock, F12FromEveryTerminalIsTheSwitch) {
-  for (const std::string bytes : {"\x1b[24~", "\x1b[24;1~"}) {
-    terminal::KeyDecoder decoder;
-    EXPECT_EQ(decoder.feed(bytes, 0.0).keys, std::vector<std::string>{kF12}) << bytes.substr(1);
-  }
+TEST(TerminalOwnCapsLock, CtrlLSwitchesItF12IsTheScreenshotKey) {
+  terminal::KeyDecoder decoder;
+  EXPECT_EQ(decoder.feed("\x0c", 0.0).keys, std::vector<std::string>{kLockKey});
+  for (const std::string bytes : {"\x1b[24~", "\x1b[24;1~"})
+    EXPECT_EQ(decoder.feed(bytes, 0.0).keys, std::vector<std::string>{console::extendedKey(console::keycode::kF12)})
+        << bytes.substr(1);
 }
 
 std::string rowOf(const terminal::TermFrame& frame, int row) {
@@ -57,16 +60,76 @@ std::string rowOf(const terminal::TermFrame& frame, int row) {
   return text;
 }
 
-TEST(TerminalMargins, TheLockShowsBeneathTheScreenWhereARowIsSpare) {
+TEST(TerminalMargins, TheLockShowsBeneathTheScreenOrOnItsEmptyLastRow) {
   console::Screen screen;
+  const std::string hint = terminal::capsLockHint(true);
+  EXPECT_EQ(hint, "Caps Lock: PÅ / ON   (Ctrl+L växlar / toggles)");
   terminal::TermFrame roomy = terminal::composeFrame(screen, 80, 26, {});
-  terminal::writeBeneath(roomy, terminal::screenArea(screen, 80, 26), terminal::capsLockHint(true));
-  EXPECT_NE(rowOf(roomy, 25).find("Caps Lock: PÅ / ON   (F12 växlar / toggles)"), std::string::npos);
+  terminal::writeBeneath(roomy, screen, terminal::screenArea(screen, 80, 26), hint);
+  EXPECT_NE(rowOf(roomy, 25).find(hint), std::string::npos);
+  // Exactly 25 rows: the screen's last row, where it carries nothing.
   terminal::TermFrame exact = terminal::composeFrame(screen, 80, 25, {});
+  terminal::writeBeneath(exact, screen, terminal::screenArea(screen, 80, 25), hint);
+  EXPECT_NE(rowOf(exact, 24).find(hint), std::string::npos);
+  // A last row in use stays whole.
+  screen.cell(25, 1).code = 'X';
+  exact = terminal::composeFrame(screen, 80, 25, {});
   const terminal::TermFrame before = exact;
-  terminal::writeBeneath(exact, terminal::screenArea(screen, 80, 25), terminal::capsLockHint(false));
-  EXPECT_EQ(exact.cells, before.cells);  // no row to spare: the screen stays whole
+  terminal::writeBeneath(exact, screen, terminal::screenArea(screen, 80, 25), hint);
+  EXPECT_EQ(exact.cells, before.cells);
   EXPECT_EQ(terminal::resizeRequest(25, 80), "\x1b[8;25;80t");
+}
+
+TEST(TerminalRows, AScreenWithAnEmptyFirstOrLastRowPlaysIn24) {
+  struct Case {
+    const char* what;
+    int markedRow;  // 0: none
+    bool lastRowBlue;
+    bool cursorOnLast;
+    int neededRows;
+    int firstShown;  // the screen's first row shown in 24 (0-based)
+  };
+  const std::vector<Case> cases = {
+      {"blank", 0, false, false, 24, 0},
+      {"last row used", 25, false, false, 24, 1},
+      {"first row used", 1, false, false, 24, 0},
+      {"last row of another background", 1, true, false, 24, 0},  // a flat band carries nothing
+      {"cursor on the last row", 1, false, true, 25, 0},
+  };
+  for (const Case& c : cases) {
+    console::Screen screen;
+    if (c.markedRow) screen.cell(c.markedRow, 40).code = 'X';
+    if (c.lastRowBlue)
+      for (int column = 1; column <= 80; ++column) screen.cell(25, column).attr = console::makeAttr(7, 1);
+    if (c.cursorOnLast) {
+      screen.cursorVisible = true;
+      screen.cursorRow = 25;
+    }
+    EXPECT_EQ(terminal::neededRows(screen), c.neededRows) << c.what;
+    if (c.neededRows == 25) {
+      EXPECT_FALSE(terminal::fitsIn(screen, 80, 24)) << c.what;
+      continue;
+    }
+    EXPECT_TRUE(terminal::fitsIn(screen, 80, 24)) << c.what;
+    EXPECT_EQ(terminal::screenArea(screen, 80, 24).firstRow, c.firstShown) << c.what;
+    const terminal::TermFrame frame = terminal::composeFrame(screen, 80, 24, {});
+    if (c.markedRow) {
+      EXPECT_EQ(frame.at(c.markedRow - 1 - c.firstShown, 39).glyph, "X") << c.what;
+    }
+  }
+}
+
+TEST(TerminalRows, TheGraphicsScreenCountsItsPixels) {
+  console::Screen screen;
+  screen.mode = console::ScreenMode::Graphics;
+  screen.pixel(5, 199) = 2;  // the last row's last pixel line
+  screen.pixel(5, 0) = 1;
+  EXPECT_EQ(terminal::neededRows(screen), 25);
+  const terminal::TermFrame note = terminal::composeFrame(screen, 80, 24, {});
+  EXPECT_NE(rowOf(note, 10).find("Gör terminalen större"), std::string::npos);
+  screen.pixel(5, 0) = 0;
+  EXPECT_EQ(terminal::neededRows(screen), 24);
+  EXPECT_EQ(terminal::screenArea(screen, 80, 24).firstRow, 1);
 }
 
 TEST(TerminalLastScreen, RowsTrimmedAndBlankRowsAroundLeftOut) {

@@ -155,7 +155,11 @@ TEST_F(TerminalPaint, FortyColumnsAreTwoTerminalColumnsWideAndCentred) {
 }
 
 TEST_F(TerminalPaint, ATooSmallTerminalGetsANote) {
-  auto small = paint(70, 20, ColourMode::TrueColour);
+  con.locate(1, 1);
+  con.print("first", false);
+  con.locate(25, 1);
+  con.print("last", false);
+  auto small = paint(70, 20, ColourMode::TrueColour);  // every row in use: 25 needed
   std::string all;
   for (int r = 0; r < 20; ++r) all += small.text(r);
   EXPECT_NE(all.find("Gör terminalen större"), std::string::npos);

@@ -26,11 +26,16 @@ for tool in xdotool convert compare identify import; do
 done
 
 # Starts `program` in the window with `args`, in its own directory, and
-# waits for its window: sets program_pid and window_id.
+# waits for its window: sets program_pid and window_id. Its screenshots go to
+# $work/PROGRAM/kavaluna; it starts as new (a settings folder of its own)
+# unless $keep_config names one.
+windows=0
 start_in_window() {
   local program=$1; shift
   mkdir -p "$work/$program"
-  (cd "$work/$program" && exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
+  windows=$((windows + 1))
+  (cd "$work/$program" && XDG_PICTURES_DIR="$work/$program" XDG_CONFIG_HOME="${keep_config:-$work/config$windows}" \
+    exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
   program_pid=$!
   wait_for_window "$program" 20
   if [ -z "$window_id" ]; then
@@ -48,13 +53,13 @@ screenshot_matches() {
   size=$(identify -format '%wx%h' "$expected")
   local deadline=$((SECONDS + 30))
   while [ $SECONDS -lt $deadline ]; do
-    rm -f "$work/$program"/*.png
+    rm -f "$work/$program"/kavaluna/*.png
     saved=$(grep -c 'screenshot saved as' "$work/$program.err")
     xdotool key F12
     # The program says so once the file is written.
     saved_again() { [ "$(grep -c 'screenshot saved as' "$work/$program.err")" -gt "$saved" ]; }
     wait_for 10 saved_again || { fail "$program: F12 saved no screenshot"; return 1; }
-    shot=$(compgen -G "$work/$program/*.png" | head -1)
+    shot=$(compgen -G "$work/$program/kavaluna/*.png" | head -1)
     if [ "$(identify -format '%wx%h' "$shot")" != "$size" ]; then
       differing="its size ($(identify -format '%wx%h' "$shot"), not $size)"
     else
@@ -142,6 +147,10 @@ if grep -q 'no window front end' <<<"$err"; then echo "SKIP: this build has no w
 # ---- TOWERS on the 80-column text screen: 2 discs, then its final question.
 if start_in_window TOWERS; then
   wait_for 10 title_is "TOWERS — KAVALUNA" || fail "TOWERS: the window's title is '$(title)'"
+  # WM_NAME as ICCCM asks (STRING, Latin-1), so tools that read it find the window.
+  xprop -id "$window_id" WM_NAME | grep -qF 'WM_NAME(STRING) = "TOWERS - KAVALUNA"' ||
+    fail "TOWERS: WM_NAME is $(xprop -id "$window_id" WM_NAME)"
+  xdotool search --name 'KAVALUNA' | grep -qx "$window_id" || fail "TOWERS: xdotool search --name does not find it"
   xdotool key 2 Return
   expected_picture TOWERS '2{Enter}' 2160x1600 000000 "$work/expected_towers.png"
   screenshot_matches TOWERS "$work/expected_towers.png"
@@ -162,6 +171,30 @@ if start_in_window TOWERS; then
     fail "TOWERS: the resized window does not show the picture at 4:3 in its band between bars"
   fi
   quit_window TOWERS
+fi
+
+# ---- F12 saves into the pictures folder and the title names the file; the
+# window's size and sound off are kept for the next run.
+if keep_config="$work/kept" start_in_window VELMORI; then
+  xdotool key F12
+  wait_for 10 title_has "(skärmbild: $work/VELMORI/kavaluna/VELMORI-" ||
+    fail "F12: the title does not name the screenshot: '$(title)'"
+  compgen -G "$work/VELMORI/kavaluna/VELMORI-*.png" >/dev/null || fail "F12: no PNG in the pictures folder"
+  xdotool windowsize --sync "$window_id" 1000 760
+  xdotool key ctrl+m
+  wait_for 10 title_has "ljud av" || fail "Ctrl+M: the title does not say the sound is off: '$(title)'"
+  quit_window VELMORI
+fi
+if keep_config="$work/kept" start_in_window VELMORI; then
+  wait_for 10 title_has "ljud av" || fail "the sound was not kept off for the next run: '$(title)'"
+  geometry=$(xdotool getwindowgeometry "$window_id" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = 1000x760 ] || fail "the window's size was not kept: $geometry"
+  quit_window VELMORI
+fi
+printf 'size 1000\n' >"$work/kept/kavaluna/window"
+if keep_config="$work/kept" start_in_window VELMORI; then
+  grep -q "kavaluna/window is damaged" "$work/VELMORI.err" || fail "a damaged settings file was not named"
+  quit_window VELMORI
 fi
 
 # ---- A scripted run that no one types into ends by itself at the end, as

@@ -20,10 +20,12 @@
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/window/event_wait.h"
+#include "frontends/window/icccm_name.h"
 #include "frontends/window/picture_scaler.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/window_settings.h"
 #include "tests/harness.h"
 
 namespace {
@@ -533,17 +535,29 @@ TEST(WindowScreenshot, ShowsTheScreenAtFourThreeWithBlinkingPartsShowing) {
   EXPECT_EQ(textShot.at(2249, 1666), console::kPcColours[0]);  // the picture's bottom right, black
 }
 
-TEST(WindowScreenshot, NamesNeverOverwriteAFile) {
-  const testing_harness::TempDir directory;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(directory.path());
-  const std::string first = window::freeScreenshotName("TOWERS");
-  std::ofstream(first) << "taken";
-  const std::string second = window::freeScreenshotName("TOWERS");
-  std::filesystem::current_path(previous);
-  EXPECT_TRUE(first.starts_with("TOWERS-") && first.ends_with(".png")) << first;
-  // Unless the clock passed a second in between, the name takes a number.
-  EXPECT_NE(first, second);
+TEST(WindowName, Latin1ForIcccm) {
+  EXPECT_EQ(window::latin1Name("ZUDOR — KAVALUNA (ljud av, uppspelning ×2)"),
+            "ZUDOR - KAVALUNA (ljud av, uppspelning \xD7"
+            "2)");
+  EXPECT_EQ(window::latin1Name("skärmbild: /home/åsa/Bilder"), "sk\xE4rmbild: /home/\xE5sa/Bilder");
+  EXPECT_EQ(window::latin1Name("♥\x01"), "??");  // beyond Latin-1, and no control character
+}
+
+TEST(WindowSettings, KeptAsLinesADamagedFileIsNone) {
+  const window::WindowSettings settings{-20, 40, 1300, 980, true, true};
+  EXPECT_EQ(window::parseWindowSettings(window::formatWindowSettings(settings)), settings);
+  const std::vector<std::string> damaged = {
+      "",                                // nothing: no size
+      "size 800\n",                      // a number missing
+      "size 800 600 7\n",                // one too many
+      "size 0 600\n",                    // no window is 0 wide
+      "size 800 600\nfullscreen 2\n",    // a flag is 0 or 1
+      "size 800 600\ncolour blue\n",     // no such setting
+      "size 800 600\nposition 1e9 2\n",  // no number
+      "\x89PNG\r\n",                     // another file entirely
+  };
+  for (const std::string& text : damaged) EXPECT_FALSE(window::parseWindowSettings(text)) << text;
+  EXPECT_EQ(window::parseWindowSettings("size 800 600\n"), (window::WindowSettings{0, 0, 800, 600, false, false}));
 }
 
 }  // namespace

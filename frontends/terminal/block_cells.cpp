@@ -47,81 +47,121 @@ ColourCounts countColours(const console::Screen& screen, int x0, int y0, int wid
   return counts;
 }
 
-TermCell blockCell(const console::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
-                   const ColourCounts& around) {
-  const int rowsOfParts = shape == BlockShape::Sextants ? 3 : 2;
-  const int parts = 2 * rowsOfParts;
-  std::array<std::array<int, 4>, kMaxParts> partCounts{};
-  std::array<int, 4> cellCounts{};
+namespace {
+
+// The colours of each sub-block and of the whole cell.
+struct CellCounts {
+  std::array<ColourCounts, kMaxParts> parts{};
+  ColourCounts cell{};
+};
+
+CellCounts countCell(const console::Screen& screen, int x0, int y0, int width, int height, int rowsOfParts) {
+  CellCounts counts;
   const int halfWidth = width / 2;
   for (int partRow = 0; partRow < rowsOfParts; ++partRow) {
     for (int y = partEdge(height, partRow, rowsOfParts); y < partEdge(height, partRow + 1, rowsOfParts); ++y) {
       for (int x = 0; x < width; ++x) {
         const int colour = screen.pixel(x0 + x, y0 + y) & 3;
-        ++partCounts[static_cast<std::size_t>(partRow * 2 + (x >= halfWidth ? 1 : 0))][colour];
-        ++cellCounts[colour];
+        ++counts.parts[static_cast<std::size_t>(partRow * 2 + (x >= halfWidth ? 1 : 0))][colour];
+        ++counts.cell[colour];
       }
     }
   }
-  // The cell's background: its most common colour; on a tie the one more
-  // common around it, the field that lines are drawn on.
+  return counts;
+}
+
+// The cell's background: its most common colour; on a tie the one more
+// common around it, the field that lines are drawn on.
+int cellBackground(const ColourCounts& cell, const ColourCounts& around) {
   const auto moreCommon = [&](int a, int b) {
-    if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
+    if (cell[a] != cell[b]) return cell[a] > cell[b];
     if (around[a] != around[b]) return around[a] > around[b];
     return a < b;
   };
   int background = 0;
   for (int c = 1; c < 4; ++c)
     if (moreCommon(c, background)) background = c;
+  return background;
+}
 
-  // A sub-block holding any pixel not of the background shows that colour;
-  // of two such colours the one rarer around the cell, the mark rather than
-  // the lines it is drawn between, then the one with more pixels there.
+// The colour each sub-block shows, and how many sub-blocks each colour won.
+struct PartColours {
   std::array<int, kMaxParts> winner{};
-  std::array<int, 4> partsWon{};
+  std::array<int, 4> won{};
+};
+
+// A sub-block holding any pixel not of the background shows that colour;
+// of two such colours the one rarer around the cell, the mark rather than
+// the lines it is drawn between, then the one with more pixels there.
+PartColours partColours(const CellCounts& counts, int parts, int background, const ColourCounts& around) {
+  PartColours out;
   for (int part = 0; part < parts; ++part) {
+    const ColourCounts& here = counts.parts[static_cast<std::size_t>(part)];
     int best = background;
     for (int c = 0; c < 4; ++c) {
-      if (c == background || partCounts[part][c] == 0) continue;
-      if (best == background || around[c] < around[best] ||
-          (around[c] == around[best] && partCounts[part][c] > partCounts[part][best]))
+      if (c == background || here[c] == 0) continue;
+      if (best == background || around[c] < around[best] || (around[c] == around[best] && here[c] > here[best]))
         best = c;
     }
-    winner[part] = best;
-    ++partsWon[best];
+    out.winner[static_cast<std::size_t>(part)] = best;
+    ++out.won[best];
   }
+  return out;
+}
 
+// The glyph's two colours and which sub-blocks show the foreground.
+struct BlockPattern {
+  int background = 0;
+  int foreground = 0;
+  int mask = 0;
+};
+
+BlockPattern blockPattern(const CellCounts& counts, const PartColours& colours, int parts, int background,
+                          const ColourCounts& around) {
   // Marks in the order they matter: the most sub-blocks, then the most pixels.
   std::array<int, 3> marks{};
   int markCount = 0;
   for (int c = 0; c < 4; ++c)
-    if (c != background && partsWon[c] > 0) marks[markCount++] = c;
+    if (c != background && colours.won[c] > 0) marks[markCount++] = c;
   const auto mattersMore = [&](int a, int b) {
-    if (partsWon[a] != partsWon[b]) return partsWon[a] > partsWon[b];
-    if (cellCounts[a] != cellCounts[b]) return cellCounts[a] > cellCounts[b];
+    if (colours.won[a] != colours.won[b]) return colours.won[a] > colours.won[b];
+    if (counts.cell[a] != counts.cell[b]) return counts.cell[a] > counts.cell[b];
     return around[a] < around[b];
   };
   for (int i = 1; i < markCount; ++i)
     for (int j = i; j > 0 && mattersMore(marks[j], marks[j - 1]); --j) std::swap(marks[j], marks[j - 1]);
 
-  int glyphBackground = background;
-  int glyphForeground = markCount > 0 ? marks[0] : background;
-  if (markCount >= 2 && partsWon[background] * 2 < parts) {
+  BlockPattern out{background, markCount > 0 ? marks[0] : background, 0};
+  if (markCount >= 2 && colours.won[background] * 2 < parts) {
     // Mostly marks of two colours: both keep their colour and the few
     // background sub-blocks give way to the one more common on the screen.
     const int a = marks[0];
     const int b = marks[1];
-    glyphBackground = around[a] >= around[b] ? a : b;
-    glyphForeground = glyphBackground == a ? b : a;
+    out.background = around[a] >= around[b] ? a : b;
+    out.foreground = out.background == a ? b : a;
   }
-  int mask = 0;
-  for (int part = 0; part < parts; ++part)
-    if (winner[part] != glyphBackground && (winner[part] != background || glyphBackground == background))
-      mask |= 1 << part;
+  for (int part = 0; part < parts; ++part) {
+    const int winner = colours.winner[static_cast<std::size_t>(part)];
+    if (winner != out.background && (winner != background || out.background == background)) out.mask |= 1 << part;
+  }
+  return out;
+}
+
+}  // namespace
+
+TermCell blockCell(const console::Screen& screen, int x0, int y0, int width, int height, BlockShape shape,
+                   const ColourCounts& around) {
+  const int rowsOfParts = shape == BlockShape::Sextants ? 3 : 2;
+  const int parts = 2 * rowsOfParts;
+  const CellCounts counts = countCell(screen, x0, y0, width, height, rowsOfParts);
+  const int background = cellBackground(counts.cell, around);
+  const BlockPattern pattern =
+      blockPattern(counts, partColours(counts, parts, background, around), parts, background, around);
 
   TermCell out;
-  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, glyphBackground));
-  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, glyphForeground));
+  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, pattern.background));
+  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, pattern.foreground));
+  int mask = pattern.mask;
   if (mask == 0) out.fg = out.bg;
   if (mask == (1 << parts) - 1) {  // one colour all over: a blank in it
     out.bg = out.fg;

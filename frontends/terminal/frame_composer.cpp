@@ -67,9 +67,10 @@ int graphicsPcColour(const console::Screen& screen, int colour) {
   return console::kPaletteColours[screen.palette & 1][(colour - 1) & 3];
 }
 
-void composeText(const console::Screen& screen, TermFrame& frame, int left, int top, int scale,
+void composeText(const console::Screen& screen, TermFrame& frame, const ScreenArea& area, int scale,
                  render::BlinkPhase phase) {
-  for (int row = 1; row <= console::kRows; ++row) {
+  const int left = area.left;
+  for (int row = area.firstRow + 1; row <= area.firstRow + area.rows; ++row) {
     for (int column = 1; column <= screen.columns; ++column) {
       const console::Cell cell = screen.cell(row, column);
       TermCell out;
@@ -77,7 +78,7 @@ void composeText(const console::Screen& screen, TermFrame& frame, int left, int 
       out.fg = cell.attr & 15;
       if ((cell.attr & 0x80) && !phase.blinkingTextVisible) out.fg = out.bg;
       const int x = left + (column - 1) * scale;
-      const int y = top + row - 1;
+      const int y = area.terminalRow(row - 1);
       if (scale == 2) {
         out.glyph = leftHalfOf(cell.code);
         frame.at(y, x) = out;
@@ -90,38 +91,56 @@ void composeText(const console::Screen& screen, TermFrame& frame, int left, int 
       }
     }
   }
-  if (screen.cursorVisible) {
-    frame.cursorRow = top + screen.cursorRow - 1;
+  if (screen.cursorVisible && area.showsRow(screen.cursorRow - 1)) {
+    frame.cursorRow = area.terminalRow(screen.cursorRow - 1);
     frame.cursorColumn = left + (screen.cursorColumn - 1) * scale;
   }
 }
 
-void composeGraphics(const console::Screen& screen, TermFrame& frame, int left, int top, int scale, GraphicsLook look) {
-  const int cellWidth = 8 / scale;
-  const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
+// A character on the graphics screen, kept as text: the glyph (doubled where
+// the screen is wider than 40 terminal columns) in the top row of the
+// terminal cells the character covers, the rest blank in the background.
+TermCell graphicsTextCell(const console::Screen& screen, std::uint8_t code, int part, int subRow, int scale) {
+  TermCell out;
+  out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, 3));
+  out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
+  if (subRow > 0 || part > 1) return out;
+  out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
+  return out;
+}
 
-  for (int row = 1; row <= console::kRows; ++row) {
+void composeGraphics(const console::Screen& screen, TermFrame& frame, const ScreenArea& area, int scale,
+                     GraphicsLook look) {
+  const int cellWidth = 8 / scale;
+  const int cellHeight = 8 / area.rowScale;
+  const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
+  const TermCell blank{pictureReplacesCells(look) ? "" : " ", 7,
+                       static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
+  for (int row = area.firstRow + 1; row <= area.firstRow + area.rows; ++row) {
     for (int column = 1; column <= console::kGraphicsColumns; ++column) {
       const std::uint8_t code = screen.cell(row, column).code;
-      const int y = top + row - 1;
-      for (int part = 0; part < scale; ++part) {
-        const int x = left + (column - 1) * scale + part;
-        if (code != ' ' && code != 0) {  // text stays readable as text
-          TermCell out;
-          out.fg = static_cast<std::uint8_t>(graphicsPcColour(screen, 3));
-          out.bg = static_cast<std::uint8_t>(graphicsPcColour(screen, 0));
-          out.glyph = scale == 1 ? glyphOf(code) : (part == 0 ? leftHalfOf(code) : rightHalfOf(code));
-          frame.at(y, x) = out;
-        } else if (look == GraphicsLook::PictureUnderText) {
-          frame.at(y, x) = TermCell{" ", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
-        } else if (look == GraphicsLook::PictureInBlanks) {
-          frame.at(y, x) = TermCell{"", 7, static_cast<std::uint8_t>(graphicsPcColour(screen, 0))};
-        } else {
-          const int x0 = (column - 1) * 8 + part * cellWidth;
-          const int y0 = (row - 1) * 8;
-          // The cell and one cell on each side.
-          const ColourCounts around = countColours(screen, x0 - cellWidth, y0 - 8, 3 * cellWidth, 24);
-          frame.at(y, x) = blockCell(screen, x0, y0, cellWidth, 8, shape, around);
+      for (int subRow = 0; subRow < area.rowScale; ++subRow) {
+        const int y = area.terminalRow(row - 1) + subRow;
+        for (int part = 0; part < scale; ++part) {
+          TermCell& cell = frame.at(y, area.left + (column - 1) * scale + part);
+          // Text stays readable as text, but for a picture holding its own.
+          // The terminal's last row is never part of a sixel or iTerm2
+          // picture (xterm would scroll): there the picture's cells are text.
+          const bool lastRowAsText = pictureReplacesCells(look) && y == frame.height - 1;
+          if (code != ' ' && code != 0 && (look != GraphicsLook::PictureWithText || lastRowAsText)) {
+            cell = graphicsTextCell(screen, code, part, subRow, scale);
+          } else if (lastRowAsText) {
+            cell = TermCell{" ", 7, blank.bg};
+          } else if (look == GraphicsLook::PictureUnderText || pictureReplacesCells(look)) {
+            cell = blank;
+          } else {
+            const int x0 = (column - 1) * 8 + part * cellWidth;
+            const int y0 = (row - 1) * 8 + subRow * cellHeight;
+            // The cell and one cell on each side.
+            const ColourCounts around =
+                countColours(screen, x0 - cellWidth, y0 - cellHeight, 3 * cellWidth, 3 * cellHeight);
+            cell = blockCell(screen, x0, y0, cellWidth, cellHeight, shape, around);
+          }
         }
       }
     }
@@ -145,11 +164,53 @@ int neededColumns(const console::Screen& screen) {
   return screen.mode == console::ScreenMode::Text ? screen.columns : 40;
 }
 
-ScreenArea screenArea(const console::Screen& screen, int columns, int rows) {
-  const int textColumns = screen.mode == console::ScreenMode::Graphics ? console::kGraphicsColumns : screen.columns;
+bool rowCarriesNothing(const console::Screen& screen, int row) {
+  if (screen.cursorVisible && screen.cursorRow == row) return false;
+  const bool graphics = screen.mode == console::ScreenMode::Graphics;
+  const int columns = graphics ? console::kGraphicsColumns : screen.columns;
+  const int background = (screen.cell(row, 1).attr >> 4) & 7;
+  for (int column = 1; column <= columns; ++column) {
+    const console::Cell cell = screen.cell(row, column);
+    if (cell.code != ' ' && cell.code != 0 && cell.code != 0xFF) return false;
+    if (!graphics && ((cell.attr >> 4) & 7) != background) return false;
+  }
+  if (!graphics) return true;
+  const auto first = screen.pixels.begin() + static_cast<std::ptrdiff_t>(row - 1) * 8 * console::kGraphicsWidth;
+  return std::all_of(first, first + 8 * console::kGraphicsWidth, [](std::uint8_t p) { return (p & 3) == 0; });
+}
+
+int neededRows(const console::Screen& screen) {
+  return rowCarriesNothing(screen, console::kRows) || rowCarriesNothing(screen, 1) ? console::kRows - 1
+                                                                                   : console::kRows;
+}
+
+bool fitsIn(const console::Screen& screen, int columns, int rows) {
+  return columns >= neededColumns(screen) && (rows >= console::kRows || rows >= neededRows(screen));
+}
+
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows, GraphicsLook look) {
+  const bool graphics = screen.mode == console::ScreenMode::Graphics;
+  const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
+  if (graphics && (look == GraphicsLook::Quadrants || look == GraphicsLook::Sextants)) {
+    const int blockScale = std::min({columns / 80, rows / console::kRows, kMostBlockScale});
+    if (blockScale >= 2) {
+      return ScreenArea{(columns - 80 * blockScale) / 2,
+                        (rows - console::kRows * blockScale) / 2,
+                        80 * blockScale,
+                        console::kRows,
+                        0,
+                        blockScale};
+    }
+  }
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
-  return ScreenArea{(columns - textColumns * scale) / 2, (rows - console::kRows) / 2, textColumns * scale,
-                    console::kRows};
+  ScreenArea area{(columns - textColumns * scale) / 2, 0, textColumns * scale, console::kRows, 0};
+  if (rows < console::kRows) {
+    // The row left out is the last one where it carries nothing, else the first.
+    area.rows = console::kRows - 1;
+    area.firstRow = rowCarriesNothing(screen, console::kRows) ? 0 : 1;
+  }
+  area.top = std::max(0, (rows - area.rows) / 2);
+  return area;
 }
 
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
@@ -160,10 +221,10 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
   const bool graphics = screen.mode == console::ScreenMode::Graphics;
   const std::uint8_t surround = graphics ? 0 : static_cast<std::uint8_t>(screen.border & 15);
   frame.cells.assign(static_cast<std::size_t>(frame.width) * frame.height, TermCell{" ", 7, surround});
-  if (columns < neededColumns(screen) || rows < kNeededRows) {
+  if (!fitsIn(screen, columns, rows)) {
     for (auto& cell : frame.cells) cell.bg = 0;
     const int middle = frame.height / 2;
-    const std::string needed = std::to_string(neededColumns(screen)) + " x " + std::to_string(kNeededRows);
+    const std::string needed = std::to_string(neededColumns(screen)) + " x " + std::to_string(neededRows(screen));
     const std::string now = std::to_string(columns) + " x " + std::to_string(rows);
     const int top = std::max(0, middle - 2);
     writeNote(frame, "Gör terminalen större", top);
@@ -172,15 +233,13 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
     if (top + 3 < frame.height) writeNote(frame, "nu / now " + now, top + 3);
     return frame;
   }
-  const ScreenArea area = screenArea(screen, columns, rows);
+  const ScreenArea area = screenArea(screen, columns, rows, look);
   const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = area.columns / textColumns;
-  const int left = area.left;
-  const int top = area.top;
   if (graphics) {
-    composeGraphics(screen, frame, left, top, scale, look);
+    composeGraphics(screen, frame, area, scale, look);
   } else {
-    composeText(screen, frame, left, top, scale, phase);
+    composeText(screen, frame, area, scale, phase);
   }
   return frame;
 }

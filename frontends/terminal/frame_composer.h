@@ -32,24 +32,55 @@ struct TermFrame {
   const TermCell& at(int row, int column) const { return cells[static_cast<std::size_t>(row) * width + column]; }
 };
 
-// The smallest terminal that shows the screen in its present mode.
+// The smallest terminal that shows the screen in its present mode. A screen
+// whose first or last row carries nothing (no character, one background, no
+// cursor) fits in 24 rows without that row, as most screens do.
 int neededColumns(const console::Screen& screen);
-inline constexpr int kNeededRows = console::kRows;
+int neededRows(const console::Screen& screen);
+bool fitsIn(const console::Screen& screen, int columns, int rows);
 
-// Where the screen lies in a terminal of `columns` x `rows` (0-based cells).
+// Whether row `row` (1-based) of the screen carries nothing to see.
+bool rowCarriesNothing(const console::Screen& screen, int row);
+
+// How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
+// cell, or as a picture shown beneath the text, either under the cells'
+// colours (kitty) or in place of the blank cells, which are then left alone
+// (sixel, iTerm2: text written over such a picture replaces it), or with the
+// text left in the picture's own pixels and no cell written (sixel, iTerm2
+// with only the 16 ANSI colours, whose blue is not the picture's: text
+// written over it would stand in a box of another colour).
+enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks, PictureWithText };
+
+// Whether the look leaves the graphics screen's cells to a picture that
+// replaces them.
+inline bool pictureReplacesCells(GraphicsLook look) {
+  return look == GraphicsLook::PictureInBlanks || look == GraphicsLook::PictureWithText;
+}
+
+// Where the screen lies in a terminal of `columns` x `rows` (0-based cells):
+// the screen's rows [firstRow, firstRow + rows) (0-based) are shown, each
+// `rowScale` terminal rows high.
 struct ScreenArea {
   int left = 0;
   int top = 0;
   int columns = 0;
   int rows = 0;
+  int firstRow = 0;
+  int rowScale = 1;
+  // The (first) terminal row of the screen's row `row` (0-based).
+  int terminalRow(int row) const { return top + (row - firstRow) * rowScale; }
+  int height() const { return rows * rowScale; }
+  bool showsRow(int row) const { return row >= firstRow && row < firstRow + rows; }
 };
-ScreenArea screenArea(const console::Screen& screen, int columns, int rows);
 
-// How the graphics screen's pixels appear: in blocks of 2x2 or 2x3 to a
-// cell, or as a picture shown beneath the text, either under the cells'
-// colours (kitty) or in place of the blank cells, which are then left alone
-// (sixel, iTerm2: text written over such a picture replaces it).
-enum class GraphicsLook { Quadrants, Sextants, PictureUnderText, PictureInBlanks };
+// The graphics screen in blocks grows by whole numbers where the terminal
+// has room for it twice over (160 x 50 and up): each pixel then has a
+// sub-block of its own across. Beyond twice a terminal cell would hold less
+// than two pixels across.
+inline constexpr int kMostBlockScale = 2;
+
+ScreenArea screenArea(const console::Screen& screen, int columns, int rows,
+                      GraphicsLook look = GraphicsLook::PictureInBlanks);
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead.

@@ -9,7 +9,6 @@
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/typed_key.h"
-#include "frontends/terminal/own_caps_lock.h"
 
 namespace terminal {
 namespace {
@@ -51,7 +50,7 @@ constexpr std::array<std::pair<int, int>, 20> kTildeKeys = {{{1, kHome},
                                                              {19, kF1 + 7},
                                                              {20, kF1 + 8},
                                                              {21, kF1 + 9},
-                                                             {24, terminal::kCapsLockKeyCode}}};
+                                                             {24, kF12}}};
 
 bool isParameterByte(char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':' || (c >= '<' && c <= '?'); }
 
@@ -98,15 +97,44 @@ void typeCharacter(DecodedInput& out, char32_t cp) {
   out.keys.emplace_back(1, *key);
 }
 
+// The protocol's event types (the third, 2, a repeat, types nothing here:
+// the front end repeats held keys itself).
+constexpr long kPress = 1, kRelease = 3;
+
+// The event of a key's modifier field "modifiers:event" (a press when none is given).
+long eventOf(std::string_view params) {
+  const std::vector<std::string_view> fields = fieldsOf(params);
+  if (fields.size() < 2) return kPress;
+  const std::vector<long> field = numbersOf(fields[1]);
+  return field.size() > 1 && field[1] != 0 ? field[1] : kPress;
+}
+
+// Notes a press or release of key `id` in the protocol; a press's keys are
+// those typed since `keysBefore`.
+void noteChange(DecodedInput& out, long id, long event, std::size_t keysBefore) {
+  if (event == kRelease) {
+    out.changes.push_back({id, false, {}});
+  } else if (event == kPress) {
+    out.changes.push_back({id, true, {out.keys.begin() + static_cast<std::ptrdiff_t>(keysBefore), out.keys.end()}});
+  }
+}
+
+void kittyKeyPress(DecodedInput& out, const std::vector<std::string_view>& fields, long code, long modifiers);
+
 // A key in the kitty keyboard protocol: CSI code[:alternates] ; modifiers[:event] ; text u
 void kittyKey(DecodedInput& out, std::string_view params, bool protocolOn) {
   const std::vector<std::string_view> fields = fieldsOf(params);
   const long code = numbersOf(fields[0])[0];
   const std::vector<long> modifierField = fields.size() > 1 ? numbersOf(fields[1]) : std::vector<long>{1};
   const long modifiers = modifierField[0] == 0 ? 1 : modifierField[0];
-  const long event = modifierField.size() > 1 ? modifierField[1] : 1;
+  const long event = eventOf(params);
   reportLocks(out, modifiers, protocolOn);
-  if (event == 3) return;  // a release
+  const std::size_t keysBefore = out.keys.size();
+  if (event == kPress) kittyKeyPress(out, fields, code, modifiers);
+  if (protocolOn) noteChange(out, code, event, keysBefore);
+}
+
+void kittyKeyPress(DecodedInput& out, const std::vector<std::string_view>& fields, long code, long modifiers) {
   const long held = modifiers - 1;
   if ((held & kCtrl) && (code == 'c' || code == 'C')) {
     out.interrupt = true;
@@ -171,9 +199,11 @@ std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, boo
     kittyKey(out, params, protocolOn);
     return i + 1;
   }
-  // Cursor and function keys may carry modifiers, and with them the locks.
+  // Cursor and function keys may carry modifiers, and with them the locks,
+  // and in the protocol the event.
   if (const auto semicolon = params.find(';'); semicolon != std::string_view::npos)
     reportLocks(out, numbersOf(fieldsOf(params)[1])[0], protocolOn);
+  const long event = protocolOn ? eventOf(params) : kPress;
   if (final == '~') {
     int number = 0;
     for (char c : params) {
@@ -186,6 +216,13 @@ std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, boo
   } else {
     for (const auto& [letter, key] : kLetterKeys)
       if (final == letter) code = key;
+  }
+  if (protocolOn && code != 0) {
+    // Typed here, so that its press is noted with it; a repeat types nothing.
+    const std::size_t keysBefore = out.keys.size();
+    if (event == kPress) out.keys.push_back(console::extendedKey(code));
+    noteChange(out, 0x10000 + code, event, keysBefore);
+    code = 0;
   }
   return i + 1;
 }

@@ -19,14 +19,25 @@ struct DecodedInput {
   bool locksReported = false;
   bool capsLock = false;
   bool numLock = false;
+  // In that protocol, each press and release in order: the key (a number
+  // of the protocol's own) and what its press typed. The terminal's own
+  // repeats are left out.
+  struct KeyChange {
+    long id = 0;
+    bool down = true;
+    std::vector<std::string> keys;
+    bool operator==(const KeyChange&) const = default;
+  };
+  std::vector<KeyChange> changes;
 };
 
 // What the front end sends at its start to learn whether the terminal speaks
 // the kitty keyboard protocol (its answer comes ahead of the device
 // attributes every terminal answers), and what turns the protocol on: every
-// key as an escape code with its text, which carries the lock state.
+// key as an escape code with its text, which carries the lock state, and
+// with whether it was pressed, repeated or let go.
 inline constexpr char kAskKeyboardProtocol[] = "\x1b[?u\x1b[c";
-inline constexpr char kPushKeyboardProtocol[] = "\x1b[>25u";
+inline constexpr char kPushKeyboardProtocol[] = "\x1b[>27u";
 inline constexpr char kPopKeyboardProtocol[] = "\x1b[<u";
 
 class KeyDecoder {

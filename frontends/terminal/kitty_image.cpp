@@ -14,7 +14,7 @@ constexpr std::size_t kChunkBytes = 4096;  // the protocol's largest payload a s
 
 }  // namespace
 
-std::string kittyShowImage(const console::Screen& screen, int columns, int rows) {
+std::string kittyShowImage(const console::Screen& screen, int columns, int rows, int firstRow) {
   const render::Picture picture = render::renderScreen(screen);
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);
@@ -37,6 +37,10 @@ std::string kittyShowImage(const console::Screen& screen, int columns, int rows)
       out += "a=T,f=24,o=z,i=1,p=1,q=2,C=1,z=-1,s=" + std::to_string(picture.width) +
              ",v=" + std::to_string(picture.height) + ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
              ",";
+      // Fewer rows than the screen's: only those rows of the picture.
+      if (rows < console::kRows)
+        out += "y=" + std::to_string(firstRow * picture.height / console::kRows) +
+               ",h=" + std::to_string(rows * picture.height / console::kRows) + ",";
     }
     out += more ? "m=1;" : "m=0;";
     out += payload.substr(pos, kChunkBytes);

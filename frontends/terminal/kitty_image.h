@@ -9,9 +9,10 @@
 
 namespace terminal {
 
-// The escape sequences that show the graphics screen as image 1, `columns`
-// x `rows` cells from the cursor, without moving the cursor.
-std::string kittyShowImage(const console::Screen& screen, int columns, int rows);
+// The escape sequences that show the graphics screen's text rows
+// [firstRow, firstRow + rows) as image 1, `columns` x `rows` cells from the
+// cursor, without moving the cursor.
+std::string kittyShowImage(const console::Screen& screen, int columns, int rows, int firstRow = 0);
 
 // Takes image 1 away again.
 std::string kittyDeleteImage();

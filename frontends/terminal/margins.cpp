@@ -6,8 +6,12 @@
 
 namespace terminal {
 
-void writeBeneath(TermFrame& frame, const ScreenArea& area, const std::string& text) {
-  const int row = area.top + area.rows;
+void writeBeneath(TermFrame& frame, const console::Screen& screen, const ScreenArea& area, const std::string& text,
+                  bool overEmptyRow) {
+  int row = area.top + area.height();
+  const int lastShown = area.firstRow + area.rows;  // 1-based
+  if (row >= frame.height && overEmptyRow && rowCarriesNothing(screen, lastShown))
+    row = area.terminalRow(lastShown - 1);
   if (text.empty() || row >= frame.height) return;
   const std::string cp = console::toCp437(text);
   const int length = static_cast<int>(cp.size());

@@ -9,8 +9,11 @@
 
 namespace terminal {
 
-// Writes `text` centred on the first row beneath `area`, when there is one.
-void writeBeneath(TermFrame& frame, const ScreenArea& area, const std::string& text);
+// Writes `text` centred on the first row beneath `area` when there is one,
+// else, with `overEmptyRow`, on the screen's last row shown when that carries
+// nothing (not over a picture, whose rows are the screen's own).
+void writeBeneath(TermFrame& frame, const console::Screen& screen, const ScreenArea& area, const std::string& text,
+                  bool overEmptyRow = true);
 
 // xterm's window operation that resizes the text area to `rows` x `columns`.
 std::string resizeRequest(int rows, int columns);

@@ -24,9 +24,7 @@ bool pictureMode(GraphicsMode mode) {
   return mode == GraphicsMode::Kitty || mode == GraphicsMode::Sixel || mode == GraphicsMode::Iterm;
 }
 
-bool tooSmall(const console::Screen& screen, int columns, int rows) {
-  return columns < neededColumns(screen) || rows < kNeededRows;
-}
+bool tooSmall(const console::Screen& screen, int columns, int rows) { return !fitsIn(screen, columns, rows); }
 
 }  // namespace
 
@@ -40,7 +38,8 @@ GraphicsLook PictureLayer::look(const console::Screen& screen, int columns, int 
   const bool picture =
       pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
   if (!picture) return mode_ == GraphicsMode::Sextants ? GraphicsLook::Sextants : GraphicsLook::Quadrants;
-  return mode_ == GraphicsMode::Kitty ? GraphicsLook::PictureUnderText : GraphicsLook::PictureInBlanks;
+  if (mode_ == GraphicsMode::Kitty) return GraphicsLook::PictureUnderText;
+  return colours_ == ColourMode::TrueColour ? GraphicsLook::PictureInBlanks : GraphicsLook::PictureWithText;
 }
 
 TermFrame PictureLayer::compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase) {
@@ -76,7 +75,7 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
   if (mode_ == GraphicsMode::Kitty) return kittyUpdate(screen, previous, frame, colours);
   const bool whole = previous == nullptr || previous->width != frame.width || previous->height != frame.height;
   const GraphicsLook look = this->look(screen, frame.width, frame.height);
-  if (look != GraphicsLook::PictureInBlanks) {
+  if (!pictureReplacesCells(look)) {
     shown_ = false;  // the text painted over it has taken the picture away
     return paintFrame(whole ? nullptr : previous, frame, colours);
   }
@@ -97,29 +96,39 @@ std::string PictureLayer::update(const console::Screen& screen, const TermFrame*
   }
   if (all) {
     for (TermCell& cell : stale.cells) cell.glyph = kStale;
+    reachedFrom_.fill(0);
   }
   std::vector<bool> rowsToSend(console::kRows, false);
-  for (int row = 0; row < console::kRows; ++row) {
+  // The terminal's last row is never part of the picture: a sixel band there
+  // scrolls xterm (one starting below the row's top, or one ending at the
+  // right edge). The frame has that row as text.
+  const int endRow = std::min(area.firstRow + area.rows, area.firstRow + frame.height - 1 - area.top);
+  for (int row = area.firstRow; row < endRow; ++row) {
     rowsToSend[static_cast<std::size_t>(row)] = all || changed(screen, row);
     // Text taken away where the pixels stayed: the picture shows there again.
     for (int column = 0; column < area.columns && !all && !rowsToSend[static_cast<std::size_t>(row)]; ++column)
-      if (frame.at(area.top + row, area.left + column).glyph.empty() &&
-          !previous->at(area.top + row, area.left + column).glyph.empty())
+      if (frame.at(area.terminalRow(row), area.left + column).glyph.empty() &&
+          !previous->at(area.terminalRow(row), area.left + column).glyph.empty())
         rowsToSend[static_cast<std::size_t>(row)] = true;
   }
   const CellPixels cell = cell_.width > 0 && cell_.height > 0 ? cell_ : kUsualCell;
-  for (int row = 0; row < console::kRows;) {
+  for (int row = area.firstRow; row < endRow;) {
     if (!rowsToSend[static_cast<std::size_t>(row)]) {
       ++row;
       continue;
     }
     int end = row;
-    while (end < console::kRows && rowsToSend[static_cast<std::size_t>(end)]) ++end;
-    out += moveTo(area.top + row, area.left);
+    while (end < endRow && rowsToSend[static_cast<std::size_t>(end)]) ++end;
+    // A picture drawn where an earlier one began takes that one's place
+    // whole (xterm): it reaches as far down as the earlier one did.
+    if (!all) end = std::max(end, std::min(reachedFrom_[static_cast<std::size_t>(row)], endRow));
+    reachedFrom_[static_cast<std::size_t>(row)] = end;
+    out += moveTo(area.terminalRow(row), area.left);
     out += mode_ == GraphicsMode::Sixel ? sixelImage(screen, row, end, area.columns, cell)
                                         : itermImage(screen, row, end, area.columns);
     for (int r = row; r < end; ++r)
-      for (int column = 0; column < area.columns; ++column) stale.at(area.top + r, area.left + column).glyph = kStale;
+      for (int column = 0; column < area.columns; ++column)
+        stale.at(area.terminalRow(r), area.left + column).glyph = kStale;
     row = end;
   }
   remember(screen);
@@ -140,7 +149,7 @@ std::string PictureLayer::kittyUpdate(const console::Screen& screen, const TermF
   if (same) return out;
   remember(screen);
   const ScreenArea area = screenArea(screen, frame.width, frame.height);
-  out += moveTo(area.top, area.left) + kittyShowImage(screen, area.columns, area.rows);
+  out += moveTo(area.top, area.left) + kittyShowImage(screen, area.columns, area.rows, area.firstRow);
   if (frame.cursorRow >= 0) out += moveTo(frame.cursorRow, frame.cursorColumn);  // back to where the cursor stands
   return out;
 }

@@ -5,6 +5,7 @@
 // changed, each followed by the text that stands in those rows.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "console/screen.h"
@@ -19,6 +20,9 @@ class PictureLayer {
   PictureLayer(GraphicsMode mode, CellPixels cell) : mode_(mode), cell_(cell) {}
 
   GraphicsMode mode() const { return mode_; }
+  // The terminal's colours: with only the 16 ANSI colours a sixel or iTerm2
+  // picture keeps its text among its own pixels.
+  void setColours(ColourMode colours) { colours_ = colours; }
   // The terminal's cell size after a change of font or size; 0 x 0 keeps the last.
   void setCellPixels(CellPixels cell);
 
@@ -46,6 +50,7 @@ class PictureLayer {
 
   GraphicsMode mode_;
   CellPixels cell_;
+  ColourMode colours_ = ColourMode::TrueColour;
   TermFrame composed_;
   std::uint64_t composedVersion_ = ~std::uint64_t{0};
   int composedColumns_ = -1;
@@ -55,6 +60,8 @@ class PictureLayer {
   bool shown_ = false;                              // a picture of the graphics screen is on the terminal
   bool modesSet_ = false;                           // sixel: the cursor stays beside a picture drawn
   decltype(console::Screen::pixels) shownPixels_{};
+  // For each text row a picture began at, the row it reached (sixel, iTerm2).
+  std::array<int, console::kRows> reachedFrom_{};
   int shownBackground_ = -1;
   int shownPalette_ = -1;
 };

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
+#include "frontends/common/repeat_thinner.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/screenshot_place.h"
+#include "frontends/common/typematic.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/key_decoder.h"
@@ -19,6 +26,7 @@
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/picture_layer.h"
 #include "frontends/terminal/tty.h"
+#include "render/renderer.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
 #include "frontends/common/sound_output.h"
 #endif
@@ -31,7 +39,9 @@ constexpr double kLookSeconds = 0.025;
 constexpr int kInterruptExitCode = 130;  // Ctrl+C, as a shell reports it
 constexpr int kHangUpExitCode = 129;     // a hang-up, as a shell reports SIGHUP
 constexpr double kNever = std::numeric_limits<double>::infinity();
-constexpr double kAnswerSeconds = 0.5;  // how long a terminal may take to say what it can show
+constexpr double kAnswerSeconds = 0.5;     // how long a terminal may take to say what it can show
+constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
+constexpr double kStartNoteSeconds = 2.0;  // how long a note before the program stays (a key cuts it short)
 
 // Where the console's lock flags come from.
 enum class LockSource {
@@ -56,11 +66,14 @@ class TerminalDevice final : public console::Device {
       lockSource_ = LockSource::LinuxConsole;
       locks_.attach(console.keyboard(), common::lockFlags(caps, num));
     } else {
+      // Off at the start, unless the command line asked for it (--caps).
+      ownCaps_.setOn((console.keyboard().lockFlags() & console::kCapsLockBit) != 0);
       locks_.attach(console.keyboard(), common::lockFlags(ownCaps_.on(), numLockOn()));
-      showOwnLockInTitle();
+      showTitle();
       // Terminals that speak the kitty keyboard protocol tell the locks with every key.
       tty_.write(kAskKeyboardProtocol);
     }
+    console.keyboard().setLockReadListener([this] { lockWanted(); });
     chooseGraphics();
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
@@ -71,6 +84,7 @@ class TerminalDevice final : public console::Device {
   }
 
   void detach() {
+    if (console_) console_->keyboard().setLockReadListener({});
 #ifdef KAVALUNA_TERMINAL_SOUND
     audio_.reset();
 #endif
@@ -81,6 +95,34 @@ class TerminalDevice final : public console::Device {
   }
 
   const std::string& lastScreen() const { return lastScreen_; }
+  void setRunNote(const std::string& note) { runNote_ = note; }
+
+  // Shows `note` alone, a part a line (it is cut at "; "), and in the title,
+  // until a key or for two seconds; the run's clock starts after it.
+  void showStartNote(const std::string& note) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start <= note.size();) {
+      const std::size_t end = std::min(note.find("; ", start), note.size());
+      lines.push_back(note.substr(start, end - start));
+      start = end + 2;
+    }
+    int columns = 80;
+    int rows = 24;
+    tty_.size(columns, rows);
+    std::string out = "\x1b[0m\x1b[2J";
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int width = static_cast<int>(std::count_if(lines[i].begin(), lines[i].end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // one a character
+      }));
+      out += "\x1b[" + std::to_string(top + static_cast<int>(i) + 1) + ";" +
+             std::to_string(std::max(0, (columns - width) / 2) + 1) + "H" + printable(lines[i]);
+    }
+    tty_.write(out);
+    tty_.setTitle(printable(lines.front()) + " — " + programName());
+    tty_.waitForInput(kStartNoteSeconds);
+    clock_.restart();
+  }
 
   void chooseGraphics() {
     std::optional<GraphicsMode> mode = graphicsModeFromEnvironment();
@@ -91,7 +133,8 @@ class TerminalDevice final : public console::Device {
       answers = askTerminal(tty_, otherInput, kAnswerSeconds, earlierQuestions);
     pictures_ = PictureLayer(mode.value_or(graphicsModeFromAnswers(answers)),
                              answers.cell.width > 0 ? answers.cell : kernelCellPixels());
-    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()));
+    pictures_.setColours(colourMode_);
+    if (!otherInput.empty()) take(decoder_.feed(otherInput, now()), now());
   }
 
   double lookSeconds() const override { return kLookSeconds; }
@@ -111,12 +154,20 @@ class TerminalDevice final : public console::Device {
       if (t >= until && !tooSmall_) return;
       if (!tooSmall_) wakeAt = std::min(wakeAt, until);
       if (decoder_.pending()) wakeAt = std::min(wakeAt, decoder_.deadline());
+      if (titleNoteUntil_ > t) wakeAt = std::min(wakeAt, titleNoteUntil_);
+      wakeAt = std::min(wakeAt, typematic_.nextAt());
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
-      if (input) take(decoder_.feed(tty_.read(), t));
+      if (input) take(decoder_.feed(tty_.read(), t), t);
       if (tty_.hungUp()) endOnHangUp();
-      take(decoder_.flush(t));
+      take(decoder_.flush(t), t);
+      typeRepeats(t);
       pollLocks();
+      if (titleNoteUntil_ > 0 && t >= titleNoteUntil_) {
+        titleNoteUntil_ = 0;
+        titleNote_.clear();
+        showTitle();
+      }
     }
   }
 
@@ -130,7 +181,8 @@ class TerminalDevice final : public console::Device {
       havePrevious_ = false;
       pictures_.setCellPixels(kernelCellPixels());
     }
-    const std::string hint = lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on()) : std::string();
+    const std::string hint =
+        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
     const console::Screen& screen = console_->screen();
     bool shown = false;
@@ -148,10 +200,14 @@ class TerminalDevice final : public console::Device {
     int columns = 80;
     int rows = 25;
     tty_.size(columns, rows);
-    tooSmall_ = columns < neededColumns(screen) || rows < kNeededRows;
+    tooSmall_ = !fitsIn(screen, columns, rows);
     if (tooSmall_) askForRoom(screen, columns, rows);
     TermFrame frame = pictures_.compose(screen, columns, rows, phase);
-    if (!tooSmall_) writeBeneath(frame, screenArea(screen, columns, rows), hint);
+    if (!tooSmall_) {
+      const GraphicsLook look = pictures_.look(screen, columns, rows);
+      const bool blocks = look == GraphicsLook::Quadrants || look == GraphicsLook::Sextants;
+      writeBeneath(frame, screen, screenArea(screen, columns, rows, look), hint, blocks);
+    }
     tty_.write(pictures_.update(screen, havePrevious_ ? &previous_ : nullptr, frame, colourMode_));
     previous_ = std::move(frame);
     havePrevious_ = true;
@@ -164,7 +220,7 @@ class TerminalDevice final : public console::Device {
   void askForRoom(const console::Screen& screen, int columns, int rows) {
     if (askedForRoom_) return;
     askedForRoom_ = true;
-    tty_.write(resizeRequest(std::max(rows, kNeededRows), std::max(columns, neededColumns(screen))));
+    tty_.write(resizeRequest(std::max(rows, console::kRows), std::max(columns, neededColumns(screen))));
   }
 
   // The terminal is gone (or its input ended): the run ends as a SIGHUP
@@ -174,7 +230,7 @@ class TerminalDevice final : public console::Device {
     throw console::RunEnd{kHangUpExitCode};
   }
 
-  void take(DecodedInput input) {
+  void take(DecodedInput input, double t) {
     if (!console_) return;
     if (input.interrupt) {
       interrupted_ = true;
@@ -185,30 +241,99 @@ class TerminalDevice final : public console::Device {
       decoder_.setKeyboardProtocol(true);
     }
     if (input.locksReported) {
-      if (lockSource_ == LockSource::Own) tty_.setTitle(programName());
       lockSource_ = LockSource::Keys;
+      showTitle();
       setLocks(input.capsLock, input.numLock);
     }
+    if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0) saveScreenshot();
     if (lockSource_ == LockSource::Own) {
       if (ownCaps_.apply(input.keys)) {
+        capsForProgram_ = false;
         setLocks(ownCaps_.on(), numLockOn());
-        showOwnLockInTitle();
+        showTitle();
       }
     } else {
-      // Where the real lock is known, F12 has nothing to switch.
-      std::erase(input.keys, console::extendedKey(kCapsLockKeyCode));
+      // Where the real lock is known, the lock's key has nothing to switch.
+      std::erase(input.keys, std::string(kCapsLockKey));
     }
-    for (const std::string& key : input.keys) console_->keyboard().press(key);
+    for (const DecodedInput::KeyChange& change : input.changes)
+      if (!change.down) releasesHeard_ = true;
+    for (const std::string& key : input.keys) {
+      // A held key repeats at a PC's pace, whatever the terminal's own.
+      const bool extended = key.size() == 2 && key[0] == '\0';
+      if (releasesHeard_ || !extended || repeats_.admit(key, t)) console_->keyboard().press(key);
+    }
+    if (releasesHeard_) followChanges(input.changes, t);
   }
 
-  // The lock in the title too, where no row beneath the screen is to spare
-  // (a terminal of exactly 25 rows).
-  void showOwnLockInTitle() const { tty_.setTitle(programName() + " — " + capsLockHint(ownCaps_.on())); }
+  // Where the terminal tells releases (the kitty keyboard protocol), held
+  // keys repeat from the same typematic as the window's.
+  void followChanges(const std::vector<DecodedInput::KeyChange>& changes, double t) {
+    typeRepeats(t);
+    for (const DecodedInput::KeyChange& change : changes) {
+      if (change.down) {
+        typematic_.keyDown(static_cast<int>(change.id), change.keys, t);
+      } else {
+        typematic_.keyUp(static_cast<int>(change.id));
+      }
+    }
+  }
 
+  void typeRepeats(double t) {
+    if (!console_) return;
+    typematic_.typeDue(t, [&](const std::string& key) { console_->keyboard().press(key); });
+  }
+
+  // A program reads the lock: one that waits for it (the capitals request)
+  // finds the own lock switched on, and the title and the row beneath say so.
+  void lockWanted() {
+    if (lockSource_ != LockSource::Own || ownCaps_.on() || !console_) return;
+    ownCaps_.setOn(true);
+    capsForProgram_ = true;
+    setLocks(true, numLockOn());
+    showTitle();
+  }
+
+  // F12: a PNG of the screen, as the renderer draws it, in the pictures
+  // folder; the title names it for a few seconds.
+  void saveScreenshot() {
+    const std::string running = console_->runningProgram();
+    const std::filesystem::path path =
+        common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? programName() : running);
+    try {
+      render::writePng(render::pictureForPng(console_->screen()), path.string());
+      titleNote_ = "Skärmbild / screenshot: " + path.string();
+    } catch (const console::ConsoleError& error) {
+      titleNote_ = std::string("Ingen skärmbild / no screenshot: ") + error.what();
+    }
+    titleNoteUntil_ = now() + kTitleNoteSeconds;
+    showTitle();
+  }
+
+  // The title: a note first (a screenshot's file), then the own lock where
+  // nothing tells the real one, state first so a title cut short still shows
+  // it, then the program's name.
+  void showTitle() const {
+    std::string title = titleNote_.empty() ? std::string() : titleNote_ + " — ";
+    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_) + " — ";
+    title += programName();
+    if (!runNote_.empty()) title += " (" + runNote_ + ")";
+    tty_.setTitle(title);
+  }
+
+  // Text with every control character left out.
+  static std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) >= ' ' && c != 0x7F) out += c;
+    return out;
+  }
+
+  // The name the program was started by, in capitals as the programs are named.
   std::string programName() const {
     std::string name;
     for (const char c : programName_)
-      if (c >= ' ' && c <= '~') name += c;
+      if (c >= ' ' && c <= '~') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
     return name;
   }
 
@@ -238,6 +363,13 @@ class TerminalDevice final : public console::Device {
   LockSource lockSource_ = LockSource::Own;
   common::LockSync locks_;
   OwnCapsLock ownCaps_;
+  bool capsForProgram_ = false;  // the own lock was switched on for a program
+  common::RepeatThinner repeats_;
+  common::Typematic typematic_;
+  bool releasesHeard_ = false;  // the terminal tells when a key is let go
+  std::string titleNote_;
+  double titleNoteUntil_ = 0.0;
+  std::string runNote_;  // a replay and its speed
   bool interrupted_ = false;
   [[maybe_unused]] bool sound_ = true;  // --mute: no audio device opened (a build without sound has none)
   std::string lastScreen_;
@@ -249,8 +381,10 @@ class TerminalDevice final : public console::Device {
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  TerminalFrontEnd(const std::string& programName, bool sound)
-      : device_(std::make_unique<TerminalDevice>(programName, sound)) {}
+  TerminalFrontEnd(const std::string& programName, bool sound, const std::string& startNote)
+      : device_(std::make_unique<TerminalDevice>(programName, sound)) {
+    if (!startNote.empty()) device_->showStartNote(startNote);
+  }
   // The last screen goes into the terminal's scrollback once the terminal
   // is given back, so that a farewell stays readable.
   ~TerminalFrontEnd() override {
@@ -263,6 +397,7 @@ class TerminalFrontEnd final : public console::FrontEnd {
   }
   console::Device& device() override { return *device_; }
   void attach(console::Console& console) override { device_->attach(console); }
+  void setRunNote(const std::string& note) override { device_->setRunNote(note); }
   void detach() override { device_->detach(); }
 
  private:
@@ -271,8 +406,9 @@ class TerminalFrontEnd final : public console::FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound) {
-  return std::make_unique<TerminalFrontEnd>(programName, sound);
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound,
+                                                        const std::string& startNote) {
+  return std::make_unique<TerminalFrontEnd>(programName, sound, startNote);
 }
 
 }  // namespace terminal

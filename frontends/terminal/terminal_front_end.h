@@ -11,7 +11,10 @@ namespace terminal {
 
 // Throws console::ConsoleError when there is no terminal to run in.
 // `programName` is the name the program was started by, for the title.
-// Without `sound` the run is silent and loads nothing of SDL.
-std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound = true);
+// Without `sound` the run is silent and loads nothing of SDL. `startNote`
+// (why the terminal plays, say a display that did not answer) shows for two
+// seconds before the program starts, and in the title.
+std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound = true,
+                                                        const std::string& startNote = {});
 
 }  // namespace terminal

@@ -1,9 +1,6 @@
 #include "frontends/window/screenshot.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <filesystem>
 
 #include "frontends/common/border.h"
 #include "frontends/window/window_geometry.h"
@@ -21,24 +18,6 @@ render::Picture screenshotPicture(const console::Screen& screen) {
     std::copy_n(scaled.pixels.begin() + static_cast<std::ptrdiff_t>(y) * scaled.width, scaled.width,
                 shot.pixels.begin() + static_cast<std::ptrdiff_t>(y + band.height) * shot.width + band.width);
   return shot;
-}
-
-std::string freeScreenshotName(const std::string& stem) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = stem + "-" + stamp;
-  std::string name = base + ".png";
-  for (int copy = 2; std::filesystem::exists(name); ++copy) name = base + "-" + std::to_string(copy) + ".png";
-  return name;
-}
-
-std::string saveScreenshot(const console::Screen& screen, const std::string& stem) {
-  const std::string name = freeScreenshotName(stem);
-  render::writePng(screenshotPicture(screen), name);
-  return name;
 }
 
 }  // namespace window

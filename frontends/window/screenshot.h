@@ -14,12 +14,4 @@ namespace window {
 
 render::Picture screenshotPicture(const console::Screen& screen);
 
-// A file name in the current directory that is not taken yet:
-// STEM-YYYYMMDD-HHMMSS.png, with -2, -3... when a second comes twice.
-std::string freeScreenshotName(const std::string& stem);
-
-// Saves the screenshot and returns its file name; throws console::ConsoleError
-// when the file cannot be written.
-std::string saveScreenshot(const console::Screen& screen, const std::string& stem);
-
 }  // namespace window

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,16 @@
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
 #include "frontends/common/run_clock.h"
+#include "frontends/common/screenshot_place.h"
 #include "frontends/common/speaker_audio.h"
 #include "frontends/common/typematic.h"
 #include "frontends/window/event_wait.h"
+#include "frontends/window/icccm_name.h"
 #include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/window_settings.h"
 #include "frontends/window/window_view.h"
 
 namespace window {
@@ -36,6 +40,7 @@ using common::SpeakerAudio;
 using common::Typematic;
 
 constexpr Size kSmallestWindow{320, 240};
+constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
 // The package's name in the window's title, after the running program's.
 constexpr const char* kPackageName = "KAVALUNA";
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
@@ -48,8 +53,13 @@ int waitMilliseconds(double seconds) {
 class WindowFrontEnd final : public console::FrontEnd, public console::Device {
  public:
   WindowFrontEnd(std::string programName, bool muted);
+  ~WindowFrontEnd() override;
   console::Device& device() override { return *this; }
   void attach(console::Console& console) override;
+  void setRunNote(const std::string& note) override {
+    runNote_ = note;
+    updateTitle();
+  }
   void programsEnded() override;
   void detach() override;
   double now() override { return clock_.now(); }
@@ -68,6 +78,10 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   // is due; returns when the next frame may be needed.
   double presentIfDue(double t);
   void updateTitle();
+  void saveScreenshotNow();
+  void toggleFullscreen();
+  // Where the window stands and how large it is, while it is not full screen.
+  void noteWindowedPlace();
 
   RunClock clock_;
   std::string name_;  // the name the program was started by
@@ -81,7 +95,12 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
   common::LockSync locks_;
-  bool english_ = false;  // the title's notes in English
+  bool english_ = false;   // the title's notes in English
+  std::string titleNote_;  // a screenshot's file, for a few seconds
+  std::string runNote_;    // a replay and its speed
+  double titleNoteUntil_ = 0.0;
+  WindowSettings settings_;     // kept for the next run
+  bool mutedByOption_ = false;  // --mute: this run's silence is not kept for the next
   Typematic typematic_;
   bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
@@ -97,14 +116,21 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
 };
 
 WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
-    : name_(std::move(programName)), startMuted_(muted) {
+    : name_(std::move(programName)), startMuted_(muted), mutedByOption_(muted) {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
-  window_.reset(SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+  const std::optional<WindowSettings> saved = loadWindowSettings(name_);
+  settings_ = saved.value_or(WindowSettings{0, 0, size.width, size.height, false, false});
+  const int x = saved ? settings_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = saved ? settings_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_.reset(SDL_CreateWindow(name_.c_str(), x, y, std::max(settings_.width, kSmallestWindow.width),
+                                 std::max(settings_.height, kSmallestWindow.height),
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw console::ConsoleError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
+  startMuted_ = startMuted_ || settings_.muted;
+  if (settings_.fullscreen) toggleFullscreen();
   const char* viewChoice = std::getenv("KAVALUNA_WINDOW_VIEW");
   view_ = openWindowView(window_.get(), viewChoice ? viewChoice : "");
   view_->presentBlank();
@@ -114,13 +140,39 @@ WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
   trace_.note("view " + view_->name());
 }
 
+// The place, size, full screen and sound as they are now, for the next run.
+WindowFrontEnd::~WindowFrontEnd() {
+  if (!window_) return;
+  noteWindowedPlace();
+  settings_.fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (audio_ && !(mutedByOption_ && audio_->muted())) settings_.muted = audio_->muted();
+  saveWindowSettings(settings_);
+}
+
+void WindowFrontEnd::noteWindowedPlace() {
+  if (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  SDL_GetWindowPosition(window_.get(), &settings_.x, &settings_.y);
+  SDL_GetWindowSize(window_.get(), &settings_.width, &settings_.height);
+  // A window manager places the frame where the window is asked to go: the
+  // frame's corner is kept, so the window comes back where it was.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+    settings_.x -= left;
+    settings_.y -= top;
+  }
+}
+
 void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
   english_ = console.options().language == console::Language::English;
   // The locks as the keyboard has them now.
   locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
-  if (startMuted_) audio_->toggleMute();
+  if (startMuted_ && !audio_->muted()) {
+    audio_->toggleMute();  // as --mute asks or the last run left it
+    updateTitle();
+  }
   if (audio_->playing()) {
     char line[96];
     std::snprintf(line, sizeof line, "audio %d Hz, %d frames a buffer, %.1f ms behind", audio_->sampleRate(),
@@ -148,6 +200,10 @@ void WindowFrontEnd::programsEnded() {
 }
 
 void WindowFrontEnd::detach() {
+  if (audio_) {
+    startMuted_ = audio_->muted();
+    if (!(mutedByOption_ && startMuted_)) settings_.muted = startMuted_;
+  }
   audio_.reset();  // the audio thread reads the console's speaker
   console_ = nullptr;
 }
@@ -164,6 +220,11 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     typeRepeats(now());
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
+    if (titleNoteUntil_ > 0 && now() >= titleNoteUntil_) {
+      titleNoteUntil_ = 0;
+      titleNote_.clear();
+      updateTitle();
+    }
     const double frameAt = presentIfDue(now());
     const double t = now();
     if (t >= until) return;
@@ -172,7 +233,8 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (!queueEmpty_) continue;
     SDL_Event event;
     bool gotEvent = false;
-    const double wakeAt = std::min({until, frameAt, typematic_.nextAt()});
+    const double noteEnds = titleNoteUntil_ > 0 ? titleNoteUntil_ : until;
+    const double wakeAt = std::min({until, frameAt, typematic_.nextAt(), noteEnds});
     queueEmpty_ = !eventWait_->wait(waitMilliseconds(wakeAt - t), event, gotEvent);
     if (gotEvent) handle(event);
   }
@@ -188,6 +250,11 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          noteWindowedPlace();
+          view_->invalidate();
+          pacer_.redraw();
+          break;
+        case SDL_WINDOWEVENT_MOVED: noteWindowedPlace(); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           view_->invalidate();
@@ -250,29 +317,44 @@ void WindowFrontEnd::typeRepeats(double t) {
 
 void WindowFrontEnd::run(WindowCommand command) {
   switch (command) {
-    case WindowCommand::ToggleFullscreen: {
-      const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-      SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    case WindowCommand::ToggleFullscreen:
+      toggleFullscreen();
       view_->invalidate();
       pacer_.redraw();
       break;
-    }
     case WindowCommand::ToggleMute:
       if (audio_) audio_->toggleMute();
       updateTitle();
       break;
-    case WindowCommand::SaveScreenshot:
-      if (!console_) break;
-      try {
-        const std::string name = saveScreenshot(console_->screen(), name_);
-        std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), name.c_str());
-      } catch (const console::ConsoleError& error) {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
-      }
-      break;
+    case WindowCommand::SaveScreenshot: saveScreenshotNow(); break;
     case WindowCommand::None: break;
   }
+}
+
+void WindowFrontEnd::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) noteWindowedPlace();
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Into the pictures folder; the title names the file for a few seconds.
+void WindowFrontEnd::saveScreenshotNow() {
+  if (!console_) return;
+  // Named after the program on the screen.
+  const std::string running = console_->runningProgram();
+  const std::string path =
+      common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? name_ : running).string();
+  try {
+    render::writePng(screenshotPicture(console_->screen()), path);
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), path.c_str());
+    titleNote_ = "skärmbild: " + path;
+  } catch (const console::ConsoleError& error) {
+    std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
+    titleNote_ = "ingen skärmbild";
+  }
+  titleNoteUntil_ = now() + kTitleNoteSeconds;
+  updateTitle();
 }
 
 void WindowFrontEnd::press(const std::string& key) {
@@ -307,6 +389,8 @@ void WindowFrontEnd::updateTitle() {
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program == kPackageName ? program : program + " — " + kPackageName;
   std::vector<std::string> notes;
+  if (!runNote_.empty()) notes.push_back(runNote_);
+  if (!titleNote_.empty()) notes.push_back(titleNote_);
   if (audio_ && audio_->muted()) notes.emplace_back(english_ ? "sound off" : "ljud av");
   if (ended_) notes.emplace_back(english_ ? "ended, press a key to close" : "slut, tryck på en tangent för att stänga");
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
@@ -318,6 +402,9 @@ void WindowFrontEnd::updateTitle() {
   const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   SDL_SetWindowTitle(window_.get(), title.c_str());
   if (utf8) std::setlocale(LC_CTYPE, previous.c_str());
+  // With the locale's help SDL writes WM_NAME as UTF-8 too, a type ICCCM
+  // does not know: it is written again in Latin-1.
+  setIcccmName(window_.get(), title);
 }
 
 }  // namespace
