@@ -36,7 +36,7 @@ PageRun readAddress(web::WebFrontEnd& page) {
     run.script = console::parseKeyScript(run.options.keys);
   } catch (const console::ConsoleError& error) {
     // The page starts as if the address had said nothing.
-    page.showError(std::string("address: ") + error.what());
+    page.showError(std::string("Adressen — the address: ") + error.what());
     run = PageRun{};
   }
   return run;
@@ -69,6 +69,7 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
       });
     }
     frame::ProgramHost host(console, programs::systemPrograms());
+    page.followProgram([&host, &program] { return host.current().empty() ? program : host.current(); });
     host.run(program);
   } catch (const console::RunEnd&) {
     ending = console::SessionEnding::Stopped;
@@ -76,9 +77,11 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
     failure = error.what();
     ending = console::SessionEnding::ConsoleError;
   } catch (const console::ProgramChain& chain) {
-    failure = "the program " + chain.name + " cannot be started here";
+    failure =
+        "programmet " + chain.name + " kan inte startas här — the program " + chain.name + " cannot be started here";
     ending = console::SessionEnding::ConsoleError;
   }
+  page.followProgram(nullptr);  // the host is gone
   // The recording is whole now: its last line says how the run ended.
   if (session) {
     session->finish(ending);
@@ -104,6 +107,7 @@ int main() {
   web::WebFrontEnd page;
   PageRun run = readAddress(page);
   for (bool first = true;; first = false) {
+    if (!first) page.clearMessages();
     console::ConsoleOptions options;
     options.seed = run.options.seed;
     // The key script, the time of day and the caps are the first start's.

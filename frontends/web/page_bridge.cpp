@@ -46,6 +46,12 @@ EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); 
 
 EM_JS(void, kavaluna_page_error, (const char* text), { KavalunaPage.error(UTF8ToString(text)); });
 
+EM_JS(void, kavaluna_page_clear_messages, (), { KavalunaPage.clearMessages(); });
+
+EM_JS(void, kavaluna_page_program, (const char* name), { KavalunaPage.program(UTF8ToString(name)); });
+
+EM_JS(void, kavaluna_page_locks, (int capsLock, int numLock), { KavalunaPage.locks(capsLock != 0, numLock != 0); });
+
 EM_JS(char*, kavaluna_page_query, (), {
   var text = location.search || "";
   var size = lengthBytesUTF8(text) + 1;
@@ -95,6 +101,12 @@ void saveRecording(const std::string& text) {
 void ended(bool isEnded) { kavaluna_page_ended(isEnded ? 1 : 0); }
 
 void error(const std::string& text) { kavaluna_page_error(text.c_str()); }
+
+void clearMessages() { kavaluna_page_clear_messages(); }
+
+void program(const std::string& name) { kavaluna_page_program(name.c_str()); }
+
+void locks(bool capsLock, bool numLock) { kavaluna_page_locks(capsLock ? 1 : 0, numLock ? 1 : 0); }
 
 std::string query() {
   const std::unique_ptr<char, decltype(&std::free)> text(kavaluna_page_query(), &std::free);

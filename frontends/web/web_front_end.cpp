@@ -6,8 +6,10 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
 #include "render/renderer.h"
@@ -61,11 +63,17 @@ void WebFrontEnd::detach() {
   console_ = nullptr;
 }
 
-double WebFrontEnd::now() { return (page::nowMs() - startMs_) / 1000.0; }
+double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
+    tellPage();
+    if (paused_) {
+      // Nothing moves until the page is back and a key says go on.
+      page::wait(INFINITY, true, false);
+      continue;
+    }
     const double t = now();
     for (const common::Typematic::Repeat& repeat : typematic_.takeDue(t))
       for (const std::string& key : repeat.keys) press(key);
@@ -87,6 +95,7 @@ void WebFrontEnd::waitForRestart() {
   restart_ = false;
   page::ended(true);
   while (!restart_) {
+    tellPage();
     const double t = now();
     const double frameAt = presentIfDue(t);
     page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true, false);
@@ -102,17 +111,37 @@ double WebFrontEnd::localTimeOfDay() const { return page::localTimeOfDay(); }
 
 void WebFrontEnd::showError(const std::string& text) { page::error(text); }
 
+void WebFrontEnd::clearMessages() { page::clearMessages(); }
+
 int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
   const std::uint64_t inputBefore = self->console_ ? self->console_->keyboard().inputCount() : 0;
   const int answer = self->input(kind, flags);
   // A key or a lock change wakes a program waiting for input.
   const bool arrived = self->console_ && self->console_->keyboard().inputCount() != inputBefore;
-  const bool wake = arrived || self->restart_ || self->repeatStarted_;
+  const bool wake = arrived || self->restart_ || self->repeatStarted_ || kind == kInputGoOn;
   self->repeatStarted_ = false;
   return answer | (wake ? kWake : 0);
 }
 
 int WebFrontEnd::input(int kind, int flags) {
+  if (kind == kInputHidden) {
+    if (!paused_) {
+      paused_ = true;
+      pausedAtMs_ = page::nowMs();
+      typematic_.releaseAll();
+      pressed_.reset();
+    }
+    return kKeyToBrowser;
+  }
+  if (kind == kInputGoOn) {
+    if (paused_) {
+      paused_ = false;
+      startMs_ += page::nowMs() - pausedAtMs_;
+    }
+    return kKeyKept;
+  }
+  // Nothing goes in while time stands still (the page asks to go on first).
+  if (paused_ && kind == kInputKeyDown) return kKeyKept;
   if (flags & kFlagLocksKnown) syncLocks(lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
   if (kind == kInputClick) {
     if (ended_) restart_ = true;
@@ -131,6 +160,16 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
+  if (flags & kFlagTouch) {
+    if (ended_) {
+      restart_ = true;
+    } else if (std::string_view(keyText_.data()) == "CapsLock") {
+      toggleCapsLock();
+    } else {
+      touchKey(keyText_.data());
+    }
+    return kKeyKept;
+  }
   const KeyAction action = actionForKey(
       KeyEvent{keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
   switch (action.command) {
@@ -195,6 +234,57 @@ void WebFrontEnd::onSaveRecording(WebFrontEnd* self) {
   }
   const std::string text = self->recording_();
   page::saveRecording(text);
+}
+
+// An on-screen key goes down: typed at once, and repeating from now until
+// its release (there is no browser repeat to wait for). A letter is typed as
+// the console's Caps Lock has it, as a PC keyboard types it.
+void WebFrontEnd::touchKey(const std::string& keyText) {
+  std::string text = keyText;
+  if (console_ && (console_->keyboard().lockFlags() & console::kCapsLockBit)) {
+    if (text == "å") text = "Å";
+    if (text == "ä") text = "Ä";
+    if (text == "ö") text = "Ö";
+    if (text.size() == 1 && std::islower(static_cast<unsigned char>(text[0])))
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  }
+  const KeyAction action = actionForKey(KeyEvent{text});
+  if (action.key.empty()) return;
+  press(action.key);
+  const int id = heldKeyId(keyText.c_str());
+  typematic_.keyDown(id, {action.key}, now());
+  repeatStarted_ = true;  // the wait going on must wake for the repeats
+}
+
+// The on-screen Caps Lock: the console's lock turns over, as by the lock key.
+void WebFrontEnd::toggleCapsLock() {
+  if (!console_) return;
+  console::Keyboard& keyboard = console_->keyboard();
+  const auto flags = static_cast<std::uint8_t>(keyboard.lockFlags() ^ console::kCapsLockBit);
+  keyboard.setLockFlags(flags);
+  keyboard.noteLockChange();
+  // The lock state the page knows is this one now, so a key of a real
+  // keyboard that reports the lock differently turns it back.
+  locksKnown_ = true;
+  pageLocks_ = static_cast<std::uint8_t>(flags & (console::kCapsLockBit | console::kNumLockBit));
+}
+
+// What the page shows of the console beside the picture: the program that
+// runs and the locks.
+void WebFrontEnd::tellPage() {
+  if (!console_) return;
+  if (current_) {
+    const std::string name = current_();
+    if (!name.empty() && name != toldProgram_) {
+      toldProgram_ = name;
+      page::program(name);
+    }
+  }
+  const int locks = console_->keyboard().lockFlags();
+  if (locks != toldLocks_) {
+    toldLocks_ = locks;
+    page::locks((locks & console::kCapsLockBit) != 0, (locks & console::kNumLockBit) != 0);
+  }
 }
 
 void WebFrontEnd::press(const std::string& key) {

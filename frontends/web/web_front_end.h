@@ -46,6 +46,10 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // The text the page's "Spara inspelning" saves (kavaluna.session): the
   // recording of the run so far; none (empty) when the run is not recorded.
   void offerRecording(std::function<std::string()> recording) { recording_ = std::move(recording); }
+  // The name of the program running now, which the page's on-screen keys follow.
+  void followProgram(std::function<std::string()> current) { current_ = std::move(current); }
+  // A new run: the page's messages of the last one go.
+  void clearMessages();
 
   // Called by the page (through the table of functions) while the program
   // waits; they never wait themselves.
@@ -61,6 +65,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   int input(int kind, int flags);
   void press(const std::string& key);
   void syncLocks(std::uint8_t locks);
+  void touchKey(const std::string& key);
+  void toggleCapsLock();
+  void tellPage();
   double presentIfDue(double t);
   void prune(double t);
 
@@ -80,7 +87,14 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::uint8_t pageLocks_ = 0;
   bool ended_ = false;
   bool restart_ = false;
+  // Console time stops while the page is hidden, and goes on from where it
+  // stood at the first key after it came back.
+  bool paused_ = false;
+  double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
+  std::function<std::string()> current_;
+  std::string toldProgram_;
+  int toldLocks_ = -1;
   std::vector<std::uint8_t> rgba_;  // the frame handed to the page
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
   std::vector<float> samples_;      // one audio buffer for the page

@@ -1,9 +1,22 @@
 #include "frontends/web/web_query.h"
 
+#include <array>
+#include <cctype>
+#include <optional>
+
 #include "console/errors.h"
 
 namespace web {
 namespace {
+
+struct ProgramName {
+  std::string_view name;
+  int menuEntry;  // the menu's entry that starts it, 0 for none
+};
+
+// The rules viewer's first entry is VOVEZU's rules.
+constexpr std::array<ProgramName, 7> kPrograms = {
+    {{"KAVALUNA", 0}, {"VELMORI", 2}, {"VOVEZU", 1}, {"EIGHT", 5}, {"ZUDOR", 7}, {"SKORVATE", 3}, {"TOWERS", 0}}};
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -32,7 +45,17 @@ std::string decoded(std::string_view text) {
 bool onOff(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw console::ConsoleError(name + ": \"" + value + "\" is not on or off");
+  throw console::ConsoleError(name + "=" + value + ": välj 1 eller 0 — choose 1 or 0");
+}
+
+const ProgramName& programNamed(const std::string& name, const std::string& value) {
+  if (value.empty()) throw console::ConsoleError(name + "=: inget program — no program named");
+  std::string upper(value);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const ProgramName& program : kPrograms)
+    if (program.name == upper) return program;
+  throw console::ConsoleError("okänt program '" + value + "' — unknown program '" + value +
+                              "' (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)");
 }
 
 }  // namespace
@@ -40,6 +63,8 @@ bool onOff(const std::string& name, const std::string& value) {
 PageStart pageStartFromQuery(std::string_view query) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
   PageStart start;
+  std::optional<std::string> keys;
+  int entry = 0;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view pair = query.substr(0, amp);
@@ -48,10 +73,13 @@ PageStart pageStartFromQuery(std::string_view query) {
     const std::size_t eq = pair.find('=');
     const std::string name = decoded(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : decoded(pair.substr(eq + 1));
-    if (name == "program") {
-      if (value.empty()) throw console::ConsoleError("program: no program named");
-      start.program = value;
-    } else if (name == "keys" || name == "seed" || name == "time") {
+    if (name == "program" || name == "play") {
+      const ProgramName& program = programNamed(name, value);
+      entry = name == "play" ? program.menuEntry : 0;
+      start.program = entry != 0 ? std::string("KAVALUNA") : std::string(program.name);
+    } else if (name == "keys") {
+      keys = value;
+    } else if (name == "seed" || name == "time") {
       start.options.push_back("--" + name + "=" + value);
     } else if (name == "caps") {
       if (onOff(name, value)) start.options.push_back("--caps");
@@ -59,6 +87,8 @@ PageStart pageStartFromQuery(std::string_view query) {
       start.record = onOff(name, value);
     }
   }
+  if (entry != 0) keys = std::to_string(entry) + keys.value_or("");
+  if (keys) start.options.push_back("--keys=" + *keys);
   return start;
 }
 

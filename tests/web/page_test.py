@@ -225,15 +225,20 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     except cdp.CdpError:
         fail("the menu's tune was never heard after a key")
 
-    # A program the system lacks: said on the page, and a key starts the menu.
+    # A program the system lacks: said on the page in both languages, and the
+    # menu starts; the message goes when the run starts again.
     browser.navigate(server.url + "?program=NOPE")
-    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.ended", what="the end of an unknown program")
-    said = browser.evaluate("KavalunaPage.counters.errors.join()")
-    if "NOPE" not in said:
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the unknown program")
+    said = browser.evaluate("document.getElementById('messages').textContent")
+    if "okänt program 'NOPE' — unknown program 'NOPE'" not in said:
         fail("an unknown program was reported as %r" % said)
-    typing_keys.press(browser, "{Enter}")
-    browser.wait_for("!KavalunaPage.counters.ended", what="the menu after an unknown program")
     canvas_shows(browser, "the menu after an unknown program", headless_picture("menu2", "KAVALUNA", "", []))
+    typing_keys.type_script(browser, "9")
+    browser.wait_for("KavalunaPage.counters.ended", what="the end after an unknown program")
+    typing_keys.press(browser, "{Enter}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="the menu again")
+    if browser.evaluate("document.getElementById('messages').textContent"):
+        fail("the message of the last run stayed after the restart")
     # A malformed parameter: named, and the page starts as if it were absent.
     browser.navigate(server.url + "?seed=x&program=TOWERS")
     browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the seed's error")
