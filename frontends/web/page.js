@@ -224,7 +224,7 @@ var KavalunaPage = (function () {
     VELMORI: [DIGITS, ["j", "n", "Enter"]],
     VOVEZU: [DIGITS, LETTERS, ["Backspace", " ", "Enter"]],
     EIGHT: [["s", "d", "a", "h", "r", "k", "j", "n"], [" ", "Enter"]],
-    ZUDOR: [["j", "n"], ARROWS, ["Enter"]],
+    ZUDOR: [["1", "2", "j", "n"], ARROWS, LETTERS, ["Backspace", " ", "Enter"]],
     SKORVATE: [ARROWS, FKEYS, LETTERS, ["j", "n", "Backspace", " ", "Enter"]],
     TOWERS: [DIGITS, ["Backspace", "Enter"]],
   };
@@ -457,6 +457,8 @@ var KavalunaPage = (function () {
   window.addEventListener("blur", function () { touchUp(); input(INPUT_KEY_UP, "", 0); });
   window.addEventListener("pointerdown", onPointerDown, true);
   window.addEventListener("resize", layout);
+  // The picture's space changes with the rows beside it (a message, the keys).
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(element("stage"));
   document.addEventListener("visibilitychange", onVisibility);
   document.addEventListener("fullscreenchange", layout);
   element("fullscreen").addEventListener("click", toggleFullscreen);
