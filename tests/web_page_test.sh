@@ -15,5 +15,5 @@ command -v "${KAVALUNA_CHROMIUM:-/usr/bin/chromium}" >/dev/null || { echo "FAIL:
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1
-python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" || status=1
+python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1
 exit ${status:-0}

@@ -4,15 +4,20 @@
 // again. Each run of the package is recorded as a session (the text of its
 // keys, as --record writes it), which the page offers as a download.
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "app/run_options.h"
 #include "console/console.h"
 #include "console/session_device.h"
+#include "console/session_file.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
+#include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
 #include "programs/registry.h"
@@ -93,6 +98,64 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
   page.detach();
 }
 
+// The line of the first replayed key the console has not typed, 0 when none.
+int firstUntypedLine(const console::Console& console) {
+  for (const console::ScriptItem& item : console.scriptLeft())
+    if (item.line > 0) return item.line;
+  return 0;
+}
+
+// Plays the recording the page was given (in web::kWatchPath), `speed` times
+// as fast, as --replay plays it; a key stops it. Its last screen stays.
+void watchOnce(web::WebFrontEnd& page, double speed) {
+  console::Session session;
+  try {
+    std::ifstream in(web::kWatchPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    session = console::parseSession(text.str());
+  } catch (const console::ConsoleError& error) {
+    page.showError(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
+    return;
+  }
+  console::ConsoleOptions options;
+  const std::string program = session.start.program;
+  options.startTimeOfDay = session.start.timeOfDay;
+  options.seed = session.start.seed;
+  for (const console::SessionEvent& event : session.events)
+    if (event.kind == console::SessionEvent::Kind::Typed) options.script.push_back(event.item);
+  console::SessionDevice device(page, std::move(session), speed, true);
+  console::Console console(device, std::move(options));
+  std::string failure;
+  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
+  page.showWatching(true);
+  try {
+    page.attach(console);
+    device.begin(console.keyboard(), console::SessionStart{});
+    frame::ProgramHost host(console, programs::systemPrograms());
+    page.followProgram([&host, &program] { return host.current().empty() ? program : host.current(); });
+    host.run(program);
+  } catch (const console::RunEnd&) {
+    ending = console::SessionEnding::Stopped;
+  } catch (const console::ConsoleError& error) {
+    failure = error.what();
+    ending = console::SessionEnding::ConsoleError;
+  } catch (const console::ProgramChain& chain) {
+    failure =
+        "programmet " + chain.name + " kan inte startas här — the program " + chain.name + " cannot be started here";
+    ending = console::SessionEnding::ConsoleError;
+  }
+  page.followProgram(nullptr);
+  page.showWatching(false);
+  const std::string mismatch = device.finish(ending, firstUntypedLine(console));
+  if (!mismatch.empty())
+    page.showError("Uppspelningen stämmer inte längre med inspelningen — the replay no longer matches its recording: " +
+                   mismatch);
+  if (!failure.empty()) page.showError(program + ": " + failure);
+  page.waitForRestart();
+  page.detach();
+}
+
 // The time of day at which console time 0 falls, in whole seconds (as a
 // recording keeps it): the page's clock runs from when the page opened.
 double startTimeOfDay(double timeOfDayNow, double consoleNow) {
@@ -108,6 +171,10 @@ int main() {
   PageRun run = readAddress(page);
   for (bool first = true;; first = false) {
     if (!first) page.clearMessages();
+    if (const std::optional<double> speed = page.takeWatch()) {
+      watchOnce(page, *speed);
+      continue;
+    }
     console::ConsoleOptions options;
     options.seed = run.options.seed;
     // The key script, the time of day and the caps are the first start's.

@@ -24,7 +24,7 @@ var KavalunaPage = (function () {
                    // The program looks for a key and finds none (it waits for one).
                    lookingForKey: false, looks: 0, waits: 0,
                    audioBuffers: 0, audibleBuffers: 0, ended: false, recordingsSaved: 0,
-                   program: "", capsLock: false, paused: false,
+                   program: "", capsLock: false, paused: false, watching: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -177,7 +177,6 @@ var KavalunaPage = (function () {
 
   function onKeyDown(event) {
     if (document.hidden) return;
-    if (watching && watching.stopOnKey(event)) return;
     begin();
     if (goOn()) {
       event.preventDefault();
@@ -412,12 +411,17 @@ var KavalunaPage = (function () {
 
   // A .session file (the button, dropped on the page, or session=URL) is
   // handed to the module, which replays it; a key stops it.
-  var watching = null;
   function watch(text) {
-    if (!module || !module.watch) return;
+    if (!module) return;
     begin();
-    module.watch(text);
-    wake();
+    goOn();
+    if (module.watch(text, +element("watch-speed").value || 1) & WAKE) wake();
+  }
+
+  function watching(isWatching) {
+    counters.watching = isWatching;
+    element("watching").hidden = !isWatching;
+    element("stop-watching").hidden = !isWatching;
   }
   function watchFile(file) {
     if (!file) return;
@@ -467,6 +471,8 @@ var KavalunaPage = (function () {
   element("screenshot").addEventListener("click", function () { if (module) module.screenshot(); });
   element("save-session").addEventListener("click", function () { if (module) module.saveRecording(); });
   element("watch").addEventListener("click", function () { element("session-file").click(); });
+  // Any key stops a recording that plays; the button is that key.
+  element("stop-watching").addEventListener("click", function () { input(INPUT_KEY_DOWN, "Escape", 0); });
   element("session-file").addEventListener("change", function () {
     watchFile(element("session-file").files[0]);
     element("session-file").value = "";
@@ -525,6 +531,7 @@ var KavalunaPage = (function () {
     ended: ended,
     error: error,
     clearMessages: clearMessages,
+    watching: watching,
     program: program,
     locks: locks,
     counters: counters,

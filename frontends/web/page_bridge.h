@@ -25,10 +25,13 @@ inline constexpr int kFlagCtrl = 1, kFlagAlt = 2, kFlagMeta = 4, kFlagCapsLock =
 inline constexpr int kKeyToBrowser = 0, kKeyKept = 1, kKeyFullscreen = 2, kKeyMute = 3;
 inline constexpr int kWake = 16;  // or'd in: input a waiting program should see has come
 
+inline constexpr const char* kWatchPath = "/watch.session";
+
 namespace page {
 
 // Hands the page the front end, the functions it calls back and the buffer
-// it writes KeyboardEvent.key into.
+// it writes KeyboardEvent.key into. A recording the page is given to play
+// goes into the module's file kWatchPath.
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize);
 double nowMs();
 // Lets the browser run until `ms` from now (infinite: until input) or, with
@@ -47,6 +50,8 @@ void clearMessages();
 // console keeps (the on-screen Caps Lock shows it); told when they change.
 void program(const std::string& name);
 void locks(bool capsLock, bool numLock);
+// A recording plays (the page offers to stop it and says so), or no longer.
+void watching(bool watching);
 std::string query();
 double localTimeOfDay();
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "console/keyboard.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
@@ -69,6 +70,8 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   for (;;) {
     tellPage();
+    // The page has a recording to play: this run stops here.
+    if (watchSpeed_ && !ended_) throw console::RunEnd{};
     if (paused_) {
       // Nothing moves until the page is back and a key says go on.
       page::wait(INFINITY, true, false);
@@ -91,6 +94,7 @@ void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
+  if (watchSpeed_) return;  // the recording plays at once
   ended_ = true;
   restart_ = false;
   page::ended(true);
@@ -286,6 +290,14 @@ void WebFrontEnd::tellPage() {
     page::locks((locks & console::kCapsLockBit) != 0, (locks & console::kNumLockBit) != 0);
   }
 }
+
+int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
+  self->watchSpeed_ = speed > 0.0 ? speed : 1.0;
+  if (self->ended_) self->restart_ = true;
+  return kWake;
+}
+
+void WebFrontEnd::showWatching(bool watching) { page::watching(watching); }
 
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;

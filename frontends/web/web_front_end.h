@@ -57,6 +57,15 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   static float* onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted);
   static void onScreenshot(WebFrontEnd* self);
   static void onSaveRecording(WebFrontEnd* self);
+  // The page was given a recording to play (in kWatchPath) `speed` times as
+  // fast: the run going on stops, and the recording plays next. Returns 16
+  // (wake) for the page.
+  static int onWatch(WebFrontEnd* self, double speed);
+
+  // The speed of a recording the page asked to play, once.
+  std::optional<double> takeWatch() { return std::exchange(watchSpeed_, std::nullopt); }
+  // A recording plays (the page says so), or no longer.
+  void showWatching(bool watching);
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
@@ -90,6 +99,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // Console time stops while the page is hidden, and goes on from where it
   // stood at the first key after it came back.
   bool paused_ = false;
+  std::optional<double> watchSpeed_;
   double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
   std::function<std::string()> current_;

@@ -1,11 +1,13 @@
 """The page as a site in headless Chromium: nothing covers the picture or a
 control at desktop and phone sizes; the games played by taps on the
 on-screen keys alone; links that name a program or a game; a hidden page
-that stops console time; the page again with its server gone.
+that stops console time; a recording watched in the page; the page again
+with its server gone.
 
-usage: site_test.py BIN_DIR SITE_DIR WORK_DIR"""
+usage: site_test.py BIN_DIR SITE_DIR WORK_DIR SOURCE_DIR"""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -14,7 +16,7 @@ import cdp  # noqa: E402
 import checks  # noqa: E402
 import typing_keys  # noqa: E402
 
-bin_dir, site_dir, work_dir = sys.argv[1:4]
+bin_dir, site_dir, work_dir, src_dir = sys.argv[1:5]
 failures = []
 
 
@@ -83,7 +85,7 @@ COVERED = """new Promise(function (resolve) {
   var faults = [];
   function name(e) { return e ? (e.id || e.dataset.key || e.textContent.trim().slice(0, 20) || e.tagName) : "nothing"; }
   var shown = Array.prototype.filter.call(
-    document.querySelectorAll("#bar button, #touch-keys button, .note, #messages div"),
+    document.querySelectorAll("#bar button, #bar select, #touch-keys button, .note, #messages div"),
     function (e) { return e.offsetParent !== null; });
   shown.forEach(function (e) {
     e.scrollIntoView({ block: "nearest" });
@@ -258,6 +260,29 @@ def pause_checks(server, browser, downloads):
         print("ok: hidden: console time %.2f s of %.2f s on the wall" % (stop, elapsed))
 
 
+# ---- Watching a recording ---------------------------------------------------------
+
+
+def watch_checks(server, browser, src_dir):
+    # A recording opened with "Spela upp" at 8x ends on the canvas the
+    # headless replay of it ends on.
+    recording = os.path.join(src_dir, "tests", "replays", "skorvate_record.session")
+    picture = os.path.join(work_dir, "watched.png")
+    subprocess.run([os.path.join(bin_dir, "KAVALUNA"), "--frontend=headless", "--replay=" + recording,
+                    "--png=" + picture], check=True, cwd=bin_dir)
+    open_page(browser, server.url)
+    browser.evaluate("document.getElementById('watch-speed').value = '8'")
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector="#session-file")["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=node, files=[recording])
+    browser.wait_for("KavalunaPage.counters.watching", what="the recording to play")
+    browser.wait_for("KavalunaPage.counters.ended && !KavalunaPage.counters.watching", what="the recording's end")
+    shows(browser, "a recording watched in the page", checks.png.read(picture))
+    said = browser.evaluate("KavalunaPage.counters.errors")
+    if said:
+        fail("watching: the page said %s" % said)
+
+
 # ---- No network --------------------------------------------------------------------
 
 
@@ -295,6 +320,7 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
     for part in (lambda: layout_checks(server, browser), lambda: touch_checks(server, browser, downloads),
                  lambda: link_checks(server, browser), lambda: pause_checks(server, browser, downloads),
+                 lambda: watch_checks(server, browser, src_dir),
                  lambda: offline_checks(browser)):
         try:
             part()
