@@ -24,7 +24,7 @@ var KavalunaPage = (function () {
                    // The program looks for a key and finds none (it waits for one).
                    lookingForKey: false, looks: 0, waits: 0,
                    audioBuffers: 0, audibleBuffers: 0, ended: false, recordingsSaved: 0,
-                   program: "", capsLock: false, paused: false, watching: false,
+                   program: "", capsLock: false, paused: false, watching: false, speakerBusy: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -171,7 +171,7 @@ var KavalunaPage = (function () {
     counters.paused = false;
     element("paused").hidden = true;
     input(INPUT_GO_ON, "", 0);
-    if (audio && !muted) audio.resume();
+    wakeSound();
     return true;
   }
 
@@ -308,8 +308,16 @@ var KavalunaPage = (function () {
   // ---- Sound --------------------------------------------------------------
 
   // Browsers let a page sound only after a key or a click; until then the
-  // programs run on in silence with the same timing.
+  // programs run on in silence with the same timing. The samples go through
+  // an AudioWorklet, which asks for the next block of the module's synthesis
+  // while two are still to play. The audio path is suspended while muted,
+  // while the page is hidden, and once nothing has sounded for a while with
+  // nothing to come; the module says when a sound comes again.
+  var BLOCK = 2048, QUIET_BLOCKS = 48;  // about two seconds of silence
+  var speakerNode = null, quietBlocks = 0, speakerBusy = false, soundAllowed = false;
+
   function startSound() {
+    soundAllowed = true;
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     if (!audio) {
@@ -318,28 +326,59 @@ var KavalunaPage = (function () {
       } catch (e) {
         return;
       }
-      var node = audio.createScriptProcessor(2048, 0, 1);
-      node.onaudioprocess = function (event) {
-        var out = event.outputBuffer.getChannelData(0);
-        if (module) module.audio(out, audio.sampleRate, muted);
-        else out.fill(0);
-        counters.audioBuffers++;
-        for (var i = 0; i < out.length; i++) {
-          if (out[i] !== 0) {
-            counters.audibleBuffers++;
-            break;
-          }
-        }
-      };
-      node.connect(audio.destination);
+      if (!audio.audioWorklet) return;
+      audio.audioWorklet.addModule("speaker-worklet.js").then(function () {
+        speakerNode = new AudioWorkletNode(audio, "kavaluna-speaker",
+                                           { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+        speakerNode.port.onmessage = nextBlock;
+        speakerNode.connect(audio.destination);
+      }).catch(function (e) { error("Inget ljud — no sound: " + e); });
     }
-    if (audio.state === "suspended" && !paused) audio.resume();
+    wakeSound();
+  }
+
+  function nextBlock() {
+    var out = new Float32Array(BLOCK);
+    if (module) module.audio(out, audio.sampleRate, muted);
+    counters.audioBuffers++;
+    var audible = false;
+    for (var i = 0; i < out.length; i++) {
+      if (out[i] !== 0) {
+        audible = true;
+        break;
+      }
+    }
+    if (audible) {
+      counters.audibleBuffers++;
+      quietBlocks = 0;
+    } else if (++quietBlocks >= QUIET_BLOCKS && !speakerBusy) {
+      sleepSound();
+    }
+    speakerNode.port.postMessage(out, [out.buffer]);
+  }
+
+  function sleepSound() {
+    if (audio && audio.state === "running") audio.suspend();
+  }
+
+  function wakeSound() {
+    quietBlocks = 0;
+    if (audio && audio.state === "suspended" && soundAllowed && !muted && !paused) audio.resume();
+  }
+
+  // The module: a sound plays or is to come (true), or the speaker is idle.
+  function sounding(busy) {
+    speakerBusy = busy;
+    counters.speakerBusy = busy;
+    if (busy) wakeSound();
   }
 
   function toggleMute() {
     muted = !muted;
     element("mute").textContent = muted ? "Ljud på" : "Ljud av";
     element("mute").setAttribute("aria-pressed", muted ? "true" : "false");
+    if (muted) sleepSound();
+    else wakeSound();
   }
 
   // ---- A hidden page ---------------------------------------------------------
@@ -354,7 +393,7 @@ var KavalunaPage = (function () {
         paused = true;
         counters.paused = true;
         input(INPUT_HIDDEN, "", 0);
-        if (audio) audio.suspend();
+        sleepSound();
       }
     } else if (paused) {
       element("paused").hidden = false;
@@ -534,6 +573,7 @@ var KavalunaPage = (function () {
     watching: watching,
     program: program,
     locks: locks,
+    sounding: sounding,
     counters: counters,
     canvas: canvas,
     layout: layout,

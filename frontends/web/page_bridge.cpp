@@ -50,6 +50,8 @@ EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); 
 
 EM_JS(void, kavaluna_page_error, (const char* text), { KavalunaPage.error(UTF8ToString(text)); });
 
+EM_JS(void, kavaluna_page_sounding, (int busy), { KavalunaPage.sounding(busy != 0); });
+
 EM_JS(void, kavaluna_page_watching, (int watching), { KavalunaPage.watching(watching != 0); });
 
 EM_JS(void, kavaluna_page_clear_messages, (), { KavalunaPage.clearMessages(); });
@@ -110,6 +112,8 @@ void ended(bool isEnded) { kavaluna_page_ended(isEnded ? 1 : 0); }
 void error(const std::string& text) { kavaluna_page_error(text.c_str()); }
 
 void clearMessages() { kavaluna_page_clear_messages(); }
+
+void sounding(bool busy) { kavaluna_page_sounding(busy ? 1 : 0); }
 
 void watching(bool isWatching) { kavaluna_page_watching(isWatching ? 1 : 0); }
 

@@ -50,6 +50,9 @@ void clearMessages();
 // console keeps (the on-screen Caps Lock shows it); told when they change.
 void program(const std::string& name);
 void locks(bool capsLock, bool numLock);
+// A sound plays or is to come (the page's audio path runs), or the speaker
+// is idle (the page may let its audio path rest).
+void sounding(bool busy);
 // A recording plays (the page offers to stop it and says so), or no longer.
 void watching(bool watching);
 std::string query();

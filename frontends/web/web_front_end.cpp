@@ -68,6 +68,7 @@ double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - st
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
+  until = lookUntil(now(), until, wakeOnInput);
   for (;;) {
     tellPage();
     // The page has a recording to play: this run stops here.
@@ -88,6 +89,26 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
     const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
     page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput, lookingForKey);
   }
+}
+
+// A look at the keyboard that finds no key, with the screen as the last look
+// left it and a sound playing (the menu between the notes of its tune):
+// nothing the program shows or sounds can change before that sound ends but
+// by a key, which ends the wait at once. So the look lasts until the sound
+// ends (at most kLongestLookSeconds), and the page wakes once a note rather
+// than at every look. A program that draws between its looks looks as often
+// as before.
+double WebFrontEnd::lookUntil(double t, double until, bool wakeOnInput) {
+  if (!console_ || !wakeOnInput || !std::isfinite(until) || until - t > kLookSeconds + 1e-9) return until;
+  if (!console_->keyboard().empty() || std::isfinite(typematic_.nextAt())) return until;
+  const std::uint64_t version = console_->screen().version;
+  const bool still = version == lookedAtVersion_;
+  lookedAtVersion_ = version;
+  if (!still) return until;
+  // The speaker keeps console time, which may run apart from the page's (a
+  // recording keeps its own): the sound's end as far ahead of now.
+  const double soundLeft = console_->speaker().busyUntil() - console_->device().now();
+  return std::max(until, t + std::min(soundLeft, kLongestLookSeconds));
 }
 
 void WebFrontEnd::waitForRestart() {
@@ -274,7 +295,7 @@ void WebFrontEnd::toggleCapsLock() {
 }
 
 // What the page shows of the console beside the picture: the program that
-// runs and the locks.
+// runs and the locks; and whether the speaker has anything to sound.
 void WebFrontEnd::tellPage() {
   if (!console_) return;
   if (current_) {
@@ -283,6 +304,11 @@ void WebFrontEnd::tellPage() {
       toldProgram_ = name;
       page::program(name);
     }
+  }
+  const bool sounding = console_->speaker().busyUntil() > console_->device().now();
+  if (sounding != toldSounding_) {
+    toldSounding_ = sounding;
+    page::sounding(sounding);
   }
   const int locks = console_->keyboard().lockFlags();
   if (locks != toldLocks_) {

@@ -69,11 +69,14 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
+  // The longest a look may last while a sound plays and nothing else changes.
+  static constexpr double kLongestLookSeconds = 0.5;
 
  private:
   int input(int kind, int flags);
   void press(const std::string& key);
   void syncLocks(std::uint8_t locks);
+  double lookUntil(double t, double until, bool wakeOnInput);
   void touchKey(const std::string& key);
   void toggleCapsLock();
   void tellPage();
@@ -104,7 +107,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::function<std::string()> recording_;
   std::function<std::string()> current_;
   std::string toldProgram_;
+  std::uint64_t lookedAtVersion_ = 0;  // the screen at the last look that found no key
   int toldLocks_ = -1;
+  bool toldSounding_ = false;
   std::vector<std::uint8_t> rgba_;  // the frame handed to the page
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
   std::vector<float> samples_;      // one audio buffer for the page

@@ -290,7 +290,7 @@ KEPT = """new Promise(function (resolve, reject) {
   var until = performance.now() + 30000;
   (function look() {
     caches.open("kavaluna-page").then(function (c) { return c.keys(); }).then(function (k) {
-      if (k.length >= 10) resolve(k.length);
+      if (k.length >= 11) resolve(k.length);
       else if (performance.now() > until) reject(new Error("only " + k.length + " files kept"));
       else setTimeout(look, 50);
     });
