@@ -574,6 +574,7 @@ var KavalunaPage = (function () {
     program: program,
     locks: locks,
     sounding: sounding,
+    audioState: function () { return audio ? audio.state : "none"; },
     counters: counters,
     canvas: canvas,
     layout: layout,

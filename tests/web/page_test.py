@@ -176,6 +176,23 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         browser.wait_for("KavalunaPage.counters.audibleBuffers > 0", timeout=10, what="sound")
     except cdp.CdpError:
         fail("the menu's tune was never heard after a key")
+    # Muted, the audio path rests; sound on again, it runs.
+    browser.evaluate("document.getElementById('mute').click()")
+    try:
+        browser.wait_for("KavalunaPage.audioState() === 'suspended'", timeout=10, what="the muted audio to rest")
+        browser.evaluate("document.getElementById('mute').click()")
+        browser.wait_for("KavalunaPage.audioState() === 'running'", timeout=10, what="the audio again")
+    except cdp.CdpError as error:
+        fail(str(error))
+    # TOWERS sounds nothing while it waits: after a while the audio path rests.
+    open_page(browser, server, program="TOWERS")
+    typing_keys.type_script(browser, "4")
+    try:
+        browser.wait_for("KavalunaPage.audioState() === 'suspended' && !KavalunaPage.counters.speakerBusy && "
+                         "KavalunaPage.counters.audioBuffers > 0",
+                         timeout=15, what="the audio path to rest while nothing sounds")
+    except cdp.CdpError as error:
+        fail(str(error))
 
     # A program the system lacks: said on the page in both languages, and the
     # menu starts; the message goes when the run starts again.
