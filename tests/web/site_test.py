@@ -200,6 +200,12 @@ def touch_checks(server, browser, downloads):
 
 
 def link_checks(server, browser):
+    # Opened from disk the page cannot run: it says how to serve it.
+    browser.navigate("file://" + os.path.abspath(os.path.join(site_dir, "index.html")))
+    said = browser.wait_for("window.KavalunaPage && document.getElementById('messages').textContent",
+                            what="the message of a page opened from disk")
+    if "python3 -m http.server" not in said:
+        fail("opened from disk, the page says %r" % said)
     open_page(browser, server.url + "?program=towers")
     shows(browser, "program=towers", headless("l_towers", "TOWERS", ""))
     # play= starts the game as its menu entry does: no launch guard.
