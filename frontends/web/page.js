@@ -215,16 +215,17 @@ var KavalunaPage = (function () {
 
   // What each program reads, besides Esc and Caps Lock, which are always there.
   var DIGITS = "1234567890".split("");
-  var LETTERS = "qwertyuiopåasdfghjklöäzxcvbnm".split("");
+  // A Swedish keyboard's rows of letters.
+  var LETTERS = ["qwertyuiopå".split(""), "asdfghjklöä".split(""), "zxcvbnm".split("")];
   var ARROWS = [["ArrowLeft", "←"], ["ArrowUp", "↑"], ["ArrowDown", "↓"], ["ArrowRight", "→"]];
   var FKEYS = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"];
   var KEYS_OF = {
     KAVALUNA: [DIGITS, ["Enter"]],
     VELMORI: [DIGITS, ["j", "n", "Enter"]],
-    VOVEZU: [DIGITS, LETTERS, ["Backspace", " ", "Enter"]],
+    VOVEZU: [DIGITS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
     EIGHT: [["s", "d", "a", "h", "r", "k", "j", "n"], [" ", "Enter"]],
-    ZUDOR: [["1", "2", "j", "n"], ARROWS, LETTERS, ["Backspace", " ", "Enter"]],
-    SKORVATE: [ARROWS, FKEYS, LETTERS, ["j", "n", "Backspace", " ", "Enter"]],
+    ZUDOR: [["1", "2", "j", "n"], ARROWS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
+    SKORVATE: [ARROWS, FKEYS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
     TOWERS: [DIGITS, ["Backspace", "Enter"]],
   };
   var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock" };
