@@ -20,7 +20,7 @@ seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
 ROUNDS = int(os.environ.get("WEB_MEASURE_ROUNDS", "3"))
 SETTLE = float(os.environ.get("WEB_MEASURE_SETTLE", "5"))
 FILES = ["index.html", "page.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
-         "service-worker.js"]
+         "service-worker.js", "speaker-worklet.js"]
 # Chromium's "Fast 3G": 1.44 Mbit/s down, 675 kbit/s up, 562.5 ms round trip.
 FAST_3G = dict(offline=False, latency=562.5, downloadThroughput=1.44e6 / 8, uploadThroughput=675e3 / 8)
 
@@ -74,12 +74,14 @@ with cdp.Server(site) as server, cdp.Browser() as browser:
     browser.call("Network.setBypassServiceWorker", bypass=True)
     browser.call("Network.emulateNetworkConditions", **FAST_3G)
     slow = [first_frame_ms(browser, server.url + "?slow=%d" % n) for n in range(3)]
+    with cdp.Server(site, compress=False) as plain:
+        slow_plain = [first_frame_ms(browser, plain.url + "?slow=%d" % n) for n in range(3)]
     browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                  uploadThroughput=-1)
     browser.call("Network.setCacheDisabled", cacheDisabled=False)
     browser.call("Network.setBypassServiceWorker", bypass=False)
-    print("== The same on a Fast 3G link (1.44 Mbit/s, 562 ms), nothing kept: median %.0f ms, worst %.0f"
-          % (statistics.median(slow), max(slow)))
+    print("== The same on a Fast 3G link (1.44 Mbit/s, 562 ms), nothing kept: median %.0f ms, worst %.0f "
+          "(served uncompressed: median %.0f ms)" % (statistics.median(slow), max(slow), statistics.median(slow_plain)))
 
     # Side by side in one run, in turns so that whatever else the machine
     # does falls on all alike: the menu playing its tune, TOWERS waiting at

@@ -131,9 +131,20 @@ TEST(WebQuery, DefaultsAndFaults) {
   EXPECT_THROW(web::pageStartFromQuery("record=maybe"), console::ConsoleError);
   EXPECT_THROW(web::pageStartFromQuery("program="), console::ConsoleError);
   EXPECT_THROW(web::pageStartFromQuery("play="), console::ConsoleError);
-  // Malformed values fail as the command line's do.
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), console::ConsoleError);
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("time=25:00:00").options), console::ConsoleError);
+  // Malformed values are said in the page's words, in both languages.
+  for (const char* query :
+       {"seed=x", "seed=", "seed=1.5", "time=25:00:00", "time=12:00", "time=12:60:00", "time=1a:00:00"}) {
+    SCOPED_TRACE(query);
+    try {
+      web::pageStartFromQuery(query);
+      ADD_FAILURE() << "taken";
+    } catch (const console::ConsoleError& error) {
+      const std::string said = error.what();
+      EXPECT_EQ(said.find(query), 0u) << said;
+      EXPECT_NE(said.find(" — "), std::string::npos) << said;
+    }
+  }
+  EXPECT_NO_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=-7&time=23:59:59").options));
 }
 
 // program= in any case; play= is the menu with the game's entry typed ahead

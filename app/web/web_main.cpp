@@ -38,7 +38,12 @@ PageRun readAddress(web::WebFrontEnd& page) {
     run.program = std::move(start.program);
     run.record = start.record;
     run.options = app::parseRunOptions(start.options);
-    run.script = console::parseKeyScript(run.options.keys);
+    try {
+      run.script = console::parseKeyScript(run.options.keys);
+    } catch (const console::ConsoleError& error) {
+      throw console::ConsoleError(std::string("keys: tangenterna går inte att skriva — the keys cannot be typed (") +
+                                  error.what() + ")");
+    }
   } catch (const console::ConsoleError& error) {
     // The page starts as if the address had said nothing.
     page.showError(std::string("Adressen — the address: ") + error.what());

@@ -98,7 +98,9 @@ var KavalunaPage = (function () {
         counters.lookingForKey = false;
         resolve();
       }
-      if (isFinite(ms)) timer = setTimeout(done, ms);
+      // Whole milliseconds, rounded up: a timer the browser rounds down
+      // would end the wait a little early, and a second wait would follow.
+      if (isFinite(ms)) timer = setTimeout(done, Math.ceil(ms));
       waker = wakeOnInput ? done : null;
     });
   }
@@ -205,6 +207,8 @@ var KavalunaPage = (function () {
 
   function onPointerDown(event) {
     if (event.pointerType === "touch") showTouchKeys(true);
+    // An on-screen key is its own (it may be the key that goes on after a pause).
+    if (event.target.closest && event.target.closest("#touch-keys button")) return;
     var onControl = event.target.closest && event.target.closest("button, input");
     begin();
     if (goOn()) return;

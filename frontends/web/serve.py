@@ -20,6 +20,7 @@ ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
 class PageHandler(SimpleHTTPRequestHandler):
     extensions_map = {**SimpleHTTPRequestHandler.extensions_map, **TYPES}
     quiet = False
+    compress = True
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -34,7 +35,7 @@ class PageHandler(SimpleHTTPRequestHandler):
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
         accepted = [part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")]
-        for encoding, suffix in ENCODINGS:
+        for encoding, suffix in ENCODINGS if self.compress else ():
             packed = path + suffix
             if encoding in accepted and os.path.isfile(path) and os.path.isfile(packed):
                 return self._send_packed(path, packed, encoding)
@@ -59,8 +60,9 @@ class PageHandler(SimpleHTTPRequestHandler):
         return f
 
 
-def server(directory, port=0, address="127.0.0.1", quiet=False):
-    handler = partial(type("Handler", (PageHandler,), {"quiet": quiet}), directory=directory)
+def server(directory, port=0, address="127.0.0.1", quiet=False, compress=True):
+    """compress=False: every file as it is (to measure what compression saves)."""
+    handler = partial(type("Handler", (PageHandler,), {"quiet": quiet, "compress": compress}), directory=directory)
     return ThreadingHTTPServer((address, port), handler)
 
 

@@ -70,7 +70,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
   // The longest a look may last while a sound plays and nothing else changes.
-  static constexpr double kLongestLookSeconds = 0.5;
+  static constexpr double kLongestLookSeconds = 1.0;
 
  private:
   int input(int kind, int flags);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "console/errors.h"
@@ -48,6 +50,26 @@ bool onOff(const std::string& name, const std::string& value) {
   throw console::ConsoleError(name + "=" + value + ": välj 1 eller 0 — choose 1 or 0");
 }
 
+// seed= and time= are checked here, so that a fault is said in the page's
+// words rather than the command line's.
+void checkSeed(const std::string& value) {
+  std::int64_t seed = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+    throw console::ConsoleError("seed=" + value + ": inte ett heltal — not a whole number");
+}
+
+void checkTime(const std::string& value) {
+  const auto digits = [&](std::size_t at, int most) {
+    if (!std::isdigit(static_cast<unsigned char>(value[at])) ||
+        !std::isdigit(static_cast<unsigned char>(value[at + 1])))
+      return false;
+    return (value[at] - '0') * 10 + (value[at + 1] - '0') <= most;
+  };
+  if (value.size() != 8 || value[2] != ':' || value[5] != ':' || !digits(0, 23) || !digits(3, 59) || !digits(6, 59))
+    throw console::ConsoleError("time=" + value + ": inte ett klockslag TT:MM:SS — not a time of day HH:MM:SS");
+}
+
 const ProgramName& programNamed(const std::string& name, const std::string& value) {
   if (value.empty()) throw console::ConsoleError(name + "=: inget program — no program named");
   std::string upper(value);
@@ -80,6 +102,8 @@ PageStart pageStartFromQuery(std::string_view query) {
     } else if (name == "keys") {
       keys = value;
     } else if (name == "seed" || name == "time") {
+      if (name == "seed") checkSeed(value);
+      if (name == "time") checkTime(value);
       start.options.push_back("--" + name + "=" + value);
     } else if (name == "caps") {
       if (onOff(name, value)) start.options.push_back("--caps");

@@ -141,8 +141,8 @@ class Browser:
 class Server:
     """The site folder on 127.0.0.1, as `make web-serve` serves it, on a free port."""
 
-    def __init__(self, directory, port=0):
-        self.httpd = serve.server(directory, port, quiet=True)
+    def __init__(self, directory, port=0, compress=True):
+        self.httpd = serve.server(directory, port, quiet=True, compress=compress)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

@@ -287,6 +287,15 @@ def watch_checks(server, browser, src_dir):
     said = browser.evaluate("KavalunaPage.counters.errors")
     if said:
         fail("watching: the page said %s" % said)
+    # A long recording at 1x: a key stops it, and a key after that starts the menu.
+    browser.call("DOM.setFileInputFiles", nodeId=node,
+                 files=[os.path.join(src_dir, "tests", "replays", "eight_match.session")])
+    browser.wait_for("KavalunaPage.counters.watching && !KavalunaPage.counters.ended", what="the next recording")
+    typing_keys.press(browser, "x")
+    browser.wait_for("KavalunaPage.counters.ended && !KavalunaPage.counters.watching", what="a key to stop it")
+    typing_keys.press(browser, "x")
+    browser.wait_for("!KavalunaPage.counters.ended", what="the menu after a stopped recording")
+    shows(browser, "the menu after a stopped recording", headless("w_menu", "KAVALUNA", ""))
 
 
 # ---- No network --------------------------------------------------------------------
