@@ -21,9 +21,12 @@ class PageHandler(SimpleHTTPRequestHandler):
     extensions_map = {**SimpleHTTPRequestHandler.extensions_map, **TYPES}
     quiet = False
     compress = True
+    # Connections kept open: on a slow link each new one costs a round trip.
+    protocol_version = "HTTP/1.1"
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
     def log_message(self, *args):
@@ -46,7 +49,6 @@ class PageHandler(SimpleHTTPRequestHandler):
         modified = self.date_time_string(int(os.stat(path).st_mtime))
         if self.headers.get("If-Modified-Since") == modified:
             self.send_response(304)
-            self.send_header("Vary", "Accept-Encoding")
             self.end_headers()
             return None
         f = open(packed, "rb")
@@ -55,7 +57,6 @@ class PageHandler(SimpleHTTPRequestHandler):
         self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(stat.st_size))
         self.send_header("Last-Modified", modified)
-        self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return f
 

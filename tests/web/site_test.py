@@ -6,10 +6,12 @@ with its server gone.
 
 usage: site_test.py BIN_DIR SITE_DIR WORK_DIR SOURCE_DIR"""
 
+import base64
 import os
 import subprocess
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
@@ -287,7 +289,19 @@ def watch_checks(server, browser, src_dir):
     said = browser.evaluate("KavalunaPage.counters.errors")
     if said:
         fail("watching: the page said %s" % said)
+    # session=URL plays the recording at that address (here a data: URL).
+    short = os.path.join(src_dir, "tests", "replays", "towers_7.session")
+    short_picture = os.path.join(work_dir, "watched_towers.png")
+    subprocess.run([os.path.join(bin_dir, "KAVALUNA"), "--frontend=headless", "--replay=" + short,
+                    "--png=" + short_picture], check=True, cwd=bin_dir)
+    with open(short, "rb") as f:
+        address = "data:text/plain;base64," + base64.b64encode(f.read()).decode()
+    open_page(browser, server.url + "?" + urllib.parse.urlencode({"session": address}))
+    browser.wait_for("KavalunaPage.counters.ended && !KavalunaPage.counters.watching", what="session= to play")
+    shows(browser, "a recording named by session=", checks.png.read(short_picture))
     # A long recording at 1x: a key stops it, and a key after that starts the menu.
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector="#session-file")["nodeId"]
     browser.call("DOM.setFileInputFiles", nodeId=node,
                  files=[os.path.join(src_dir, "tests", "replays", "eight_match.session")])
     browser.wait_for("KavalunaPage.counters.watching && !KavalunaPage.counters.ended", what="the next recording")
