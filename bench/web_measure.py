@@ -4,7 +4,12 @@ the CPU of the page's renderer process while the menu plays its tune and
 while TOWERS waits at its question, side by side with an empty page that
 wakes ten times a second, and a key event to the console's keyboard buffer.
 
-usage: python3 bench/web_measure.py [SITE_DIR] [SECONDS]   (make web first)"""
+usage: python3 bench/web_measure.py [SITE_DIR] [SECONDS]   (make web first)
+  WEB_MEASURE_ROUNDS=N  turns of the three CPU measurements (3)
+  WEB_MEASURE_SETTLE=S  seconds a page runs before it is measured (5)
+The CPU ratios are given two ways: the median share over the median share of
+the timer page, and each turn's own ratio (the machine's other work shifts
+both pages of a turn alike)."""
 
 import os
 import statistics
@@ -102,9 +107,10 @@ with cdp.Server(site) as server, cdp.Browser() as browser:
     for name, what, goal in (("menu", "the menu playing its tune", 1.5), ("towers", "TOWERS waiting", 1.1)):
         share = statistics.median(shares[name])
         ratios = [m / t for m, t in zip(shares[name], shares["timer"]) if t > 0]
-        print("   %s: %.3f%% of a core, %.2fx the timer page (turns: %s; goal at most %.1fx), %.1f waits a second"
-              % (what, share * 100, share / timer if timer else float("inf"),
-                 " ".join("%.2f" % r for r in ratios), goal, statistics.median(wakeups[name])))
+        print("   %s: %.3f%% of a core, %.2fx the timer page; each turn's ratio %s, median %.2fx (goal at most "
+              "%.1fx); %.1f waits a second"
+              % (what, share * 100, share / timer if timer else float("inf"), " ".join("%.2f" % r for r in ratios),
+                 statistics.median(ratios) if ratios else float("inf"), goal, statistics.median(wakeups[name])))
 
     # From sending a key (the DevTools protocol's round trip to the renderer
     # included) to the key in the console's buffer, while TOWERS waits.
