@@ -41,7 +41,7 @@ START ?= KAVALUNA
 
 APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
 	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux xterm imagemagick clang clang-format libclang-rt-14-dev x11-utils \
-	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace time
+	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace time brotli
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
 # whichever test it came from: a report from a program that a script expects
@@ -127,17 +127,25 @@ soak: build sanitize-build
 	@echo "== The same soak under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer"
 	$(SAN_OPTIONS) $(SAN_BUILD)/bin/soak $(SOAK_ARGS)
 
-# The glyph tables come from the native build: their generator runs here.
+# The glyph tables and the icon come from the native build: their generators
+# run here. Each of the page's files gets a .gz and a .br beside it, which a
+# host serves to browsers that take them.
+WEB_SITE = $(WEB_BUILD)/site
 web: configure
-	cmake --build $(BUILD) --target fonts -j$(JOBS)
+	cmake --build $(BUILD) --target fonts icongen -j$(JOBS)
 	@test -f $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_FONT_SOURCE=$(abspath $(BUILD))/generated/vga_fonts.cpp
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j$(JOBS)
-	@echo "The page is in $(WEB_BUILD)/site/ (make web-serve serves it)"
+	$(BUILD)/bin/icongen $(WEB_SITE) 32 192 512
+	@for size in 32 192 512; do mv -f $(WEB_SITE)/kavaluna-$$size.png $(WEB_SITE)/icon-$$size.png; done
+	@for f in $(WEB_SITE)/*; do \
+	  case $$f in *.gz|*.br|*.png) continue;; esac; \
+	  gzip -9 -n -k -f "$$f" && brotli -q 11 -k -f "$$f" || exit 1; \
+	done
+	@echo "The page is in $(WEB_SITE)/ (make web-serve serves it)"
 
 web-serve: web
-	@echo "Serving the page on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
-	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 frontends/web/serve.py $(WEB_SITE) $(WEB_PORT)
 
 run: build
 	$(BUILD)/bin/$(START)

@@ -1,11 +1,16 @@
 """Measures the web page in headless Chromium: page load to the menu's first
-frame, what the browser fetches (gzip-compressed), the CPU of the page's
-renderer process while the menu plays its tune and while TOWERS waits at its
-question, and a key event to the console's keyboard buffer.
+frame (and on a Fast 3G link), what the browser fetches (raw, gzip, brotli),
+the CPU of the page's renderer process while the menu plays its tune and
+while TOWERS waits at its question, side by side with an empty page that
+wakes ten times a second, and a key event to the console's keyboard buffer.
 
-usage: python3 bench/web_measure.py [SITE_DIR] [SECONDS]   (make web first)"""
+usage: python3 bench/web_measure.py [SITE_DIR] [SECONDS]   (make web first)
+  WEB_MEASURE_ROUNDS=N  turns of the three CPU measurements (3)
+  WEB_MEASURE_SETTLE=S  seconds a page runs before it is measured (5)
+The CPU ratios are given two ways: the median share over the median share of
+the timer page, and each turn's own ratio (the machine's other work shifts
+both pages of a turn alike)."""
 
-import gzip
 import os
 import statistics
 import sys
@@ -17,7 +22,12 @@ import typing_keys  # noqa: E402
 
 site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
 seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
-FILES = ["index.html", "page.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL"]
+ROUNDS = int(os.environ.get("WEB_MEASURE_ROUNDS", "3"))
+SETTLE = float(os.environ.get("WEB_MEASURE_SETTLE", "5"))
+FILES = ["index.html", "page.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
+         "service-worker.js", "speaker-worklet.js"]
+# Chromium's "Fast 3G": 1.44 Mbit/s down, 675 kbit/s up, 562.5 ms round trip.
+FAST_3G = dict(offline=False, latency=562.5, downloadThroughput=1.44e6 / 8, uploadThroughput=675e3 / 8)
 
 
 def renderer_cpu_seconds(browser):
@@ -32,45 +42,75 @@ def first_frame_ms(browser, url):
 
 
 def cpu_share(browser, url, keys="", script=None):
+    """The renderer's share of a core over `seconds`, and the page's waits a
+    second meanwhile (None for a page that is not ours)."""
     browser.navigate(url)
     if script:
         browser.evaluate(script)
     else:
         browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0")
         typing_keys.type_script(browser, keys)
-    time.sleep(1.0)  # the page settles
+    time.sleep(SETTLE)  # the page settles (the browser compiles the hot code anew at first)
+    waits = "window.KavalunaPage ? KavalunaPage.counters.waits : -1"
+    waits_before = browser.evaluate(waits)
     before, start = renderer_cpu_seconds(browser), time.monotonic()
     time.sleep(seconds)
-    return (renderer_cpu_seconds(browser) - before) / (time.monotonic() - start)
+    elapsed = time.monotonic() - start
+    share = (renderer_cpu_seconds(browser) - before) / elapsed
+    return share, (browser.evaluate(waits) - waits_before) / elapsed if waits_before >= 0 else None
 
 
-total = 0
-print("== What the browser fetches (gzip -9)")
+totals = [0, 0, 0]
+print("== What the browser fetches: raw, and the .gz and .br make web writes beside each file")
 for name in FILES:
-    with open(os.path.join(site, name), "rb") as f:
-        data = f.read()
-    packed = len(gzip.compress(data, 9))
-    total += packed
-    print("  %-14s %9d bytes, %8d gzip-compressed" % (name, len(data), packed))
-print("  in all %d bytes gzip-compressed (goal under 1 MB)" % total)
+    sizes = [os.path.getsize(os.path.join(site, name + suffix)) for suffix in ("", ".gz", ".br")]
+    totals = [a + b for a, b in zip(totals, sizes)]
+    print("  %-20s %9d bytes, %8d gzip, %8d brotli" % (name, *sizes))
+print("  in all %d bytes, %d gzip, %d brotli (goal under 1 MB)" % tuple(totals))
 
 with cdp.Server(site) as server, cdp.Browser() as browser:
     first_frame_ms(browser, server.url)  # the browser's own start-up is not the page's
     loads = [first_frame_ms(browser, server.url + "?n=%d" % n) for n in range(10)]
     print("== Page load to the menu's first frame: median %.0f ms, best %.0f, worst %.0f (goal under 300 ms)"
           % (statistics.median(loads), min(loads), max(loads)))
+    # On a slow link, with nothing kept from before (no cache, no service worker).
+    browser.call("Network.enable")
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    browser.call("Network.setBypassServiceWorker", bypass=True)
+    browser.call("Network.emulateNetworkConditions", **FAST_3G)
+    slow = [first_frame_ms(browser, server.url + "?slow=%d" % n) for n in range(3)]
+    with cdp.Server(site, compress=False) as plain:
+        slow_plain = [first_frame_ms(browser, plain.url + "?slow=%d" % n) for n in range(3)]
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+    browser.call("Network.setCacheDisabled", cacheDisabled=False)
+    browser.call("Network.setBypassServiceWorker", bypass=False)
+    print("== The same on a Fast 3G link (1.44 Mbit/s, 562 ms), nothing kept: median %.0f ms, worst %.0f "
+          "(served uncompressed: median %.0f ms)" % (statistics.median(slow), max(slow), statistics.median(slow_plain)))
 
-    menu = cpu_share(browser, server.url)
-    print("== Renderer CPU over %.0f s, the menu playing its tune: %.2f%% of a core (goal at most 1%%)"
-          % (seconds, menu * 100))
-    towers = cpu_share(browser, server.url + "?program=TOWERS")
-    print("== Renderer CPU over %.0f s, TOWERS waiting at its question: %.2f%% of a core (goal at most 1%%)"
-          % (seconds, towers * 100))
-
-    # For comparison: what this browser spends on an empty page that wakes
-    # ten times a second (as the menu must, for the notes of its tune).
-    timer = cpu_share(browser, "about:blank", script="(function t() { setTimeout(t, 100); })(), 1")
-    print("   (an empty page with a timer ten times a second: %.2f%% of a core)" % (timer * 100))
+    # Side by side in one run, in turns so that whatever else the machine
+    # does falls on all alike: the menu playing its tune, TOWERS waiting at
+    # its question, and an empty page that wakes ten times a second (as the
+    # menu must, for the notes of its tune). The goals are ratios to the last.
+    timer_script = "(function t() { setTimeout(t, 100); })(), 1"
+    shares = {"menu": [], "towers": [], "timer": []}
+    wakeups = {"menu": [], "towers": []}
+    for _ in range(ROUNDS):
+        shares["timer"].append(cpu_share(browser, "about:blank", script=timer_script)[0])
+        for name, url in (("menu", server.url), ("towers", server.url + "?program=TOWERS")):
+            share, waits = cpu_share(browser, url)
+            shares[name].append(share)
+            wakeups[name].append(waits)
+    timer = statistics.median(shares["timer"])
+    print("== Renderer CPU, medians of %d turns of %.0f s each:" % (ROUNDS, seconds))
+    print("   an empty page with a timer ten times a second: %.3f%% of a core" % (timer * 100))
+    for name, what, goal in (("menu", "the menu playing its tune", 1.5), ("towers", "TOWERS waiting", 1.1)):
+        share = statistics.median(shares[name])
+        ratios = [m / t for m, t in zip(shares[name], shares["timer"]) if t > 0]
+        print("   %s: %.3f%% of a core, %.2fx the timer page; each turn's ratio %s, median %.2fx (goal at most "
+              "%.1fx); %.1f waits a second"
+              % (what, share * 100, share / timer if timer else float("inf"), " ".join("%.2f" % r for r in ratios),
+                 statistics.median(ratios) if ratios else float("inf"), goal, statistics.median(wakeups[name])))
 
     # From sending a key (the DevTools protocol's round trip to the renderer
     # included) to the key in the console's buffer, while TOWERS waits.

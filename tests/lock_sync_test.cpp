@@ -19,6 +19,7 @@ enum class Act {
   See,            // the front end sees `locks`
   SeeUnattached,  // ... with no console attached
   ScriptToggle,   // a key script toggles `locks`
+  TakeOver,       // the front end sets the flags to `locks` itself (an on-screen Caps Lock)
 };
 
 struct Step {
@@ -64,6 +65,12 @@ TEST(LockSync, TheRealLocksAddAtTheStartAndReplaceTheFlagsWhenTheyChange) {
       {"the first locks seen after the start add to the flags",
        kCapsLockBit,
        {{Act::Attach, 0, kCapsLockBit, false}, {Act::See, kNumLockBit, kBoth, true}, {Act::See, 0, 0, true}}},
+      {"an on-screen lock turned off before any real lock is seen stays off",
+       kCapsLockBit,
+       {{Act::Attach, 0, kCapsLockBit, false},
+        {Act::TakeOver, 0, 0, true},
+        {Act::See, 0, 0, false},  // the real keyboard agrees: no change
+        {Act::See, kCapsLockBit, kCapsLockBit, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,6 +86,7 @@ TEST(LockSync, TheRealLocksAddAtTheStartAndReplaceTheFlagsWhenTheyChange) {
         case Act::See: sync.see(&keyboard, step.locks); break;
         case Act::SeeUnattached: sync.see(nullptr, step.locks); break;
         case Act::ScriptToggle: keyboard.toggleScripted(step.locks); break;
+        case Act::TakeOver: sync.takeOver(keyboard, step.locks); break;
       }
       EXPECT_EQ(keyboard.lockFlags(), step.flagsAfter) << "step " << i;
       if (step.act != Act::ScriptToggle) {

@@ -130,9 +130,50 @@ TEST(WebQuery, DefaultsAndFaults) {
   EXPECT_FALSE(web::pageStartFromQuery("record=0").record);
   EXPECT_THROW(web::pageStartFromQuery("record=maybe"), console::ConsoleError);
   EXPECT_THROW(web::pageStartFromQuery("program="), console::ConsoleError);
-  // Malformed values fail as the command line's do.
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=x").options), console::ConsoleError);
-  EXPECT_THROW(app::parseRunOptions(web::pageStartFromQuery("time=25:00:00").options), console::ConsoleError);
+  EXPECT_THROW(web::pageStartFromQuery("play="), console::ConsoleError);
+  // Malformed values are said in the page's words, in both languages.
+  for (const char* query :
+       {"seed=x", "seed=", "seed=1.5", "time=25:00:00", "time=12:00", "time=12:60:00", "time=1a:00:00"}) {
+    SCOPED_TRACE(query);
+    try {
+      web::pageStartFromQuery(query);
+      ADD_FAILURE() << "taken";
+    } catch (const console::ConsoleError& error) {
+      const std::string said = error.what();
+      EXPECT_EQ(said.find(query), 0u) << said;
+      EXPECT_NE(said.find(" — "), std::string::npos) << said;
+    }
+  }
+  EXPECT_NO_THROW(app::parseRunOptions(web::pageStartFromQuery("seed=-7&time=23:59:59").options));
+}
+
+// program= in any case; play= is the menu with the game's entry typed ahead
+// of keys=, so the game starts with the menu's marker and replays as it ran.
+TEST(WebQuery, ProgramAndPlay) {
+  struct Case {
+    const char* query;
+    const char* program;
+    const char* keys;  // nullptr: no key script
+  };
+  for (const Case& c : {Case{"program=towers", "TOWERS", nullptr}, Case{"program=Eight", "EIGHT", nullptr},
+                        Case{"play=eight", "KAVALUNA", "5"}, Case{"play=ZUDOR&keys=J", "KAVALUNA", "7J"},
+                        Case{"keys=J&play=vovezu", "KAVALUNA", "1J"}, Case{"play=skorvate", "KAVALUNA", "3"},
+                        Case{"play=velmori", "KAVALUNA", "2"}, Case{"play=towers", "TOWERS", nullptr},
+                        Case{"play=eight&program=zudor", "ZUDOR", nullptr}}) {
+    SCOPED_TRACE(c.query);
+    const web::PageStart start = web::pageStartFromQuery(c.query);
+    EXPECT_EQ(start.program, c.program);
+    const app::RunOptions options = app::parseRunOptions(start.options);
+    EXPECT_EQ(options.keys, c.keys ? c.keys : "");
+  }
+  // A name the system lacks is said so, in both languages, with the names it has.
+  try {
+    web::pageStartFromQuery("program=nope");
+    ADD_FAILURE() << "program=nope was taken";
+  } catch (const console::ConsoleError& error) {
+    EXPECT_EQ(std::string(error.what()).find("okänt program 'nope' — unknown program 'nope'"), 0u) << error.what();
+  }
+  EXPECT_THROW(web::pageStartFromQuery("play=nope"), console::ConsoleError);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The web page end to end in headless Chromium (make web builds it; make test
 # does so first): keys typed as real key events, the canvas compared pixel
-# for pixel with the headless --png of the same keys.
+# for pixel with the headless --png of the same keys; then the page as a
+# site: its layout at desktop and phone sizes, play by taps alone, links, a
+# hidden page and no network.
 bin=$1
 src=$2
 site=${KAVALUNA_WEB_SITE:-$src/build-web/site}
@@ -12,4 +14,6 @@ fi
 command -v "${KAVALUNA_CHROMIUM:-/usr/bin/chromium}" >/dev/null || { echo "FAIL: chromium is missing (make test installs it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work"
+python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1
+python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1
+exit ${status:-0}

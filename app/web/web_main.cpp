@@ -4,16 +4,22 @@
 // again. Each run of the package is recorded as a session (the text of its
 // keys, as --record writes it), which the page offers as a download.
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "app/run_options.h"
 #include "console/console.h"
+#include "console/regular_file.h"
 #include "console/session_device.h"
+#include "console/session_file.h"
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/common/run_ending.h"
+#include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
 #include "programs/registry.h"
@@ -34,10 +40,15 @@ PageRun readAddress(web::WebFrontEnd& page) {
     run.program = std::move(start.program);
     run.record = start.record;
     run.options = app::parseRunOptions(start.options);
-    run.script = console::parseKeyScript(run.options.keys);
+    try {
+      run.script = console::parseKeyScript(run.options.keys);
+    } catch (const console::ConsoleError& error) {
+      throw console::ConsoleError(std::string("keys: tangenterna går inte att skriva — the keys cannot be typed (") +
+                                  error.what() + ")");
+    }
   } catch (const console::ConsoleError& error) {
     // The page starts as if the address had said nothing.
-    page.showError(std::string("address: ") + error.what());
+    page.showError(std::string("Adressen — the address: ") + error.what());
     run = PageRun{};
   }
   return run;
@@ -69,8 +80,10 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
       });
     }
     frame::ProgramHost host(console, programs::systemPrograms());
+    page.followProgram([&host, &program] { return host.current().empty() ? program : host.current(); });
     host.run(program);
   });
+  page.followProgram(nullptr);  // the host is gone
   // The recording is whole now: its last line says how the run ended.
   if (session) {
     session->finish(end.ending);
@@ -79,6 +92,50 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
   if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
   page.offerRecording(nullptr);
+  page.detach();
+}
+
+// The line of the first replayed key the console has not typed, 0 when none.
+int firstUntypedLine(const console::Console& console) {
+  for (const console::ScriptItem& item : console.scriptLeft())
+    if (item.line > 0) return item.line;
+  return 0;
+}
+
+// Plays the recording the page was given (in web::kWatchPath), `speed` times
+// as fast, as --replay plays it; a key stops it. Its last screen stays.
+void watchOnce(web::WebFrontEnd& page, double speed) {
+  console::Session session;
+  try {
+    session = console::parseSession(console::readRegularFile(web::kWatchPath, console::kLargestSessionFile));
+  } catch (const console::ConsoleError& error) {
+    page.showError(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
+    return;
+  }
+  console::ConsoleOptions options;
+  const std::string program = session.start.program;
+  options.startTimeOfDay = session.start.timeOfDay;
+  options.seed = session.start.seed;
+  options.language = session.start.language;
+  options.script = std::move(session.typed);
+  console::SessionDevice device(page, std::move(session), speed, true);
+  console::Console console(device, std::move(options));
+  page.showWatching(true);
+  const common::RunEnding end = common::runToItsEnd([&] {
+    page.attach(console);
+    device.begin(console.keyboard(), console::SessionStart{});
+    frame::ProgramHost host(console, programs::systemPrograms());
+    page.followProgram([&host, &program] { return host.current().empty() ? program : host.current(); });
+    host.run(program);
+  });
+  page.followProgram(nullptr);
+  page.showWatching(false);
+  const std::string mismatch = device.finish(end.ending, firstUntypedLine(console));
+  if (!mismatch.empty())
+    page.showError("Uppspelningen stämmer inte längre med inspelningen — the replay no longer matches its recording: " +
+                   mismatch);
+  if (!end.failure.empty()) page.showError(program + ": " + end.failure);
+  page.waitForRestart();
   page.detach();
 }
 
@@ -95,6 +152,11 @@ int main() {
   web::WebFrontEnd page;
   PageRun run = readAddress(page);
   for (bool first = true;; first = false) {
+    if (!first) page.clearMessages();
+    if (const std::optional<double> speed = page.takeWatch()) {
+      watchOnce(page, *speed);
+      continue;
+    }
     console::ConsoleOptions options;
     options.seed = run.options.seed;
     options.language = run.options.language.value_or(console::Language::Swedish);

@@ -18,4 +18,11 @@ void LockSync::see(console::Keyboard* keyboard, std::uint8_t locks) {
   keyboard->noteLockChange();
 }
 
+void LockSync::takeOver(console::Keyboard& keyboard, std::uint8_t flags) {
+  seen_ = static_cast<std::uint8_t>(flags & (console::kCapsLockBit | console::kNumLockBit));
+  if (flags == keyboard.lockFlags()) return;
+  keyboard.setLockFlags(flags);
+  keyboard.noteLockChange();
+}
+
 }  // namespace common

@@ -27,6 +27,9 @@ class LockSync {
   // The real locks as the front end sees them now; `keyboard` is null while
   // no console is attached (the locks are remembered for the next one).
   void see(console::Keyboard* keyboard, std::uint8_t locks);
+  // The front end sets the flags itself (an on-screen Caps Lock): the
+  // keyboard's flags become `flags`, and its locks count as the ones seen.
+  void takeOver(console::Keyboard& keyboard, std::uint8_t flags);
 
  private:
   std::optional<std::uint8_t> seen_;

@@ -35,6 +35,7 @@ var KavalunaLanguage = (function () {
     "Spara inspelning": "Save recording",
     "Spela upp": "Watch",
     "Tangenter": "Keys",
+    "Stoppa": "Stop",
     "Klicka för ljud": "Click for sound",
     "Tryck på en tangent eller klicka för att börja om": "Press a key or click to start again",
   };

@@ -1,8 +1,9 @@
 // The page around the console: it draws the frames the module hands it,
-// lays the picture out at 4:3, passes keys and clicks to the module, plays
-// the speaker through Web Audio once a key or a click allows sound, and runs
-// the buttons. What a key does, when a frame is due and what is drawn is the
-// module's to decide; this only shows, sounds and reads.
+// lays the picture out at 4:3, passes keys, taps and clicks to the module,
+// plays the speaker through Web Audio once a key or a click allows sound, and
+// runs the buttons, the first screen and the on-screen keys. What a key does,
+// when a frame is due and what is drawn is the module's to decide; this only
+// shows, sounds and reads.
 "use strict";
 
 var KavalunaPage = (function () {
@@ -14,7 +15,8 @@ var KavalunaPage = (function () {
   var waker = null;          // ends a wait of the program that input may end
   var audio = null;
   var muted = false;
-  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2;
+  var paused = false;        // the page was hidden: time stands until a key says go on
+  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4;
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
@@ -22,6 +24,7 @@ var KavalunaPage = (function () {
                    // The program looks for a key and finds none (it waits for one).
                    lookingForKey: false, looks: 0, waits: 0,
                    audioBuffers: 0, audibleBuffers: 0, ended: false, recordingsSaved: 0,
+                   program: "", capsLock: false, paused: false, watching: false, speakerBusy: false,
                    errors: [] };
 
   function element(id) { return document.getElementById(id); }
@@ -33,7 +36,10 @@ var KavalunaPage = (function () {
     if (!image) return;
     context.putImageData(image, 0, 0);
     counters.frames++;
-    if (counters.firstFrameAt < 0) counters.firstFrameAt = performance.now();
+    if (counters.firstFrameAt < 0) {
+      counters.firstFrameAt = performance.now();
+      element("loading").hidden = true;
+    }
   }
 
   function present(rgba, width, height, border) {
@@ -45,7 +51,7 @@ var KavalunaPage = (function () {
     if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
     image.data.set(rgba);
     var colour = "#" + (border | 0x1000000).toString(16).slice(1);
-    if (document.body.style.backgroundColor !== colour) document.body.style.backgroundColor = colour;
+    if (element("stage").style.backgroundColor !== colour) element("stage").style.backgroundColor = colour;
     if (!drawPending) {
       drawPending = true;
       requestAnimationFrame(draw);
@@ -92,7 +98,9 @@ var KavalunaPage = (function () {
         counters.lookingForKey = false;
         resolve();
       }
-      if (isFinite(ms)) timer = setTimeout(done, ms);
+      // Whole milliseconds, rounded up: a timer the browser rounds down
+      // would end the wait a little early, and a second wait would follow.
+      if (isFinite(ms)) timer = setTimeout(done, Math.ceil(ms));
       waker = wakeOnInput ? done : null;
     });
   }
@@ -128,14 +136,14 @@ var KavalunaPage = (function () {
   }
   var capsLock = new LockTracker("CapsLock"), numLock = new LockTracker("NumLock");
 
-  var CTRL = 1, ALT = 2, META = 4, CAPS = 8, NUM = 16, LOCKS_KNOWN = 32, REPEAT = 64, HELD = 128;
+  var CTRL = 1, ALT = 2, META = 4, CAPS = 8, NUM = 16, LOCKS_KNOWN = 32, REPEAT = 64, HELD = 128, TOUCH = 256;
   function flagsOf(event) {
     var flags = 0;
     if (event.ctrlKey) flags |= CTRL;
     if (event.altKey) flags |= ALT;
     if (event.metaKey) flags |= META;
     if (event.repeat) flags |= REPEAT;
-    // An event the page made itself (an on-screen key) knows no locks.
+    // An event the page made itself knows no locks.
     if (event.isTrusted && event.getModifierState) {
       flags |= LOCKS_KNOWN;
       if (capsLock.read(event)) flags |= CAPS;
@@ -151,11 +159,34 @@ var KavalunaPage = (function () {
     return answer;
   }
 
+  // The first key, click or tap: the first screen goes, and sound may start.
+  function begin() {
+    element("welcome").hidden = true;
+    startSound();
+  }
+
+  // After the page was hidden, the first key, click or tap lets time go on
+  // (and is not a key of the program's).
+  function goOn() {
+    if (!paused || document.hidden) return false;
+    paused = false;
+    counters.paused = false;
+    element("paused").hidden = true;
+    input(INPUT_GO_ON, "", 0);
+    wakeSound();
+    return true;
+  }
+
   function onKeyDown(event) {
+    if (document.hidden) return;
+    begin();
+    if (goOn()) {
+      event.preventDefault();
+      return;
+    }
     // A key of the keyboard: its release follows, and until then it repeats
     // at the PC's pace (the page keeps the browser's own repeats from it).
     var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event) | HELD);
-    startSound();
     var what = answer & 15;
     if (what === 0) return;
     event.preventDefault();
@@ -174,22 +205,124 @@ var KavalunaPage = (function () {
 
   function onKeyUp(event) { input(INPUT_KEY_UP, event.key, flagsOf(event)); }
 
-  function onClick(event) {
-    if (!(event.target.closest && event.target.closest("button"))) input(INPUT_CLICK, "", flagsOf(event));
-    startSound();
+  function onPointerDown(event) {
+    if (event.pointerType === "touch") showTouchKeys(true);
+    // An on-screen key is its own (it may be the key that goes on after a pause).
+    if (event.target.closest && event.target.closest("#touch-keys button")) return;
+    var onControl = event.target.closest && event.target.closest("button, input");
+    begin();
+    if (goOn()) return;
+    if (!onControl) input(INPUT_CLICK, "", flagsOf(event));
   }
 
-  // An on-screen key: what a key of the keyboard with that value does.
-  function onScreenKey(key) {
-    startSound();
-    if (input(INPUT_KEY_DOWN, key, 0) & 15) counters.keysKept++;
+  // ---- The on-screen keys --------------------------------------------------
+
+  // What each program reads, besides Esc and Caps Lock, which are always there.
+  var DIGITS = "1234567890".split("");
+  // A Swedish keyboard's rows of letters.
+  var LETTERS = ["qwertyuiopå".split(""), "asdfghjklöä".split(""), "zxcvbnm".split("")];
+  var ARROWS = [["ArrowLeft", "←"], ["ArrowUp", "↑"], ["ArrowDown", "↓"], ["ArrowRight", "→"]];
+  var FKEYS = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"];
+  var KEYS_OF = {
+    KAVALUNA: [DIGITS, ["Enter"]],
+    VELMORI: [DIGITS, ["j", "n", "Enter"]],
+    VOVEZU: [DIGITS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
+    EIGHT: [["s", "d", "a", "h", "r", "k", "j", "n"], [" ", "Enter"]],
+    ZUDOR: [["1", "2", "j", "n"], ARROWS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
+    SKORVATE: [ARROWS, FKEYS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
+    TOWERS: [DIGITS, ["Backspace", "Enter"]],
+  };
+  var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock" };
+  var touchShown = false, touchProgram = null;
+
+  function showTouchKeys(shown) {
+    if (touchShown === shown) return;
+    touchShown = shown;
+    element("touch-keys").hidden = !shown;
+    element("keys-toggle").setAttribute("aria-pressed", shown ? "true" : "false");
+    buildTouchKeys();
+    layout();
+  }
+
+  function touchButton(row, key, label) {
+    var button = document.createElement("button");
+    button.type = "button";
+    button.dataset.key = key;
+    button.textContent = label || LABELS[key] || (counters.capsLock ? key.toUpperCase() : key);
+    if (key.length > 1 || key === " ") button.className = "wide";
+    if (key === "CapsLock") button.setAttribute("aria-pressed", counters.capsLock ? "true" : "false");
+    row.appendChild(button);
+  }
+
+  function buildTouchKeys() {
+    var box = element("touch-keys");
+    if (!touchShown) return;
+    touchProgram = counters.program;
+    box.textContent = "";
+    var groups = KEYS_OF[counters.program] || [DIGITS, ["Enter"]];
+    groups.forEach(function (group) {
+      var row = document.createElement("div");
+      row.className = "row";
+      group.forEach(function (key) {
+        if (Array.isArray(key)) touchButton(row, key[0], key[1]);
+        else touchButton(row, key);
+      });
+      box.appendChild(row);
+    });
+    var last = document.createElement("div");
+    last.className = "row";
+    touchButton(last, "Escape");
+    touchButton(last, "CapsLock");
+    box.appendChild(last);
+  }
+
+  // A key acts as it goes down, repeats while held, and is let go when the
+  // finger lifts or leaves it.
+  var touchHeld = null;
+  function touchDown(event) {
+    var button = event.target.closest && event.target.closest("#touch-keys button");
+    if (!button) return;
+    event.preventDefault();
+    touchUp();
+    begin();
+    if (goOn()) return;
+    touchHeld = button;
+    button.classList.add("down");
+    if (input(INPUT_KEY_DOWN, button.dataset.key, TOUCH) & 15) counters.keysKept++;
+  }
+  function touchUp() {
+    if (!touchHeld) return;
+    touchHeld.classList.remove("down");
+    input(INPUT_KEY_UP, touchHeld.dataset.key, TOUCH);
+    touchHeld = null;
+  }
+
+  // ---- What the module tells -------------------------------------------------
+
+  function program(name) {
+    counters.program = name;
+    if (touchShown && name !== touchProgram) buildTouchKeys();
+  }
+
+  function locks(caps) {
+    if (counters.capsLock === caps) return;
+    counters.capsLock = caps;
+    buildTouchKeys();
   }
 
   // ---- Sound --------------------------------------------------------------
 
   // Browsers let a page sound only after a key or a click; until then the
-  // programs run on in silence with the same timing.
+  // programs run on in silence with the same timing. The samples go through
+  // an AudioWorklet, which asks for the next block of the module's synthesis
+  // while two are still to play. The audio path is suspended while muted,
+  // while the page is hidden, and once nothing has sounded for a while with
+  // nothing to come; the module says when a sound comes again.
+  var BLOCK = 2048, QUIET_BLOCKS = 48;  // about two seconds of silence
+  var speakerNode = null, quietBlocks = 0, speakerBusy = false, soundAllowed = false;
+
   function startSound() {
+    soundAllowed = true;
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     if (!audio) {
@@ -198,29 +331,78 @@ var KavalunaPage = (function () {
       } catch (e) {
         return;
       }
-      var node = audio.createScriptProcessor(2048, 0, 1);
-      node.onaudioprocess = function (event) {
-        var out = event.outputBuffer.getChannelData(0);
-        if (module) module.audio(out, audio.sampleRate, muted);
-        else out.fill(0);
-        counters.audioBuffers++;
-        for (var i = 0; i < out.length; i++) {
-          if (out[i] !== 0) {
-            counters.audibleBuffers++;
-            break;
-          }
-        }
-      };
-      node.connect(audio.destination);
+      if (!audio.audioWorklet) return;
+      audio.audioWorklet.addModule("speaker-worklet.js").then(function () {
+        speakerNode = new AudioWorkletNode(audio, "kavaluna-speaker",
+                                           { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
+        speakerNode.port.onmessage = nextBlock;
+        speakerNode.connect(audio.destination);
+      }).catch(function (e) { error("Inget ljud — no sound: " + e); });
     }
-    if (audio.state === "suspended") audio.resume();
-    element("sound-hint").hidden = true;
+    wakeSound();
+  }
+
+  function nextBlock() {
+    var out = new Float32Array(BLOCK);
+    if (module) module.audio(out, audio.sampleRate, muted);
+    counters.audioBuffers++;
+    var audible = false;
+    for (var i = 0; i < out.length; i++) {
+      if (out[i] !== 0) {
+        audible = true;
+        break;
+      }
+    }
+    if (audible) {
+      counters.audibleBuffers++;
+      quietBlocks = 0;
+    } else if (++quietBlocks >= QUIET_BLOCKS && !speakerBusy) {
+      sleepSound();
+    }
+    speakerNode.port.postMessage(out, [out.buffer]);
+  }
+
+  function sleepSound() {
+    if (audio && audio.state === "running") audio.suspend();
+  }
+
+  function wakeSound() {
+    quietBlocks = 0;
+    if (audio && audio.state === "suspended" && soundAllowed && !muted && !paused) audio.resume();
+  }
+
+  // The module: a sound plays or is to come (true), or the speaker is idle.
+  function sounding(busy) {
+    speakerBusy = busy;
+    counters.speakerBusy = busy;
+    if (busy) wakeSound();
   }
 
   function toggleMute() {
     muted = !muted;
     element("mute").textContent = muted ? "Ljud på" : "Ljud av";
     element("mute").setAttribute("aria-pressed", muted ? "true" : "false");
+    if (muted) sleepSound();
+    else wakeSound();
+  }
+
+  // ---- A hidden page ---------------------------------------------------------
+
+  // Hidden, the page stops console time and the sound; back, it says so and
+  // waits for a key.
+  function onVisibility() {
+    if (document.hidden) {
+      touchUp();
+      input(INPUT_KEY_UP, "", 0);
+      if (!paused && module && !counters.ended) {
+        paused = true;
+        counters.paused = true;
+        input(INPUT_HIDDEN, "", 0);
+        sleepSound();
+      }
+    } else if (paused) {
+      element("paused").hidden = false;
+    }
   }
 
   // ---- Full screen and screenshots -----------------------------------------
@@ -241,6 +423,16 @@ var KavalunaPage = (function () {
            two(d.getMinutes()) + two(d.getSeconds());
   }
 
+  function download(blob, name) {
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
   // The screenshot: the picture a --png of the screen holds, as a PNG download.
   function savePicture(rgba, width, height) {
     var picture = document.createElement("canvas");
@@ -249,28 +441,35 @@ var KavalunaPage = (function () {
     var data = new ImageData(width, height);
     data.data.set(rgba);
     picture.getContext("2d").putImageData(data, 0, 0);
-    picture.toBlob(function (blob) {
-      var link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = "kavaluna-" + stamp() + ".png";
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
-    }, "image/png");
+    picture.toBlob(function (blob) { download(blob, "kavaluna-" + stamp() + ".png"); }, "image/png");
   }
 
   // The recording of the run so far (the keys and when they came, as
   // --record writes them), as the download kavaluna.session; --replay plays it.
   function saveRecording(bytes) {
-    var link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
-    link.download = "kavaluna.session";
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
+    download(new Blob([bytes], { type: "text/plain" }), "kavaluna.session");
     counters.recordingsSaved++;
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
+  // ---- Watching a recording ------------------------------------------------
+
+  // A .session file (the button, dropped on the page, or session=URL) is
+  // handed to the module, which replays it; a key stops it.
+  function watch(text) {
+    if (!module) return;
+    begin();
+    goOn();
+    if (module.watch(text, +element("watch-speed").value || 1) & WAKE) wake();
+  }
+
+  function watching(isWatching) {
+    counters.watching = isWatching;
+    element("watching").hidden = !isWatching;
+    element("stop-watching").hidden = !isWatching;
+  }
+  function watchFile(file) {
+    if (!file) return;
+    file.text().then(watch, function (e) { error("Inspelningen kan inte läsas — the recording cannot be read: " + e); });
   }
 
   // ---- Messages -------------------------------------------------------------
@@ -285,44 +484,104 @@ var KavalunaPage = (function () {
     var line = document.createElement("div");
     line.textContent = text;
     element("messages").appendChild(line);
+    element("loading").hidden = true;
     if (window.console) console.error(text);
   }
 
+  function clearMessages() { element("messages").textContent = ""; }
+
   // ---- Setting up ----------------------------------------------------------
 
+  // The page's own faults are shown on it, not only in the console.
+  window.addEventListener("error", function (event) {
+    error("Fel på sidan — page error: " + (event.message || event.type));
+  });
+  window.addEventListener("unhandledrejection", function (event) {
+    error("Fel på sidan — page error: " + event.reason);
+  });
   window.addEventListener("keydown", onKeyDown, true);
   window.addEventListener("keyup", onKeyUp, true);
   // A page that loses the keyboard hears no releases: every held key is let go.
-  window.addEventListener("blur", function () { input(INPUT_KEY_UP, "", 0); });
-  window.addEventListener("mousedown", onClick, true);
-  window.addEventListener("touchstart", startSound, { capture: true, passive: true });
+  window.addEventListener("blur", function () { touchUp(); input(INPUT_KEY_UP, "", 0); });
+  window.addEventListener("pointerdown", onPointerDown, true);
   window.addEventListener("resize", layout);
+  // The picture's space changes with the rows beside it (a message, the keys).
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(element("stage"));
+  document.addEventListener("visibilitychange", onVisibility);
   document.addEventListener("fullscreenchange", layout);
   element("fullscreen").addEventListener("click", toggleFullscreen);
   element("mute").addEventListener("click", toggleMute);
+  element("keys-toggle").addEventListener("click", function () { showTouchKeys(!touchShown); });
   // An address with mute starts silent, as --mute does; the button turns the sound on.
   if (new URLSearchParams(location.search).has("mute")) toggleMute();
   element("screenshot").addEventListener("click", function () { if (module) module.screenshot(); });
   element("save-session").addEventListener("click", function () { if (module) module.saveRecording(); });
-  // An address with record=0 records nothing: nothing to save.
-  if (/^(0|false|off|no)$/.test(new URLSearchParams(location.search).get("record") || "")) {
-    element("save-session").hidden = true;
-  }
-  // A device without a keyboard gets the keys the programs take on the screen.
-  if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) element("touch-keys").hidden = false;
-  Array.prototype.forEach.call(document.querySelectorAll("#touch-keys button"), function (button) {
-    button.addEventListener("click", function () { onScreenKey(button.dataset.key || button.textContent); });
+  element("watch").addEventListener("click", function () { element("session-file").click(); });
+  // Any key stops a recording that plays; the button is that key.
+  element("stop-watching").addEventListener("click", function () { input(INPUT_KEY_DOWN, "Escape", 0); });
+  element("session-file").addEventListener("change", function () {
+    watchFile(element("session-file").files[0]);
+    element("session-file").value = "";
   });
+  document.addEventListener("dragover", function (event) { event.preventDefault(); });
+  document.addEventListener("drop", function (event) {
+    event.preventDefault();
+    if (event.dataTransfer && event.dataTransfer.files.length) watchFile(event.dataTransfer.files[0]);
+  });
+  var keys = element("touch-keys");
+  keys.addEventListener("pointerdown", touchDown);
+  keys.addEventListener("pointerup", touchUp);
+  keys.addEventListener("pointercancel", touchUp);
+  keys.addEventListener("pointerleave", touchUp, true);
+  keys.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+  var address = new URLSearchParams(location.search);
+  // An address with record=0 records nothing: nothing to save.
+  if (/^(0|false|off|no)$/.test(address.get("record") || "")) element("save-session").hidden = true;
+  // A device without a keyboard gets the keys the programs take on the screen.
+  if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) showTouchKeys(true);
   layout();
 
+  if (servedFromFile) {
+    element("loading").hidden = true;
+    error("Sidan måste hämtas från en webbserver — the page must be served: " +
+          "python3 -m http.server 8000 (i sidans mapp / in its folder), sedan / then http://127.0.0.1:8000/");
+  } else {
+    var script = document.createElement("script");
+    script.src = "kavaluna.js";
+    script.async = true;
+    script.onerror = function () { error("kavaluna.js kan inte hämtas — cannot be fetched"); };
+    document.body.appendChild(script);
+    // Kept for use with no network after the first visit.
+    if ("serviceWorker" in navigator && address.get("offline") !== "0") {
+      navigator.serviceWorker.register("service-worker.js").catch(function () {});
+    }
+  }
+
   return {
-    attach: function (calls) { module = calls; },
+    attach: function (calls) {
+      module = calls;
+      var url = address.get("session");
+      if (url) {
+        fetch(url).then(function (r) {
+          if (!r.ok) throw new Error(r.status);
+          return r.text();
+        }).then(watch, function (e) {
+          error("Inspelningen kan inte hämtas — the recording cannot be fetched: " + url + " (" + e + ")");
+        });
+      }
+    },
     sleep: sleep,
     present: present,
     savePicture: savePicture,
     saveRecording: saveRecording,
     ended: ended,
     error: error,
+    clearMessages: clearMessages,
+    watching: watching,
+    program: program,
+    locks: locks,
+    sounding: sounding,
+    audioState: function () { return audio ? audio.state : "none"; },
     counters: counters,
     canvas: canvas,
     layout: layout,

@@ -11,7 +11,7 @@
 // the module, where the memory and the table of functions are at hand.
 
 EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, void* recordingFn,
-                                   char* keyBuffer, int keyBufferSize), {
+                                   void* watchFn, char* keyBuffer, int keyBufferSize), {
   KavalunaPage.attach({
     input: function(kind, key, flags) {
       stringToUTF8(key, keyBuffer, keyBufferSize);
@@ -24,7 +24,11 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, voi
     screenshot: function() {
   wasmTable.get(shotFn)(self); },
     saveRecording: function() {
-  wasmTable.get(recordingFn)(self); }
+  wasmTable.get(recordingFn)(self); },
+    watch: function(text, speed) {
+  FS.writeFile("/watch.session", text);
+  return wasmTable.get(watchFn)(self, speed);
+    }
 });
 });
 
@@ -45,6 +49,16 @@ EM_JS(void, kavaluna_page_save_recording, (const void* text, int size),
 EM_JS(void, kavaluna_page_ended, (int ended), { KavalunaPage.ended(ended != 0); });
 
 EM_JS(void, kavaluna_page_error, (const char* text), { KavalunaPage.error(UTF8ToString(text)); });
+
+EM_JS(void, kavaluna_page_sounding, (int busy), { KavalunaPage.sounding(busy != 0); });
+
+EM_JS(void, kavaluna_page_watching, (int watching), { KavalunaPage.watching(watching != 0); });
+
+EM_JS(void, kavaluna_page_clear_messages, (), { KavalunaPage.clearMessages(); });
+
+EM_JS(void, kavaluna_page_program, (const char* name), { KavalunaPage.program(UTF8ToString(name)); });
+
+EM_JS(void, kavaluna_page_locks, (int capsLock, int numLock), { KavalunaPage.locks(capsLock != 0, numLock != 0); });
 
 EM_JS(char*, kavaluna_page_query, (), {
   var text = location.search || "";
@@ -68,12 +82,13 @@ float* audioEntry(WebFrontEnd* self, int frames, int sampleRate, int muted) {
 }
 void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
 void recordingEntry(WebFrontEnd* self) { WebFrontEnd::onSaveRecording(self); }
+int watchEntry(WebFrontEnd* self, double speed) { return WebFrontEnd::onWatch(self, speed); }
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
   kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&audioEntry),
-                       reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry), keyBuffer,
-                       keyBufferSize);
+                       reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry),
+                       reinterpret_cast<void*>(&watchEntry), keyBuffer, keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }
@@ -95,6 +110,16 @@ void saveRecording(const std::string& text) {
 void ended(bool isEnded) { kavaluna_page_ended(isEnded ? 1 : 0); }
 
 void error(const std::string& text) { kavaluna_page_error(text.c_str()); }
+
+void clearMessages() { kavaluna_page_clear_messages(); }
+
+void sounding(bool busy) { kavaluna_page_sounding(busy ? 1 : 0); }
+
+void watching(bool isWatching) { kavaluna_page_watching(isWatching ? 1 : 0); }
+
+void program(const std::string& name) { kavaluna_page_program(name.c_str()); }
+
+void locks(bool capsLock, bool numLock) { kavaluna_page_locks(capsLock ? 1 : 0, numLock ? 1 : 0); }
 
 std::string query() {
   const std::unique_ptr<char, decltype(&std::free)> text(kavaluna_page_query(), &std::free);

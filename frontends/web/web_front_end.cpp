@@ -6,8 +6,11 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
 #include "frontends/common/border.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
@@ -58,11 +61,20 @@ void WebFrontEnd::detach() {
   console_ = nullptr;
 }
 
-double WebFrontEnd::now() { return (page::nowMs() - startMs_) / 1000.0; }
+double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
+  until = lookUntil(now(), until, wakeOnInput);
   for (;;) {
+    tellPage();
+    // The page has a recording to play: this run stops here.
+    if (watchSpeed_ && !ended_) throw console::RunEnd{};
+    if (paused_) {
+      // Nothing moves until the page is back and a key says go on.
+      page::wait(INFINITY, true, false);
+      continue;
+    }
     const double t = now();
     typematic_.typeDue(t, [&](const std::string& key) { press(key); });
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
@@ -74,14 +86,36 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   }
 }
 
+// A look at the keyboard that finds no key, with the screen as the last look
+// left it and a sound playing (the menu between the notes of its tune):
+// nothing the program shows or sounds can change before that sound ends but
+// by a key, which ends the wait at once. So the look lasts until the sound
+// ends (at most kLongestLookSeconds), and the page wakes once a note rather
+// than at every look. A program that draws between its looks looks as often
+// as before.
+double WebFrontEnd::lookUntil(double t, double until, bool wakeOnInput) {
+  if (!console_ || !wakeOnInput || !std::isfinite(until) || until - t > kLookSeconds + 1e-9) return until;
+  if (!console_->keyboard().empty() || std::isfinite(typematic_.nextAt())) return until;
+  const std::uint64_t version = console_->screen().version;
+  const bool still = version == lookedAtVersion_;
+  lookedAtVersion_ = version;
+  if (!still) return until;
+  // The speaker keeps console time, which may run apart from the page's (a
+  // recording keeps its own): the sound's end as far ahead of now.
+  const double soundLeft = console_->speaker().busyUntil() - console_->device().now();
+  return std::max(until, t + std::min(soundLeft, kLongestLookSeconds));
+}
+
 void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
+  if (watchSpeed_) return;  // the recording plays at once
   ended_ = true;
   restart_ = false;
   page::ended(true);
   while (!restart_) {
+    tellPage();
     const double t = now();
     const double frameAt = presentIfDue(t);
     page::wait(std::isfinite(frameAt) ? std::max(0.0, (frameAt - t) * 1000.0) : INFINITY, true, false);
@@ -97,17 +131,37 @@ double WebFrontEnd::localTimeOfDay() const { return page::localTimeOfDay(); }
 
 void WebFrontEnd::showError(const std::string& text) { page::error(text); }
 
+void WebFrontEnd::clearMessages() { page::clearMessages(); }
+
 int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
   const std::uint64_t inputBefore = self->console_ ? self->console_->keyboard().inputCount() : 0;
   const int answer = self->input(kind, flags);
   // A key or a lock change wakes a program waiting for input.
   const bool arrived = self->console_ && self->console_->keyboard().inputCount() != inputBefore;
-  const bool wake = arrived || self->restart_ || self->repeatStarted_;
+  const bool wake = arrived || self->restart_ || self->repeatStarted_ || kind == kInputGoOn;
   self->repeatStarted_ = false;
   return answer | (wake ? kWake : 0);
 }
 
 int WebFrontEnd::input(int kind, int flags) {
+  if (kind == kInputHidden) {
+    if (!paused_) {
+      paused_ = true;
+      pausedAtMs_ = page::nowMs();
+      typematic_.releaseAll();
+      pressed_.reset();
+    }
+    return kKeyToBrowser;
+  }
+  if (kind == kInputGoOn) {
+    if (paused_) {
+      paused_ = false;
+      startMs_ += page::nowMs() - pausedAtMs_;
+    }
+    return kKeyKept;
+  }
+  // Nothing goes in while time stands still (the page asks to go on first).
+  if (paused_ && kind == kInputKeyDown) return kKeyKept;
   if (flags & kFlagLocksKnown)
     locks_.see(console_ ? &console_->keyboard() : nullptr, lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
   if (kind == kInputClick) {
@@ -127,6 +181,16 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
+  if (flags & kFlagTouch) {
+    if (ended_) {
+      restart_ = true;
+    } else if (std::string_view(keyText_.data()) == "CapsLock") {
+      toggleCapsLock();
+    } else {
+      touchKey(keyText_.data());
+    }
+    return kKeyKept;
+  }
   const KeyAction action = actionForKey(
       KeyEvent{keyText_.data(), (flags & kFlagCtrl) != 0, (flags & kFlagAlt) != 0, (flags & kFlagMeta) != 0});
   switch (action.command) {
@@ -192,6 +256,67 @@ void WebFrontEnd::onSaveRecording(WebFrontEnd* self) {
   const std::string text = self->recording_();
   page::saveRecording(text);
 }
+
+// An on-screen key goes down: typed at once, and repeating from now until
+// its release (there is no browser repeat to wait for). A letter is typed as
+// the console's Caps Lock has it, as a PC keyboard types it.
+void WebFrontEnd::touchKey(const std::string& keyText) {
+  std::string text = keyText;
+  if (console_ && (console_->keyboard().lockFlags() & console::kCapsLockBit)) {
+    if (text == "å") text = "Å";
+    if (text == "ä") text = "Ä";
+    if (text == "ö") text = "Ö";
+    if (text.size() == 1 && std::islower(static_cast<unsigned char>(text[0])))
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  }
+  const KeyAction action = actionForKey(KeyEvent{text});
+  if (action.key.empty()) return;
+  press(action.key);
+  const int id = heldKeyId(keyText.c_str());
+  typematic_.keyDown(id, {action.key}, now());
+  repeatStarted_ = true;  // the wait going on must wake for the repeats
+}
+
+// The on-screen Caps Lock: the console's lock turns over, as by the lock key.
+void WebFrontEnd::toggleCapsLock() {
+  if (!console_) return;
+  console::Keyboard& keyboard = console_->keyboard();
+  const auto flags = static_cast<std::uint8_t>(keyboard.lockFlags() ^ console::kCapsLockBit);
+  // The lock state the page knows is this one now, so a key of a real
+  // keyboard that reports the lock differently turns it back.
+  locks_.takeOver(keyboard, flags);
+}
+
+// What the page shows of the console beside the picture: the program that
+// runs and the locks; and whether the speaker has anything to sound.
+void WebFrontEnd::tellPage() {
+  if (!console_) return;
+  if (current_) {
+    const std::string name = current_();
+    if (!name.empty() && name != toldProgram_) {
+      toldProgram_ = name;
+      page::program(name);
+    }
+  }
+  const bool sounding = console_->speaker().busyUntil() > console_->device().now();
+  if (sounding != toldSounding_) {
+    toldSounding_ = sounding;
+    page::sounding(sounding);
+  }
+  const int locks = console_->keyboard().lockFlags();
+  if (locks != toldLocks_) {
+    toldLocks_ = locks;
+    page::locks((locks & console::kCapsLockBit) != 0, (locks & console::kNumLockBit) != 0);
+  }
+}
+
+int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
+  self->watchSpeed_ = speed > 0.0 ? speed : 1.0;
+  if (self->ended_) self->restart_ = true;
+  return kWake;
+}
+
+void WebFrontEnd::showWatching(bool watching) { page::watching(watching); }
 
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;

@@ -47,6 +47,10 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // The text the page's "Spara inspelning" saves (kavaluna.session): the
   // recording of the run so far; none (empty) when the run is not recorded.
   void offerRecording(std::function<std::string()> recording) { recording_ = std::move(recording); }
+  // The name of the program running now, which the page's on-screen keys follow.
+  void followProgram(std::function<std::string()> current) { current_ = std::move(current); }
+  // A new run: the page's messages of the last one go.
+  void clearMessages();
 
   // Called by the page (through the table of functions) while the program
   // waits; they never wait themselves.
@@ -54,13 +58,28 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   static float* onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted);
   static void onScreenshot(WebFrontEnd* self);
   static void onSaveRecording(WebFrontEnd* self);
+  // The page was given a recording to play (in kWatchPath) `speed` times as
+  // fast: the run going on stops, and the recording plays next. Returns 16
+  // (wake) for the page.
+  static int onWatch(WebFrontEnd* self, double speed);
+
+  // The speed of a recording the page asked to play, once.
+  std::optional<double> takeWatch() { return std::exchange(watchSpeed_, std::nullopt); }
+  // A recording plays (the page says so), or no longer.
+  void showWatching(bool watching);
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
+  // The longest a look may last while a sound plays and nothing else changes.
+  static constexpr double kLongestLookSeconds = 1.0;
 
  private:
   int input(int kind, int flags);
   void press(const std::string& key);
+  double lookUntil(double t, double until, bool wakeOnInput);
+  void touchKey(const std::string& key);
+  void toggleCapsLock();
+  void tellPage();
   double presentIfDue(double t);
 
   console::Console* console_ = nullptr;
@@ -77,7 +96,17 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   common::LockSync locks_;  // the page's locks, when it knows them
   bool ended_ = false;
   bool restart_ = false;
+  // Console time stops while the page is hidden, and goes on from where it
+  // stood at the first key after it came back.
+  bool paused_ = false;
+  std::optional<double> watchSpeed_;
+  double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
+  std::function<std::string()> current_;
+  std::string toldProgram_;
+  std::uint64_t lookedAtVersion_ = 0;  // the screen at the last look that found no key
+  int toldLocks_ = -1;
+  bool toldSounding_ = false;
   std::vector<std::uint8_t> rgba_;  // the frame handed to the page
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
   std::vector<float> samples_;      // one audio buffer for the page

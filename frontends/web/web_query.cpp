@@ -1,10 +1,25 @@
 #include "frontends/web/web_query.h"
 
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
 #include "console/errors.h"
 #include "console/quoted.h"
 
 namespace web {
 namespace {
+
+struct ProgramName {
+  std::string_view name;
+  int menuEntry;  // the menu's entry that starts it, 0 for none
+};
+
+// The rules viewer's first entry is VOVEZU's rules.
+constexpr std::array<ProgramName, 7> kPrograms = {
+    {{"KAVALUNA", 0}, {"VELMORI", 2}, {"VOVEZU", 1}, {"EIGHT", 5}, {"ZUDOR", 7}, {"SKORVATE", 3}, {"TOWERS", 0}}};
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,7 +48,38 @@ std::string decoded(std::string_view text) {
 bool onOff(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw console::ConsoleError(name + ": \"" + console::quoted(value) + "\" is not on or off");
+  throw console::ConsoleError(name + "=" + console::quoted(value) + ": välj 1 eller 0 — choose 1 or 0");
+}
+
+// seed= and time= are checked here, so that a fault is said in the page's
+// words rather than the command line's.
+void checkSeed(const std::string& value) {
+  std::int64_t seed = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+    throw console::ConsoleError("seed=" + console::quoted(value) + ": inte ett heltal — not a whole number");
+}
+
+void checkTime(const std::string& value) {
+  const auto digits = [&](std::size_t at, int most) {
+    if (!std::isdigit(static_cast<unsigned char>(value[at])) ||
+        !std::isdigit(static_cast<unsigned char>(value[at + 1])))
+      return false;
+    return (value[at] - '0') * 10 + (value[at + 1] - '0') <= most;
+  };
+  if (value.size() != 8 || value[2] != ':' || value[5] != ':' || !digits(0, 23) || !digits(3, 59) || !digits(6, 59))
+    throw console::ConsoleError("time=" + console::quoted(value) +
+                                ": inte ett klockslag TT:MM:SS — not a time of day HH:MM:SS");
+}
+
+const ProgramName& programNamed(const std::string& name, const std::string& value) {
+  if (value.empty()) throw console::ConsoleError(name + "=: inget program — no program named");
+  std::string upper(value);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const ProgramName& program : kPrograms)
+    if (program.name == upper) return program;
+  throw console::ConsoleError("okänt program '" + console::quoted(value) + "' — unknown program '" +
+                              console::quoted(value) + "' (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)");
 }
 
 }  // namespace
@@ -41,6 +87,8 @@ bool onOff(const std::string& name, const std::string& value) {
 PageStart pageStartFromQuery(std::string_view query) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
   PageStart start;
+  std::optional<std::string> keys;
+  int entry = 0;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view pair = query.substr(0, amp);
@@ -49,10 +97,15 @@ PageStart pageStartFromQuery(std::string_view query) {
     const std::size_t eq = pair.find('=');
     const std::string name = decoded(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : decoded(pair.substr(eq + 1));
-    if (name == "program") {
-      if (value.empty()) throw console::ConsoleError("program: no program named");
-      start.program = value;
-    } else if (name == "keys" || name == "seed" || name == "time") {
+    if (name == "program" || name == "play") {
+      const ProgramName& program = programNamed(name, value);
+      entry = name == "play" ? program.menuEntry : 0;
+      start.program = entry != 0 ? std::string("KAVALUNA") : std::string(program.name);
+    } else if (name == "keys") {
+      keys = value;
+    } else if (name == "seed" || name == "time") {
+      if (name == "seed") checkSeed(value);
+      if (name == "time") checkTime(value);
       start.options.push_back("--" + name + "=" + value);
     } else if (name == "caps") {
       if (onOff(name, value)) start.options.push_back("--caps");
@@ -62,6 +115,8 @@ PageStart pageStartFromQuery(std::string_view query) {
       start.options.push_back("--language=" + value);
     }
   }
+  if (entry != 0) keys = std::to_string(entry) + keys.value_or("");
+  if (keys) start.options.push_back("--keys=" + *keys);
   return start;
 }
 

@@ -7,11 +7,13 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
-from functools import partial
-from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "frontends", "web"))
+import serve  # noqa: E402
 
 CHROMIUM = os.environ.get("KAVALUNA_CHROMIUM", "/usr/bin/chromium")
 
@@ -136,16 +138,11 @@ class Browser:
         self.call("Page.navigate", url=url)
 
 
-class _QuietHandler(SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 class Server:
     """The site folder on 127.0.0.1, as `make web-serve` serves it, on a free port."""
 
-    def __init__(self, directory):
-        self.httpd = ThreadingHTTPServer(("127.0.0.1", 0), partial(_QuietHandler, directory=directory))
+    def __init__(self, directory, port=0, compress=True):
+        self.httpd = serve.server(directory, port, quiet=True, compress=compress)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

@@ -5,7 +5,6 @@ recording saved from the page that replays headless to the page's screen.
 
 usage: page_test.py BIN_DIR SITE_DIR WORK_DIR"""
 
-import base64
 import os
 import subprocess
 import sys
@@ -14,6 +13,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import checks  # noqa: E402
 import png  # noqa: E402
 import typing_keys  # noqa: E402
 
@@ -27,63 +27,15 @@ def fail(text):
 
 
 def headless_picture(name, program, keys, options):
-    path = os.path.join(work_dir, "headless_%s.png" % name)
-    subprocess.run([os.path.join(bin_dir, program), "--frontend=headless", "--keys=" + keys, "--png=" + path,
-                    *options], check=True, stdout=subprocess.DEVNULL, cwd=bin_dir)
-    return png.read(path)
-
-
-# The canvas as RGB bytes, with its size.
-CANVAS = """(function () {
-  var c = KavalunaPage.canvas, d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  var rgb = new Uint8Array(c.width * c.height * 3), s = "";
-  for (var i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
-  for (var k = 0; k < rgb.length; k += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(k, k + 0x8000));
-  return [c.width, c.height, KavalunaPage.counters.frames, btoa(s)];
-})()"""
+    return checks.headless_picture(bin_dir, work_dir, name, program, keys, options)
 
 
 def differing_pixels(browser, expected, ignore=None):
-    width, height, frames, data = browser.evaluate(CANVAS)
-    canvas = base64.b64decode(data)
-    # A PNG shows the 320x200 graphics screen doubled both ways.
-    sx, sy = expected.width // width, expected.height // height
-    if sx < 1 or sy < 1 or expected.width != width * sx or expected.height != height * sy:
-        return frames, "a canvas of %dx%d for a picture of %dx%d" % (width, height, expected.width, expected.height)
-    count = 0
-    for y in range(height):
-        row = expected.row(y * sy)
-        for x in range(width):
-            i = (y * width + x) * 3
-            if canvas[i:i + 3] != row[x * sx * 3:x * sx * 3 + 3] and not (
-                    ignore and ignore[0] <= x < ignore[2] and ignore[1] <= y < ignore[3]):
-                count += 1
-    return frames, count
+    return checks.differing_pixels(browser, expected, ignore)
 
 
 def canvas_shows(browser, name, expected, seconds=30, ignore=None):
-    """The canvas comes to show `expected` exactly (blinking parts in their
-    visible half, as a PNG has them) within `seconds`; `expected` may be a
-    list of pictures, any of which will do."""
-    pictures = expected if isinstance(expected, list) else [expected]
-    deadline = time.monotonic() + seconds
-    while True:
-        differences = []
-        for picture in pictures:
-            frames, difference = differing_pixels(browser, picture, ignore)
-            if difference == 0:
-                print("ok: " + name)
-                return True
-            differences.append(difference)
-        if time.monotonic() > deadline:
-            break
-        try:
-            # The next frame, whenever the page draws one.
-            browser.wait_for("KavalunaPage.counters.frames > %d" % frames, timeout=2)
-        except cdp.CdpError:
-            pass
-    fail("%s: the canvas differs from the headless picture in %s pixels" % (name, " or ".join(map(str, differences))))
-    return False
+    return checks.canvas_shows(browser, name, expected, fail, seconds, ignore)
 
 
 def open_page(browser, server, **params):
@@ -231,16 +183,38 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         browser.wait_for("KavalunaPage.counters.audibleBuffers > 0", timeout=10, what="sound")
     except cdp.CdpError:
         fail("the menu's tune was never heard after a key")
+    # Muted, the audio path rests; sound on again, it runs.
+    browser.evaluate("document.getElementById('mute').click()")
+    try:
+        browser.wait_for("KavalunaPage.audioState() === 'suspended'", timeout=10, what="the muted audio to rest")
+        browser.evaluate("document.getElementById('mute').click()")
+        browser.wait_for("KavalunaPage.audioState() === 'running'", timeout=10, what="the audio again")
+    except cdp.CdpError as error:
+        fail(str(error))
+    # TOWERS sounds nothing while it waits: after a while the audio path rests.
+    open_page(browser, server, program="TOWERS")
+    typing_keys.type_script(browser, "4")
+    try:
+        browser.wait_for("KavalunaPage.audioState() === 'suspended' && !KavalunaPage.counters.speakerBusy && "
+                         "KavalunaPage.counters.audioBuffers > 0",
+                         timeout=15, what="the audio path to rest while nothing sounds")
+    except cdp.CdpError as error:
+        fail(str(error))
 
-    # A program the system lacks: said on the page, and a key starts the menu.
+    # A program the system lacks: said on the page in both languages, and the
+    # menu starts; the message goes when the run starts again.
     browser.navigate(server.url + "?program=NOPE")
-    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.ended", what="the end of an unknown program")
-    said = browser.evaluate("KavalunaPage.counters.errors.join()")
-    if "NOPE" not in said:
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the unknown program")
+    said = browser.evaluate("document.getElementById('messages').textContent")
+    if "okänt program 'NOPE' — unknown program 'NOPE'" not in said:
         fail("an unknown program was reported as %r" % said)
-    typing_keys.press(browser, "{Enter}")
-    browser.wait_for("!KavalunaPage.counters.ended", what="the menu after an unknown program")
     canvas_shows(browser, "the menu after an unknown program", headless_picture("menu2", "KAVALUNA", "", []))
+    typing_keys.type_script(browser, "9")
+    browser.wait_for("KavalunaPage.counters.ended", what="the end after an unknown program")
+    typing_keys.press(browser, "{Enter}")
+    browser.wait_for("!KavalunaPage.counters.ended", what="the menu again")
+    if browser.evaluate("document.getElementById('messages').textContent"):
+        fail("the message of the last run stayed after the restart")
     # A malformed parameter: named, and the page starts as if it were absent.
     browser.navigate(server.url + "?seed=x&program=TOWERS")
     browser.wait_for("window.KavalunaPage && KavalunaPage.counters.errors.length > 0", what="the seed's error")
