@@ -3,7 +3,8 @@
 # does so first): keys typed as real key events, the canvas compared pixel
 # for pixel with the headless --png of the same keys; then the page as a
 # site: its layout at desktop and phone sizes, play by taps alone, links, a
-# hidden page and no network.
+# hidden page and no network; and its language (lang=en, the control and its
+# memory).
 bin=$1
 src=$2
 site=${KAVALUNA_WEB_SITE:-$src/build-web/site}
@@ -16,4 +17,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1
 python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1
+python3 "$src/tests/web/language_test.py" "$bin" "$site" "$work" || status=1
 exit ${status:-0}

@@ -5,15 +5,13 @@ and is remembered for the next visit; the page's own labels follow.
 
 usage: language_test.py BIN_DIR SITE_DIR WORK_DIR"""
 
-import base64
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-import png  # noqa: E402
+import checks  # noqa: E402
 import typing_keys  # noqa: E402
 
 bin_dir, site_dir, work_dir = sys.argv[1:4]
@@ -26,43 +24,11 @@ def fail(text):
 
 
 def headless_picture(name, program, keys, options):
-    path = os.path.join(work_dir, "headless_%s.png" % name)
-    subprocess.run([os.path.join(bin_dir, program), "--frontend=headless", "--keys=" + keys, "--png=" + path,
-                    *options], check=True, stdout=subprocess.DEVNULL, cwd=bin_dir)
-    return png.read(path)
+    return checks.headless_picture(bin_dir, work_dir, name, program, keys, options)
 
 
-CANVAS = """(function () {
-  var c = KavalunaPage.canvas, d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  var rgb = new Uint8Array(c.width * c.height * 3), s = "";
-  for (var i = 0, j = 0; i < d.length; i += 4) { rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2]; }
-  for (var k = 0; k < rgb.length; k += 0x8000) s += String.fromCharCode.apply(null, rgb.subarray(k, k + 0x8000));
-  return [c.width, c.height, btoa(s)];
-})()"""
-
-
-def same_picture(browser, expected):
-    width, height, data = browser.evaluate(CANVAS)
-    canvas = base64.b64decode(data)
-    sx, sy = expected.width // width, expected.height // height
-    if sx < 1 or sy < 1:
-        return False
-    for y in range(height):
-        row = expected.row(y * sy)
-        for x in range(width):
-            if canvas[(y * width + x) * 3:(y * width + x) * 3 + 3] != row[x * sx * 3:x * sx * 3 + 3]:
-                return False
-    return True
-
-
-def canvas_shows(browser, name, expected, seconds=30):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if same_picture(browser, expected):
-            print("ok: " + name)
-            return
-        time.sleep(0.2)
-    fail("%s: the canvas is not the headless picture" % name)
+def canvas_shows(browser, name, expected):
+    checks.canvas_shows(browser, name, expected, fail)
 
 
 def switched(browser, language):
