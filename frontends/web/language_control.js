@@ -36,6 +36,7 @@ var KavalunaLanguage = (function () {
     "Spela upp": "Watch",
     "Tangenter": "Keys",
     "Stoppa": "Stop",
+    "Mellanslag": "Space",
     "Klicka för ljud": "Click for sound",
     "Tryck på en tangent eller klicka för att börja om": "Press a key or click to start again",
   };

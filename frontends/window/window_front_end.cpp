@@ -348,10 +348,11 @@ void WindowFrontEnd::saveScreenshotNow() {
   try {
     render::writePng(screenshotPicture(console_->screen()), path);
     std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), path.c_str());
-    titleNote_ = "skärmbild: " + path;
+    titleNote_ = english_ ? "screenshot: " : "skärmbild: ";
+    titleNote_ += path;
   } catch (const console::ConsoleError& error) {
     std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
-    titleNote_ = "ingen skärmbild";
+    titleNote_ = english_ ? "no screenshot" : "ingen skärmbild";
   }
   titleNoteUntil_ = now() + kTitleNoteSeconds;
   updateTitle();
