@@ -36,6 +36,7 @@ std::string raised(const std::string& key);
 // One line for beneath the screen and the start of the title: the lock's
 // state (first, so a title cut short still shows it) and the key that
 // switches it; `forProgram` when the front end switched it on for a program.
-std::string capsLockHint(bool on, bool forProgram = false);
+// In Swedish and English, or in English alone for a run in English.
+std::string capsLockHint(bool on, bool forProgram = false, bool english = false);
 
 }  // namespace terminal

@@ -182,7 +182,7 @@ class TerminalDevice final : public console::Device {
       pictures_.setCellPixels(kernelCellPixels());
     }
     const std::string hint =
-        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_) : std::string();
+        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_, english()) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
     const console::Screen& screen = console_->screen();
     bool shown = false;
@@ -302,9 +302,11 @@ class TerminalDevice final : public console::Device {
         common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? programName() : running);
     try {
       render::writePng(render::pictureForPng(console_->screen()), path.string());
-      titleNote_ = "Skärmbild / screenshot: " + path.string();
+      titleNote_ = english() ? "screenshot: " : "Skärmbild / screenshot: ";
+      titleNote_ += path.string();
     } catch (const console::ConsoleError& error) {
-      titleNote_ = std::string("Ingen skärmbild / no screenshot: ") + error.what();
+      titleNote_ = english() ? "no screenshot: " : "Ingen skärmbild / no screenshot: ";
+      titleNote_ += error.what();
     }
     titleNoteUntil_ = now() + kTitleNoteSeconds;
     showTitle();
@@ -315,7 +317,7 @@ class TerminalDevice final : public console::Device {
   // it, then the program's name.
   void showTitle() const {
     std::string title = titleNote_.empty() ? std::string() : titleNote_ + " — ";
-    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_) + " — ";
+    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_, english()) + " — ";
     title += programName();
     if (!runNote_.empty()) title += " (" + runNote_ + ")";
     tty_.setTitle(title);
@@ -330,6 +332,9 @@ class TerminalDevice final : public console::Device {
   }
 
   // The name the program was started by, in capitals as the programs are named.
+  // The run shows its texts in English: so do the terminal's own notes.
+  bool english() const { return console_ && console_->options().language == console::Language::English; }
+
   std::string programName() const {
     std::string name;
     for (const char c : programName_)
