@@ -17,6 +17,7 @@
 #include "console/language.h"
 #include "console/session_device.h"
 #include "console/session_file.h"
+#include "frontends/common/run_ending.h"
 #include "frontends/web/web_query.h"
 #include "harness.h"
 #include "programs/vovezu/vovezu.h"
@@ -196,19 +197,14 @@ Replayed replay(const console::Session& session, Language language) {
   console::SessionDevice device(frontEnd.device(), session, 1.0, false);
   console::Console con(device, options);
   device.begin(con.keyboard(), session.start);
-  console::SessionEnding ending = console::SessionEnding::ProgramEnded;
-  try {
+  const common::RunEnding end = common::runToItsEnd([&] {
     frame::ProgramHost host(con, programs::systemPrograms());
     host.run(session.start.program);
-  } catch (const console::RunEnd&) {
-    ending = console::SessionEnding::Stopped;
-  } catch (const console::ConsoleError&) {
-    ending = console::SessionEnding::ConsoleError;
-  }
+  });
   int untyped = 0;
   for (const console::ScriptItem& item : con.scriptLeft())
     if (item.line > 0 && untyped == 0) untyped = item.line;
-  return {con.screen(), con.untranslated(), device.finish(ending, untyped)};
+  return {con.screen(), con.untranslated(), device.finish(end.ending, untyped)};
 }
 
 // Where the English screen differs from the Swedish outside the text: the

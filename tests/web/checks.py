@@ -68,3 +68,14 @@ def canvas_shows(browser, name, expected, fail, seconds=30, ignore=None):
             pass
     fail("%s: the canvas differs from the headless picture in %s pixels" % (name, " or ".join(map(str, differences))))
     return False
+
+
+def saved_recording(browser, downloads, seconds=30):
+    """Clicks "Spara inspelning" and waits for the browser to save
+    kavaluna.session in `downloads`; its path, or None when none came."""
+    saved = os.path.join(downloads, "kavaluna.session")
+    browser.evaluate("document.getElementById('save-session').click()")
+    deadline = time.monotonic() + seconds
+    while not os.path.exists(saved) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return saved if os.path.exists(saved) else None

@@ -99,12 +99,8 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         pictures = [headless_picture("settled%d" % n, program, keys, o) for n, o in enumerate(settled)]
         if not canvas_shows(browser, name + " before saving", pictures, ignore=IGNORED.get(name)):
             continue
-        saved = os.path.join(downloads, "kavaluna.session")
-        browser.evaluate("document.getElementById('save-session').click()")
-        deadline = time.monotonic() + 30
-        while not os.path.exists(saved) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        if not os.path.exists(saved):
+        saved = checks.saved_recording(browser, downloads)
+        if not saved:
             fail("%s: no kavaluna.session was saved" % name)
             continue
         recording = os.path.join(work_dir, "recorded_%d.session" % len(os.listdir(work_dir)))
@@ -134,12 +130,8 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         sent += 1
     browser.call("Input.dispatchKeyEvent", type="keyUp", key="1", code="Digit1", windowsVirtualKeyCode=49)
     held = time.monotonic() - held_from
-    saved = os.path.join(downloads, "kavaluna.session")
-    browser.evaluate("document.getElementById('save-session').click()")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(saved) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if not os.path.exists(saved):
+    saved = checks.saved_recording(browser, downloads)
+    if not saved:
         fail("held key: no kavaluna.session was saved")
     else:
         with open(saved, encoding="utf-8") as f:

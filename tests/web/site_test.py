@@ -179,12 +179,8 @@ def touch_checks(server, browser, downloads):
     time.sleep(1.5)
     browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
     held = time.monotonic() - held_from
-    saved = os.path.join(downloads, "kavaluna.session")
-    browser.evaluate("document.getElementById('save-session').click()")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(saved) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    if not os.path.exists(saved):
+    saved = checks.saved_recording(browser, downloads)
+    if not saved:
         fail("touch: no recording was saved")
     else:
         with open(saved, encoding="utf-8") as f:
@@ -249,11 +245,7 @@ def pause_checks(server, browser, downloads):
     browser.wait_for("KavalunaPage.counters.frames > %d" % frames, what="the flight to go on")
     if not browser.evaluate("document.getElementById('paused').hidden"):
         fail("hidden: the pause note stayed after the key")
-    saved = os.path.join(downloads, "kavaluna.session")
-    browser.evaluate("document.getElementById('save-session').click()")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(saved) and time.monotonic() < deadline:
-        time.sleep(0.05)
+    saved = checks.saved_recording(browser, downloads)
     elapsed = time.monotonic() - opened
     with open(saved, encoding="utf-8") as f:
         lines = f.read().splitlines()
