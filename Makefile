@@ -20,14 +20,21 @@
 # make web-serve - build it and serve it on http://127.0.0.1:WEB_PORT/ (8000)
 # make package - a .deb of the system in build-package/, in the Debian games
 #              layout, checked by unpacking it (make test makes and checks it too)
-# On a fresh Debian 12 machine both install the packages they need (as root;
-# otherwise they print the apt-get line to run and stop).
+# make suite-times - the phase times of the last make test (wall and CPU seconds)
+# Set-up comes in tiers: make run, make check and make build install (as root)
+# only what the native program needs (compiler, CMake, SDL2, GoogleTest, zlib,
+# the console fonts); make web, make package and make test add their own.
+# Without root, a target whose packages are missing prints the apt-get line
+# to run and stops; with them present nothing is asked of apt.
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
 O3_BUILD ?= build-o3
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# -j for each tree's build; empty under make test, where the trees share the
+# job server of one make -j$(JOBS).
+BUILD_JOBS ?= -j$(JOBS)
 SOAK_KEYS ?= 100000
 SOAK_HOURS ?=
 SOAK_SEED ?= 1
@@ -39,9 +46,14 @@ WEB_PORT ?= 8000
 WEB_NODE_PATH ?= /usr/share/nodejs
 START ?= KAVALUNA
 
-APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
-	console-setup-linux libsdl2-dev xvfb xauth xdotool openbox tmux xterm imagemagick clang clang-format libclang-rt-14-dev x11-utils \
-	emscripten node-acorn chromium python3 mandoc groff-base desktop-file-utils appstream dpkg-dev lintian strace time brotli
+# The tiers of set-up: each target installs what it uses, and no more.
+NATIVE_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \
+	console-setup-linux libsdl2-dev
+WEB_PACKAGES := emscripten node-acorn brotli python3
+PACKAGE_PACKAGES := dpkg-dev lintian desktop-file-utils appstream
+SANITIZE_PACKAGES := clang libclang-rt-14-dev
+TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) $(SANITIZE_PACKAGES) chromium xvfb xauth xdotool openbox tmux \
+	xterm imagemagick clang-format x11-utils mandoc groff-base strace time
 
 # Under `make test` sanitizer reports go to files, and any file fails the run
 # whichever test it came from: a report from a program that a script expects
@@ -49,16 +61,19 @@ APT_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark
 SAN_REPORTS = $(abspath $(SAN_BUILD))/sanitizer-reports
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Under make test each tree's build is timed as a phase of its own.
+TIMER = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) ,)
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test check build configure setup bench clean sanitize-build o3-build fuzz soak replays-update web web-serve package
+.PHONY: all run test check build configure setup setup-web setup-package setup-sanitize setup-test native-tools test-builds bench suite-times clean sanitize-build o3-build fuzz soak replays-update web web-serve package
 
 all: build
 
-setup:
+# $(call install,packages): install those that are missing (as root), or say how.
+define install
 	@missing=""; \
-	for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
@@ -69,38 +84,71 @@ setup:
 	    exit 1; \
 	  fi; \
 	fi
+endef
+
+setup:
+	$(call install,$(NATIVE_PACKAGES))
+setup-web:
+	$(call install,$(WEB_PACKAGES))
+setup-package:
+	$(call install,$(PACKAGE_PACKAGES))
+setup-sanitize:
+	$(call install,$(SANITIZE_PACKAGES))
+setup-test:
+	$(call install,$(NATIVE_PACKAGES) $(TEST_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVALUNA_WERROR=ON
 
 configure: setup $(BUILD)/CMakeCache.txt
 
-build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+# The generators the page needs too (the glyph tables, the icon), built first
+# so that make test's page build need not wait for the whole native tree.
+native-tools: configure
+	+$(TIMER)native-tools cmake --build $(BUILD) --target fonts icongen $(BUILD_JOBS)
+
+build: native-tools
+	+$(TIMER)native-build cmake --build $(BUILD) $(BUILD_JOBS)
 
 $(SAN_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_WERROR=ON -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
 
-sanitize-build: setup $(SAN_BUILD)/CMakeCache.txt
-	cmake --build $(SAN_BUILD) -j$(JOBS)
+sanitize-build: setup setup-sanitize $(SAN_BUILD)/CMakeCache.txt
+	+$(TIMER)sanitize-build cmake --build $(SAN_BUILD) $(BUILD_JOBS)
 
 # Compiled, not run: -O3 warnings as errors.
 $(O3_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_BENCH=OFF
 
 o3-build: setup $(O3_BUILD)/CMakeCache.txt
-	cmake --build $(O3_BUILD) -j$(JOBS)
+	+$(TIMER)o3-build cmake --build $(O3_BUILD) $(BUILD_JOBS)
 
-test: build sanitize-build o3-build web package
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+# make test: the five trees are built at once, sharing JOBS job slots
+# through make's job server (so no tree waits for another, and the machine is
+# never asked for more than JOBS), then the suite runs twice: as built, and
+# under the sanitizers. The page's tests (label "page") run once: no
+# sanitizer sees the WebAssembly. Each phase's wall and CPU seconds are
+# written to $(PHASES) and printed at the end (make suite-times prints them again).
+PHASES = $(abspath $(BUILD))/suite-phases.txt
+PHASE = bash tools/phase_clock.sh $(PHASES)
+test: setup-test
+	@mkdir -p $(BUILD) && rm -f $(PHASES)
+	+@$(PHASE) "all five trees built" $(MAKE) --no-print-directory -j$(JOBS) BUILD_JOBS= TIMED=1 test-builds
+	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
 	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
-	@cd $(SAN_BUILD) && $(SAN_LOGGED) ctest --output-on-failure -j$(JOBS); status=$$?; \
+	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(JOBS); status=$$?; \
 	for report in $(SAN_REPORTS)/*; do \
 	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
 	done; \
-	exit $$status
+	exit $$status'
+	@bash tools/phase_clock.sh --report $(PHASES)
+
+test-builds: build sanitize-build o3-build web package
+
+suite-times:
+	@bash tools/phase_clock.sh --report $(PHASES)
 
 # ---- The .deb: installed under /usr/games, data in /usr/share/games/kavaluna.
 PKG_BUILD ?= build-package
@@ -109,8 +157,8 @@ $(PKG_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games -DKAVALUNA_TESTS=OFF -DKAVALUNA_BENCH=OFF
 
-package: setup $(PKG_BUILD)/CMakeCache.txt
-	cmake --build $(PKG_BUILD) -j$(JOBS)
+package: setup setup-package $(PKG_BUILD)/CMakeCache.txt
+	+$(TIMER)package-build cmake --build $(PKG_BUILD) $(BUILD_JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 	bash tests/package/deb_check.sh $(PKG_BUILD)
 
@@ -131,11 +179,10 @@ soak: build sanitize-build
 # run here. Each of the page's files gets a .gz and a .br beside it, which a
 # host serves to browsers that take them.
 WEB_SITE = $(WEB_BUILD)/site
-web: configure
-	cmake --build $(BUILD) --target fonts icongen -j$(JOBS)
+web: setup-web native-tools
 	@test -f $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_FONT_SOURCE=$(abspath $(BUILD))/generated/vga_fonts.cpp
-	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j$(JOBS)
+	+NODE_PATH=$(WEB_NODE_PATH) $(TIMER)web-build cmake --build $(WEB_BUILD) $(BUILD_JOBS)
 	$(BUILD)/bin/icongen $(WEB_SITE) 32 192 512
 	@for size in 32 192 512; do mv -f $(WEB_SITE)/kavaluna-$$size.png $(WEB_SITE)/icon-$$size.png; done
 	@for f in $(WEB_SITE)/*; do \

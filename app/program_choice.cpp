@@ -1,17 +1,13 @@
 #include "app/program_choice.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 #include <string_view>
 
 #include "console/quoted.h"
+#include "program_catalogue.h"
 
 namespace app {
 namespace {
-
-constexpr std::array<std::string_view, 7> kProgramNames = {"KAVALUNA", "VELMORI",  "VOVEZU", "EIGHT",
-                                                           "ZUDOR",    "SKORVATE", "TOWERS"};
 
 std::string capitals(std::string_view text) {
   std::string upper(text);
@@ -22,7 +18,16 @@ std::string capitals(std::string_view text) {
 }  // namespace
 
 bool isProgramName(std::string_view name) {
-  return std::find(kProgramNames.begin(), kProgramNames.end(), name) != kProgramNames.end();
+  return catalogue::programNamed(name) != nullptr;
+}
+
+std::string programNameList() {
+  std::string list;
+  for (const catalogue::Program& program : catalogue::kPrograms) {
+    if (!list.empty()) list += ' ';
+    list += program.name;
+  }
+  return list;
 }
 
 ProgramChoice chooseProgram(int argc, const char* const* argv) {
@@ -36,13 +41,13 @@ ProgramChoice chooseProgram(int argc, const char* const* argv) {
     const std::string named = capitals(argv[1]);
     if (!isProgramName(named)) {
       choice.error =
-          "there is no program " + console::quoted(argv[1]) + " (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)";
+          "there is no program " + console::quoted(argv[1]) + " (" + programNameList() + ")";
       return choice;
     }
     choice.program = named;
     choice.firstOption = 2;
   } else {
-    choice.program = "KAVALUNA";
+    choice.program = std::string(catalogue::kPrograms.front().name);
   }
   for (int i = choice.firstOption; i < argc; ++i)
     if (std::string_view(argv[i]) == "--version") choice.version = true;

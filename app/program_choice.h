@@ -9,7 +9,7 @@
 namespace app {
 
 struct ProgramChoice {
-  std::string program;   // one of the seven names, in capitals
+  std::string program;   // one of the catalogue's names, in capitals
   int firstOption = 1;   // where the program's own options begin in argv
   bool version = false;  // --version among them
   std::string error;     // a word that names no program; exit 2
@@ -17,7 +17,10 @@ struct ProgramChoice {
 
 ProgramChoice chooseProgram(int argc, const char* const* argv);
 
-// One of the seven names, in capitals.
+// One of the catalogue's names, in capitals.
 bool isProgramName(std::string_view name);
+
+// The catalogue's names, a space between them.
+std::string programNameList();
 
 }  // namespace app

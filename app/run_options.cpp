@@ -6,6 +6,7 @@
 #include "console/quoted.h"
 #include "console/regular_file.h"
 #include "console/session_file.h"
+#include "program_catalogue.h"
 
 namespace app {
 namespace {
@@ -146,25 +147,14 @@ namespace {
 
 // What each program is, for a person who found it in bin/ and typed --help.
 std::string whatItIs(const std::string& programName) {
-  struct Entry {
-    const char* name;
-    const char* what;
-  };
-  static constexpr Entry kPrograms[] = {
-      {"KAVALUNA", "the menu: press a digit 1-8 for a game or its rules, 9 to end"},
-      {"VELMORI", "the rules of the games; reached from the menu (2, 4, 6, 8)"},
-      {"VOVEZU", "noughts and crosses on a 4x4x4 cube against the computer; reached from the menu (1)"},
-      {"EIGHT", "crazy eights against the computer, with Caps Lock on; reached from the menu (5)"},
-      {"ZUDOR", "drop-four on a 7x7 field, with Caps Lock on; reached from the menu (7)"},
-      {"SKORVATE", "a moon landing steered with the arrow keys; reached from the menu (3)"},
-      {"TOWERS", "the towers puzzle that solves itself for 1 to 13 discs; stands alone"},
-  };
+  const catalogue::Program* program = catalogue::programNamed(programName);
   std::string text;
-  for (const Entry& entry : kPrograms)
-    if (programName == entry.name) text = programName + ": " + entry.what + ".\n";
+  if (program) text = programName + ": " + std::string(program->about) + ".\n";
   text += "One of seven small programs in Swedish (KAVALUNA spelpaket) on an emulated PC console;\n";
-  if (programName == "KAVALUNA" || programName == "TOWERS") return text + "start with KAVALUNA, the menu.\n";
-  return text + "start with KAVALUNA, the menu. Started by itself this one shows a box: 2 starts the menu.\n";
+  // A program the menu starts is guarded: started by itself it shows a box.
+  const std::string start = "start with " + std::string(catalogue::kPrograms.front().name) + ", the menu.";
+  if (!program || program->menuDigit == 0) return text + start + "\n";
+  return text + start + " Started by itself this one shows a box: 2 starts the menu.\n";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/common/run_ending.h"
+#include "frontends/common/words.h"
 #include "programs/registry.h"
 #include "render/renderer.h"
 
@@ -240,8 +241,7 @@ int runSystem(const char* programName, int argc, char** argv) {
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session),
                                                              plan.options.replaySpeed, realTime);
-    const bool english = plan.console.language == console::Language::English;
-    frontEnd->setRunNote((english ? "replay ×" : "uppspelning ×") + speedText(plan.options.replaySpeed));
+    frontEnd->setRunNote(common::word("replay", plan.console.language) + " ×" + speedText(plan.options.replaySpeed));
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
   Outcome outcome;

@@ -15,6 +15,7 @@
 #include "frontends/headless/headless.h"
 #include "fuzz/check.h"
 #include "programs/registry.h"
+#include "program_catalogue.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ class CountedDevice final : public console::Device {
 };
 
 bool isProgram(const std::string& name) {
-  for (const char* program : {"KAVALUNA", "VELMORI", "VOVEZU", "EIGHT", "ZUDOR", "SKORVATE", "TOWERS"})
-    if (name == program) return true;
-  return false;
+  return catalogue::programNamed(name) != nullptr;
 }
 
 // Every look lets at least kShortestLook pass, and a program waits a few

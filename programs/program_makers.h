@@ -1,4 +1,5 @@
 // One maker a program; the registry knows the programs by name through these.
+// Their names come from the catalogue (programs/catalogue.txt).
 #pragma once
 
 #include <memory>
@@ -7,12 +8,9 @@
 
 namespace programs {
 
-std::unique_ptr<frame::Program> makeKavaluna(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeVelmori(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeVovezu(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeEight(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeZudor(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeSkorvate(console::Console& con, frame::SharedBlock& block);
-std::unique_ptr<frame::Program> makeTowers(console::Console& con, frame::SharedBlock& block);
+#define KAVALUNA_PROGRAM(name, maker) \
+  std::unique_ptr<frame::Program> maker(console::Console& con, frame::SharedBlock& block);
+#include "program_makers.inc"
+#undef KAVALUNA_PROGRAM
 
 }  // namespace programs

@@ -7,13 +7,9 @@ namespace programs {
 const frame::ProgramRegistry& systemPrograms() {
   static const frame::ProgramRegistry registry = [] {
     frame::ProgramRegistry r;
-    r.add("KAVALUNA", makeKavaluna);
-    r.add("VELMORI", makeVelmori);
-    r.add("VOVEZU", makeVovezu);
-    r.add("EIGHT", makeEight);
-    r.add("ZUDOR", makeZudor);
-    r.add("SKORVATE", makeSkorvate);
-    r.add("TOWERS", makeTowers);
+#define KAVALUNA_PROGRAM(name, maker) r.add(name, maker);
+#include "program_makers.inc"
+#undef KAVALUNA_PROGRAM
     return r;
   }();
   return registry;

@@ -1,4 +1,4 @@
-// The seven programs of the system by name, as the program host starts them.
+// The programs of the system by name (the catalogue's), as the program host starts them.
 #pragma once
 
 #include "frame/program.h"

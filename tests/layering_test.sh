@@ -9,8 +9,11 @@ src=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-programs="programs/kavaluna programs/velmori programs/eight programs/vovezu programs/zudor programs/skorvate programs/towers"
-front_ends="frontends/headless frontends/terminal frontends/window frontends/web"
+# Every folder under programs/ is a program and every one under frontends/
+# (but common) a front end: a new one is checked without a word here.
+programs=$(cd "$src" && ls -d programs/*/ | sed 's#/$##' | tr '\n' ' ')
+front_ends=$(cd "$src" && ls -d frontends/*/ | sed 's#/$##' | grep -vx frontends/common | tr '\n' ' ')
+[ -n "$programs" ] && [ -n "$front_ends" ] || fail "no program or front end folders in $src"
 # folder -> the project folders its sources may include besides its own.
 declare -A allowed=(
   [fonts]=""

@@ -63,7 +63,7 @@ std::string rowOf(const terminal::TermFrame& frame, int row) {
 TEST(TerminalMargins, TheLockShowsBeneathTheScreenOrOnItsEmptyLastRow) {
   console::Screen screen;
   const std::string hint = terminal::capsLockHint(true);
-  EXPECT_EQ(hint, "Caps Lock: PÅ / ON   (Ctrl+L växlar / toggles)");
+  EXPECT_EQ(hint, "Caps Lock: PÅ   (Ctrl+L växlar)");
   terminal::TermFrame roomy = terminal::composeFrame(screen, 80, 26, {});
   terminal::writeBeneath(roomy, screen, terminal::screenArea(screen, 80, 26), hint);
   EXPECT_NE(rowOf(roomy, 25).find(hint), std::string::npos);

@@ -8,8 +8,8 @@ set -u
 bin=$(cd "$1" && pwd)
 source "$(dirname "$0")/terminal_tmux.bash"
 
-caps_on="Caps Lock: PÅ / ON"
-caps_off="Caps Lock: AV / OFF"
+caps_on="Caps Lock: PÅ"
+caps_off="Caps Lock: AV"
 request="Sätt på CAPS LOCK !"
 title() { tm display-message -p '#{pane_title}'; }
 # Whether the request was ever painted: the program's output without its
@@ -159,7 +159,7 @@ handed_back "small"
 start -e XDG_PICTURES_DIR="$work/pictures" TOWERS --frontend=terminal
 wait_for "Antal brickor" || fail "F12: TOWERS did not start: $(screen)"
 tm send-keys F12
-shot_named() { title | grep -qF "Skärmbild / screenshot: $work/pictures/kavaluna/TOWERS-"; }
+shot_named() { title | grep -qF "skärmbild: $work/pictures/kavaluna/TOWERS-"; }
 for i in $(seq 20); do shot_named && break; sleep 0.1; done
 shot_named || fail "F12: the title does not name the screenshot: $(title)"
 shot=$(compgen -G "$work/pictures/kavaluna/TOWERS-*.png" | head -1)

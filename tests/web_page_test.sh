@@ -5,6 +5,7 @@
 # site: its layout at desktop and phone sizes, play by taps alone, links, a
 # hidden page and no network; and its language (lang=en, the control and its
 # memory).
+# Arguments: the bin directory, the source directory, and the suites to run.
 bin=$1
 src=$2
 site=${KAVALUNA_WEB_SITE:-$src/build-web/site}
@@ -15,7 +16,15 @@ fi
 command -v "${KAVALUNA_CHROMIUM:-/usr/bin/chromium}" >/dev/null || { echo "FAIL: chromium is missing (make test installs it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1
-python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1
-python3 "$src/tests/web/language_test.py" "$bin" "$site" "$work" || status=1
+# One suite (page, site or language: CTest runs each as a test of its own),
+# or all three.
+suites=${3:-page site language}
+for suite in $suites; do
+  case $suite in
+    page) python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1 ;;
+    site) python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1 ;;
+    language) python3 "$src/tests/web/language_test.py" "$bin" "$site" "$work" || status=1 ;;
+    *) echo "FAIL: no suite '$suite' (page, site, language)"; status=1 ;;
+  esac
+done
 exit ${status:-0}

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "frontends/common/words.h"
+
 namespace terminal {
 namespace {
 
@@ -36,14 +38,8 @@ bool OwnCapsLock::apply(std::vector<std::string>& keys) {
   return on_ != before;
 }
 
-std::string capsLockHint(bool on, bool forProgram, bool english) {
-  if (english) {
-    if (!on) return "Caps Lock: OFF   (Ctrl+L toggles)";
-    return forProgram ? "Caps Lock: ON for the program   (Ctrl+L)" : "Caps Lock: ON   (Ctrl+L toggles)";
-  }
-  if (!on) return "Caps Lock: AV / OFF   (Ctrl+L växlar / toggles)";
-  if (forProgram) return "Caps Lock: PÅ / ON för programmet / for the program   (Ctrl+L)";
-  return "Caps Lock: PÅ / ON   (Ctrl+L växlar / toggles)";
+std::string capsLockHint(bool on, bool forProgram, console::Language language) {
+  return common::word(!on ? "caps_off" : forProgram ? "caps_on_program" : "caps_on", language);
 }
 
 }  // namespace terminal

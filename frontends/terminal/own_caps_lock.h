@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
+
 namespace terminal {
 
 // The key that switches the lock: Ctrl+L, a key no front end gives any other meaning.
@@ -36,7 +38,7 @@ std::string raised(const std::string& key);
 // One line for beneath the screen and the start of the title: the lock's
 // state (first, so a title cut short still shows it) and the key that
 // switches it; `forProgram` when the front end switched it on for a program.
-// In Swedish and English, or in English alone for a run in English.
-std::string capsLockHint(bool on, bool forProgram = false, bool english = false);
+// In the run's language (the word table's caps_ texts).
+std::string capsLockHint(bool on, bool forProgram = false, console::Language language = console::Language::Swedish);
 
 }  // namespace terminal

@@ -17,6 +17,7 @@
 #include "frontends/common/run_clock.h"
 #include "frontends/common/screenshot_place.h"
 #include "frontends/common/typematic.h"
+#include "frontends/common/words.h"
 #include "frontends/terminal/frame_composer.h"
 #include "frontends/terminal/graphics_mode.h"
 #include "frontends/terminal/key_decoder.h"
@@ -182,7 +183,7 @@ class TerminalDevice final : public console::Device {
       pictures_.setCellPixels(kernelCellPixels());
     }
     const std::string hint =
-        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_, english()) : std::string();
+        lockSource_ == LockSource::Own ? capsLockHint(ownCaps_.on(), capsForProgram_, language()) : std::string();
     if (force || hint != shownHint_) pacer_.redraw();
     const console::Screen& screen = console_->screen();
     bool shown = false;
@@ -302,10 +303,10 @@ class TerminalDevice final : public console::Device {
         common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? programName() : running);
     try {
       render::writePng(render::pictureForPng(console_->screen()), path.string());
-      titleNote_ = english() ? "screenshot: " : "Skärmbild / screenshot: ";
+      titleNote_ = common::word("screenshot", language()) + ": ";
       titleNote_ += path.string();
     } catch (const console::ConsoleError& error) {
-      titleNote_ = english() ? "no screenshot: " : "Ingen skärmbild / no screenshot: ";
+      titleNote_ = common::word("no_screenshot", language()) + ": ";
       titleNote_ += error.what();
     }
     titleNoteUntil_ = now() + kTitleNoteSeconds;
@@ -317,7 +318,7 @@ class TerminalDevice final : public console::Device {
   // it, then the program's name.
   void showTitle() const {
     std::string title = titleNote_.empty() ? std::string() : titleNote_ + " — ";
-    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_, english()) + " — ";
+    if (lockSource_ == LockSource::Own) title += capsLockHint(ownCaps_.on(), capsForProgram_, language()) + " — ";
     title += programName();
     if (!runNote_.empty()) title += " (" + runNote_ + ")";
     tty_.setTitle(title);
@@ -332,8 +333,8 @@ class TerminalDevice final : public console::Device {
   }
 
   // The name the program was started by, in capitals as the programs are named.
-  // The run shows its texts in English: so do the terminal's own notes.
-  bool english() const { return console_ && console_->options().language == console::Language::English; }
+  // The run's language: the terminal's own notes are in it too.
+  console::Language language() const { return console_ ? console_->options().language : console::Language::Swedish; }
 
   std::string programName() const {
     std::string name;

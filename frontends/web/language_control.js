@@ -2,7 +2,8 @@
 // English (the console translates them), and so does a choice remembered from
 // an earlier visit. The control beside the page's buttons switches the
 // language: the choice is remembered and the package starts again in it.
-// In English the page's own button labels and notes are shown in English too.
+// The page's own button labels and notes are shown in the same language, from
+// the front ends' word table (words.js, made from data/words.txt).
 var KavalunaLanguage = (function () {
   "use strict";
   var STORE = "kavaluna-language";
@@ -17,31 +18,26 @@ var KavalunaLanguage = (function () {
 
   // The address decides; without lang, the remembered choice is written into
   // it before the program reads it.
+  var LANGUAGES = KAVALUNA_LANGUAGES;  // the table's columns; the first is the default
   var language = params.get("lang");
-  if (language === null && (stored() === "en" || stored() === "sv")) {
+  if (language === null && LANGUAGES.indexOf(stored()) >= 0) {
     language = stored();
     params.set("lang", language);
     history.replaceState(history.state, "", location.pathname + "?" + params.toString() + location.hash);
   }
-  var english = language === "en";
-  document.documentElement.lang = english ? "en" : "sv";
+  if (LANGUAGES.indexOf(language) < 0) language = LANGUAGES[0];
+  var translated = language !== LANGUAGES[0];
+  document.documentElement.lang = language;
 
-  // The page's own texts, Swedish to English.
-  var PAGE_TEXTS = {
-    "Helskärm": "Full screen",
-    "Ljud av": "Sound off",
-    "Ljud på": "Sound on",
-    "Skärmbild": "Screenshot",
-    "Spara inspelning": "Save recording",
-    "Spela upp": "Watch",
-    "Tangenter": "Keys",
-    "Stoppa": "Stop",
-    "Mellanslag": "Space",
-    "Klicka för ljud": "Click for sound",
-    "Tryck på en tangent eller klicka för att börja om": "Press a key or click to start again",
-  };
+  // The page is written in the first language (Swedish): each of its own
+  // texts is shown as the word table has it in the page's language.
+  var PAGE_TEXTS = {};
+  Object.keys(KAVALUNA_WORDS).forEach(function (key) {
+    var texts = KAVALUNA_WORDS[key];
+    if (texts[language]) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
+  });
   function translate(node) {
-    if (!english) return;
+    if (!translated) return;
     var walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
     for (var text = walker.nextNode(); text; text = walker.nextNode()) {
       var shown = PAGE_TEXTS[text.nodeValue.trim()];
@@ -58,13 +54,15 @@ var KavalunaLanguage = (function () {
   var anchor = document.getElementById("fullscreen");
   var control = document.createElement("button");
   control.id = "language";
-  control.lang = english ? "sv" : "en";
-  control.textContent = english ? "Svenska" : "English";
-  control.title = english ? "Visa texterna på svenska" : "Show the texts in English";
-  control.addEventListener("click", function () { switchTo(english ? "sv" : "en"); });
+  // The control offers the next language, named in its own words.
+  var next = LANGUAGES[(LANGUAGES.indexOf(language) + 1) % LANGUAGES.length];
+  control.lang = next;
+  control.textContent = KAVALUNA_WORDS.language_name[next];
+  control.title = KAVALUNA_WORDS.language_switch[next];
+  control.addEventListener("click", function () { switchTo(next); });
   (anchor && anchor.parentNode ? anchor.parentNode : document.body).appendChild(control);
 
-  if (english) {
+  if (translated) {
     translate(document.body);
     // The page changes its labels as it goes ("Ljud av" / "Ljud på").
     new MutationObserver(function (changes) {
@@ -74,5 +72,5 @@ var KavalunaLanguage = (function () {
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }
 
-  return { language: english ? "en" : "sv", switchTo: switchTo };
+  return { language: language, switchTo: switchTo };
 })();

@@ -223,15 +223,19 @@ var KavalunaPage = (function () {
   var LETTERS = ["qwertyuiopå".split(""), "asdfghjklöä".split(""), "zxcvbnm".split("")];
   var ARROWS = [["ArrowLeft", "←"], ["ArrowUp", "↑"], ["ArrowDown", "↓"], ["ArrowRight", "→"]];
   var FKEYS = ["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"];
-  var KEYS_OF = {
-    KAVALUNA: [DIGITS, ["Enter"]],
-    VELMORI: [DIGITS, ["j", "n", "Enter"]],
-    VOVEZU: [DIGITS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
-    EIGHT: [["s", "d", "a", "h", "r", "k", "j", "n"], [" ", "Enter"]],
-    ZUDOR: [["1", "2", "j", "n"], ARROWS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
-    SKORVATE: [ARROWS, FKEYS].concat(LETTERS, [["Backspace", " ", "Enter"]]),
-    TOWERS: [DIGITS, ["Backspace", "Enter"]],
-  };
+  // Each program's rows, from the catalogue (programs.js): "/" between rows,
+  // a row's keys between spaces, and the names of the rows above.
+  var ROWS = { DIGITS: [DIGITS], LETTERS: LETTERS, ARROWS: [ARROWS], FKEYS: [FKEYS] };
+  var KEY_NAMED = { Space: " " };
+  var KEYS_OF = {};
+  KAVALUNA_PROGRAMS.forEach(function (program) {
+    KEYS_OF[program.name] = [];
+    program.keys.split("/").forEach(function (row) {
+      var keys = row.trim().split(/\s+/);
+      if (keys.length === 1 && ROWS[keys[0]]) KEYS_OF[program.name] = KEYS_OF[program.name].concat(ROWS[keys[0]]);
+      else KEYS_OF[program.name].push(keys.map(function (key) { return KEY_NAMED[key] || key; }));
+    });
+  });
   var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock" };
   var touchShown = false, touchProgram = null;
 

@@ -1,6 +1,5 @@
 #include "frontends/web/web_query.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -8,18 +7,10 @@
 
 #include "console/errors.h"
 #include "console/quoted.h"
+#include "program_catalogue.h"
 
 namespace web {
 namespace {
-
-struct ProgramName {
-  std::string_view name;
-  int menuEntry;  // the menu's entry that starts it, 0 for none
-};
-
-// The rules viewer's first entry is VOVEZU's rules.
-constexpr std::array<ProgramName, 7> kPrograms = {
-    {{"KAVALUNA", 0}, {"VELMORI", 2}, {"VOVEZU", 1}, {"EIGHT", 5}, {"ZUDOR", 7}, {"SKORVATE", 3}, {"TOWERS", 0}}};
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -72,14 +63,15 @@ void checkTime(const std::string& value) {
                                 ": inte ett klockslag TT:MM:SS — not a time of day HH:MM:SS");
 }
 
-const ProgramName& programNamed(const std::string& name, const std::string& value) {
+const catalogue::Program& programNamed(const std::string& name, const std::string& value) {
   if (value.empty()) throw console::ConsoleError(name + "=: inget program — no program named");
   std::string upper(value);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const ProgramName& program : kPrograms)
-    if (program.name == upper) return program;
+  if (const catalogue::Program* program = catalogue::programNamed(upper)) return *program;
+  std::string names;
+  for (const catalogue::Program& program : catalogue::kPrograms) names += (names.empty() ? "" : " ") + std::string(program.name);
   throw console::ConsoleError("okänt program '" + console::quoted(value) + "' — unknown program '" +
-                              console::quoted(value) + "' (KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS)");
+                              console::quoted(value) + "' (" + names + ")");
 }
 
 }  // namespace
@@ -98,9 +90,10 @@ PageStart pageStartFromQuery(std::string_view query) {
     const std::string name = decoded(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string() : decoded(pair.substr(eq + 1));
     if (name == "program" || name == "play") {
-      const ProgramName& program = programNamed(name, value);
-      entry = name == "play" ? program.menuEntry : 0;
-      start.program = entry != 0 ? std::string("KAVALUNA") : std::string(program.name);
+      // play= of a game types its menu digit into the menu (the catalogue's first).
+      const catalogue::Program& program = programNamed(name, value);
+      entry = name == "play" ? program.menuDigit : 0;
+      start.program = std::string(entry != 0 ? catalogue::kPrograms.front().name : program.name);
     } else if (name == "keys") {
       keys = value;
     } else if (name == "seed" || name == "time") {

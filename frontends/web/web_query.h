@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "program_catalogue.h"
+
 namespace web {
 
 struct PageStart {
-  std::string program = "KAVALUNA";  // in capitals, whatever case the address used
+  std::string program = std::string(catalogue::kPrograms.front().name);  // in capitals, whatever case the address used
   std::vector<std::string> options;  // in the command line's form, for app::parseRunOptions
   bool record = true;                // record=0: the runs are not recorded, nothing to save
 };

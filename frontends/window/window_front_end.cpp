@@ -22,6 +22,7 @@
 #include "frontends/common/screenshot_place.h"
 #include "frontends/common/speaker_audio.h"
 #include "frontends/common/typematic.h"
+#include "frontends/common/words.h"
 #include "frontends/window/event_wait.h"
 #include "frontends/window/icccm_name.h"
 #include "frontends/window/run_trace.h"
@@ -95,7 +96,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
   common::LockSync locks_;
-  bool english_ = false;   // the title's notes in English
+  console::Language language_ = console::Language::Swedish;  // the title's notes' language
   std::string titleNote_;  // a screenshot's file, for a few seconds
   std::string runNote_;    // a replay and its speed
   double titleNoteUntil_ = 0.0;
@@ -165,7 +166,7 @@ void WindowFrontEnd::noteWindowedPlace() {
 
 void WindowFrontEnd::attach(console::Console& console) {
   console_ = &console;
-  english_ = console.options().language == console::Language::English;
+  language_ = console.options().language;
   // The locks as the keyboard has them now.
   locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
   audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
@@ -348,11 +349,11 @@ void WindowFrontEnd::saveScreenshotNow() {
   try {
     render::writePng(screenshotPicture(console_->screen()), path);
     std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), path.c_str());
-    titleNote_ = english_ ? "screenshot: " : "skärmbild: ";
+    titleNote_ = common::word("screenshot", language_) + ": ";
     titleNote_ += path;
   } catch (const console::ConsoleError& error) {
     std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
-    titleNote_ = english_ ? "no screenshot" : "ingen skärmbild";
+    titleNote_ = common::word("no_screenshot", language_);
   }
   titleNoteUntil_ = now() + kTitleNoteSeconds;
   updateTitle();
@@ -392,8 +393,8 @@ void WindowFrontEnd::updateTitle() {
   std::vector<std::string> notes;
   if (!runNote_.empty()) notes.push_back(runNote_);
   if (!titleNote_.empty()) notes.push_back(titleNote_);
-  if (audio_ && audio_->muted()) notes.emplace_back(english_ ? "sound off" : "ljud av");
-  if (ended_) notes.emplace_back(english_ ? "ended, press a key to close" : "slut, tryck på en tangent för att stänga");
+  if (audio_ && audio_->muted()) notes.push_back(common::word("sound_off", language_));
+  if (ended_) notes.push_back(common::word("ended", language_));
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";
   // On X11 the title passes through the C library's character locale, which

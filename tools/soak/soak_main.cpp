@@ -18,11 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "program_catalogue.h"
 #include "tools/soak/soak_run.h"
 
 namespace {
 
-const std::vector<std::string> kAllPrograms = {"KAVALUNA", "VELMORI", "EIGHT", "VOVEZU", "ZUDOR", "SKORVATE", "TOWERS"};
+// The catalogue's programs, in its order.
+const std::vector<std::string> kAllPrograms = [] {
+  std::vector<std::string> names;
+  for (const catalogue::Program& program : catalogue::kPrograms) names.emplace_back(program.name);
+  return names;
+}();
 
 struct Options {
   std::vector<std::string> programs = kAllPrograms;

@@ -11,6 +11,7 @@
 #include "frame/program_host.h"
 #include "frame/shared_block.h"
 #include "programs/registry.h"
+#include "program_catalogue.h"
 
 namespace soak {
 namespace {
@@ -29,7 +30,8 @@ std::uint64_t seedFor(std::uint64_t seed, const std::string& program) {
 // What a start finds in the shared block: as the menu or the rules viewer
 // leaves it, and now and then empty.
 frame::SharedBlock startBlock(const std::string& program, Typist& typist) {
-  if (program == "KAVALUNA" || program == "TOWERS" || typist.below(kGuardEvery) == 0) return {};
+  // A program no menu digit starts is not guarded: the block means nothing to it.
+  if (menuEntryOf(program) == 0 || typist.below(kGuardEvery) == 0) return {};
   std::int16_t choice = static_cast<std::int16_t>(menuEntryOf(program));
   if (program == "VELMORI") choice = static_cast<std::int16_t>(2 * (1 + typist.below(4)));
   if (program == "VOVEZU")
@@ -57,7 +59,8 @@ void keepUntranslated(const console::Console& con, std::vector<std::string>& kep
 }  // namespace
 
 std::int64_t excursionKeysFor(const std::string& program) {
-  return program == "KAVALUNA" || program == "VELMORI" ? 15 : 400;
+  const catalogue::Program* entry = catalogue::programNamed(program);
+  return entry && entry->startsOthers ? 15 : 400;
 }
 
 SoakResult runSoak(const SoakSetup& setup) {

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "program_catalogue.h"
 
 namespace soak {
 namespace {
@@ -18,10 +19,6 @@ const std::string kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ"_cp;
 const std::string kEnter = "\r";
 const std::string kEsc = "\x1b";
 const std::string kBackspace = "\b";
-
-// The menu entries of the programs it starts.
-constexpr std::array<std::pair<const char*, int>, 5> kMenuEntries = {
-    {{"VOVEZU", 1}, {"SKORVATE", 3}, {"EIGHT", 5}, {"ZUDOR", 7}, {"VELMORI", 2}}};
 
 Choice key(std::string k, double weight) { return {Choice::Kind::Key, std::move(k), weight}; }
 Choice letters(std::string l, double weight) { return {Choice::Kind::Letter, std::move(l), weight}; }
@@ -183,9 +180,8 @@ constexpr double kShiftChance = 0.08;  // a letter typed with shift, against the
 }  // namespace
 
 int menuEntryOf(const std::string& program) {
-  for (const auto& [name, entry] : kMenuEntries)
-    if (program == name) return entry;
-  return 0;
+  const catalogue::Program* entry = catalogue::programNamed(program);
+  return entry ? entry->menuDigit : 0;
 }
 
 Profile profileFor(const std::string& program, const std::string& target) {
