@@ -1,14 +1,18 @@
 # make run   - set up what is missing, build, and start the menu
-# make test  - set up what is missing, build, and run the whole test suite twice:
-#              as built, and built by clang under AddressSanitizer,
+# make test  - set up what is missing, build the five trees at once (as built,
+#              sanitizers, -O3, the page, the package) and run the whole test
+#              suite twice: as built, and built by clang under AddressSanitizer,
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
-#              short run of each fuzz target; any sanitizer report fails it.
-#              It also compiles (without running it) a Release build at
-#              -O3 with warnings as errors in build-o3/: the optimiser
-#              looks deeper there, and warns of more
+#              short run of each fuzz target (the page's tests once: no
+#              sanitizer sees the WebAssembly); any sanitizer report fails it.
+#              The Release build at -O3 with warnings as errors in build-o3/
+#              is compiled, not run: the optimiser looks deeper there, and
+#              warns of more. Each phase's wall and CPU seconds are printed
+#              at the end
 # make check - build and run the unit tests only (ctest -L unit): the
 #              everyday loop of a few seconds
 # make fuzz  - run every fuzz target for FUZZ_SECONDS (600) each, JOBS at a time
+# make readme-pictures - draw README's pictures (docs/pictures/) again from the replays
 # make replays-update - replay every session in tests/replays/ and write its
 #              golden final screen and sound log anew (review them as a diff)
 # make soak  - long random play of every program, as built and then under the
@@ -66,7 +70,7 @@ TIMER = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) ,)
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test check build configure setup setup-web setup-package setup-sanitize setup-test native-tools test-builds bench suite-times clean sanitize-build o3-build fuzz soak replays-update web web-serve package
+.PHONY: all run test check build configure setup setup-web setup-package setup-sanitize setup-test native-tools test-builds bench suite-times clean sanitize-build o3-build fuzz soak replays-update readme-pictures web web-serve package
 
 all: build
 
@@ -199,6 +203,10 @@ run: build
 
 replays-update: build
 	bash tests/replays_test.sh $(BUILD)/bin . --update
+
+# README's pictures: the last screens of golden replays, drawn again.
+readme-pictures: build
+	bash tests/readme_pictures_test.sh $(BUILD)/bin . --update
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every departure from the original behaviour is listed in README's
-# "Differences" and marked where the code departs, under one tag:
-#   README:  - [tag] what departs and why
+# Every departure from the original behaviour is listed in
+# docs/differences.md and marked where the code departs, under one tag:
+#   docs:    - [tag] what departs and why
 #   code:    // Departure: [tag] what and why   (one or more sites a tag)
 # This fails when either side has a tag the other lacks, or a bullet or a
 # marker has no tag.
@@ -11,8 +11,9 @@ src=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-section=$(awk '/^## Differences$/ {on = 1; next} /^## / {on = 0} on' "$src/README.md")
-[ -n "$section" ] || fail "README.md has no Differences section"
+# The list: from the title to the first section after it.
+section=$(awk '/^# / {on = 1; next} /^## / {on = 0} on' "$src/docs/differences.md")
+[ -n "$section" ] || fail "docs/differences.md lists no differences"
 untagged=$(grep -E '^- ' <<<"$section" | grep -vE '^- \[[a-z0-9-]+\] ')
 [ -z "$untagged" ] || fail "Differences bullets without a [tag]: $untagged"
 readme_tags=$(grep -oE '^- \[[a-z0-9-]+\]' <<<"$section" | sed -E 's/^- \[(.*)\]/\1/' | sort -u)
@@ -26,9 +27,9 @@ code_tags=$(grep -oE 'Departure: \[[a-z0-9-]+\]' <<<"$markers" | sed -E 's/.*\[(
 
 only_readme=$(comm -23 <(echo "$readme_tags") <(echo "$code_tags"))
 only_code=$(comm -13 <(echo "$readme_tags") <(echo "$code_tags"))
-[ -z "$only_readme" ] || fail "in README's Differences but marked nowhere in the code: $(echo $only_readme)"
-[ -z "$only_code" ] || fail "marked in the code but not in README's Differences: $(echo $only_code)"
-[ "$(wc -w <<<"$readme_tags")" -gt 0 ] || fail "no tags found in README's Differences"
+[ -z "$only_readme" ] || fail "in docs/differences.md but marked nowhere in the code: $(echo $only_readme)"
+[ -z "$only_code" ] || fail "marked in the code but not in docs/differences.md: $(echo $only_code)"
+[ "$(wc -w <<<"$readme_tags")" -gt 0 ] || fail "no tags found in docs/differences.md"
 
 [ $failures -eq 0 ] || exit 1
-echo "departures: $(wc -w <<<"$readme_tags") tags, $(wc -l <<<"$markers") markers, README and code agree"
+echo "departures: $(wc -w <<<"$readme_tags") tags, $(wc -l <<<"$markers") markers, docs and code agree"
