@@ -17,9 +17,7 @@ std::string capitals(std::string_view text) {
 
 }  // namespace
 
-bool isProgramName(std::string_view name) {
-  return catalogue::programNamed(name) != nullptr;
-}
+bool isProgramName(std::string_view name) { return catalogue::programNamed(name) != nullptr; }
 
 std::string programNameList() {
   std::string list;
@@ -40,8 +38,7 @@ ProgramChoice chooseProgram(int argc, const char* const* argv) {
     // kavaluna towers, as a person types it, or kavaluna TOWERS.
     const std::string named = capitals(argv[1]);
     if (!isProgramName(named)) {
-      choice.error =
-          "there is no program " + console::quoted(argv[1]) + " (" + programNameList() + ")";
+      choice.error = "there is no program " + console::quoted(argv[1]) + " (" + programNameList() + ")";
       return choice;
     }
     choice.program = named;

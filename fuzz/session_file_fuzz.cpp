@@ -14,8 +14,8 @@
 #include "frame/program_host.h"
 #include "frontends/headless/headless.h"
 #include "fuzz/check.h"
-#include "programs/registry.h"
 #include "program_catalogue.h"
+#include "programs/registry.h"
 
 namespace {
 
@@ -42,9 +42,7 @@ class CountedDevice final : public console::Device {
   long steps_ = 0;
 };
 
-bool isProgram(const std::string& name) {
-  return catalogue::programNamed(name) != nullptr;
-}
+bool isProgram(const std::string& name) { return catalogue::programNamed(name) != nullptr; }
 
 // Every look lets at least kShortestLook pass, and a program waits a few
 // times between two looks at most.

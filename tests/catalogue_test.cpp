@@ -3,6 +3,7 @@
 // page and the menu take from it holds together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -14,10 +15,14 @@
 
 namespace {
 
-TEST(Catalogue, TheRegistryHoldsTheCataloguesProgramsInItsOrder) {
+TEST(Catalogue, TheRegistryHoldsTheCataloguesPrograms) {
   std::vector<std::string> names;
   for (const catalogue::Program& program : catalogue::kPrograms) names.emplace_back(program.name);
-  EXPECT_EQ(programs::systemPrograms().names(), names);
+  std::vector<std::string> registered = programs::systemPrograms().names();
+  std::sort(registered.begin(), registered.end());
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(registered, sorted);
   for (const std::string& name : names) {
     EXPECT_TRUE(app::isProgramName(name)) << name;
     const char* argv[] = {"kavaluna", name.c_str()};

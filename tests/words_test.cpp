@@ -1,5 +1,7 @@
 // The front ends' word table: every text in every language, every key the
 // code asks for there, and the reader's faults.
+#include "frontends/common/words.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "console/errors.h"
-#include "frontends/common/words.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::string fileText(const std::filesystem::path& path) {
 std::vector<std::filesystem::path> frontEndSources() {
   std::vector<std::filesystem::path> sources;
   for (const char* folder : {"app", "frontends"})
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KAVALUNA_SOURCE_DIR) + "/" + folder)) {
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(KAVALUNA_SOURCE_DIR) + "/" + folder)) {
       const std::string extension = entry.path().extension().string();
       if (extension == ".cpp" || extension == ".h" || extension == ".js" || extension == ".html")
         sources.push_back(entry.path());
@@ -72,8 +74,8 @@ TEST(Words, TheTextsOfALanguageAndTheFallBack) {
       "only  | bara |  |\n");
   EXPECT_EQ(table.text("hello", "sv"), "hej  där");  // spaces inside a text are kept
   EXPECT_EQ(table.text("hello", "en"), "hello there");
-  EXPECT_EQ(table.text("hello", "de"), "hallo");    // a third language is a column
-  EXPECT_EQ(table.text("only", "en"), "bara");      // missing: the first column's
+  EXPECT_EQ(table.text("hello", "de"), "hallo");     // a third language is a column
+  EXPECT_EQ(table.text("only", "en"), "bara");       // missing: the first column's
   EXPECT_EQ(table.text("hello", "fi"), "hej  där");  // no such column: the first
   EXPECT_THROW(table.text("nothing", "sv"), console::ConsoleError);
   EXPECT_EQ(common::word("sound_off", console::Language::English), "sound off");

@@ -22,12 +22,13 @@
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
+#include "program_catalogue.h"
 #include "programs/registry.h"
 
 namespace {
 
 struct PageRun {
-  std::string program = "KAVALUNA";
+  std::string program = std::string(catalogue::kPrograms.front().name);  // the menu
   app::RunOptions options;
   std::vector<console::ScriptItem> script;
   bool record = true;
@@ -169,6 +170,7 @@ int main() {
         first && run.options.timeOfDay ? *run.options.timeOfDay : startTimeOfDay(page.localTimeOfDay(), page.now());
     std::unique_ptr<console::SessionRecorder> recorder;
     if (run.record) recorder = std::make_unique<console::SessionRecorder>();
-    runOnce(page, first ? run.program : std::string("KAVALUNA"), std::move(options), recorder.get());
+    runOnce(page, first ? run.program : std::string(catalogue::kPrograms.front().name), std::move(options),
+            recorder.get());
   }
 }

@@ -39,7 +39,9 @@ bool OwnCapsLock::apply(std::vector<std::string>& keys) {
 }
 
 std::string capsLockHint(bool on, bool forProgram, console::Language language) {
-  return common::word(!on ? "caps_off" : forProgram ? "caps_on_program" : "caps_on", language);
+  if (!on) return common::word("caps_off", language);
+  if (forProgram) return common::word("caps_on_program", language);
+  return common::word("caps_on", language);
 }
 
 }  // namespace terminal

@@ -97,8 +97,8 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::string titledProgram_;  // the program the title names
   common::LockSync locks_;
   console::Language language_ = console::Language::Swedish;  // the title's notes' language
-  std::string titleNote_;  // a screenshot's file, for a few seconds
-  std::string runNote_;    // a replay and its speed
+  std::string titleNote_;                                    // a screenshot's file, for a few seconds
+  std::string runNote_;                                      // a replay and its speed
   double titleNoteUntil_ = 0.0;
   WindowSettings settings_;     // kept for the next run
   bool mutedByOption_ = false;  // --mute: this run's silence is not kept for the next

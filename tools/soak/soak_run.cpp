@@ -10,8 +10,8 @@
 #include "console/screen_text.h"
 #include "frame/program_host.h"
 #include "frame/shared_block.h"
-#include "programs/registry.h"
 #include "program_catalogue.h"
+#include "programs/registry.h"
 
 namespace soak {
 namespace {
