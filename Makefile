@@ -66,7 +66,7 @@ SAN_REPORTS = $(abspath $(SAN_BUILD))/sanitizer-reports
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Under make test each tree's build is timed as a phase of its own.
-TIMER = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) ,)
+timed = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) $(1))
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
@@ -109,24 +109,24 @@ configure: setup $(BUILD)/CMakeCache.txt
 # The generators the page needs too (the glyph tables, the icon), built first
 # so that make test's page build need not wait for the whole native tree.
 native-tools: configure
-	+$(TIMER)native-tools cmake --build $(BUILD) --target fonts icongen $(BUILD_JOBS)
+	+$(call timed,native-tools) cmake --build $(BUILD) --target fonts icongen $(BUILD_JOBS)
 
 build: native-tools
-	+$(TIMER)native-build cmake --build $(BUILD) $(BUILD_JOBS)
+	+$(call timed,native-build) cmake --build $(BUILD) $(BUILD_JOBS)
 
 $(SAN_BUILD)/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_WERROR=ON -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
 
 sanitize-build: setup setup-sanitize $(SAN_BUILD)/CMakeCache.txt
-	+$(TIMER)sanitize-build cmake --build $(SAN_BUILD) $(BUILD_JOBS)
+	+$(call timed,sanitize-build) cmake --build $(SAN_BUILD) $(BUILD_JOBS)
 
 # Compiled, not run: -O3 warnings as errors.
 $(O3_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_BENCH=OFF
 
 o3-build: setup $(O3_BUILD)/CMakeCache.txt
-	+$(TIMER)o3-build cmake --build $(O3_BUILD) $(BUILD_JOBS)
+	+$(call timed,o3-build) cmake --build $(O3_BUILD) $(BUILD_JOBS)
 
 # make test: the five trees are built at once, sharing JOBS job slots
 # through make's job server (so no tree waits for another, and the machine is
@@ -162,7 +162,7 @@ $(PKG_BUILD)/CMakeCache.txt:
 	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games -DKAVALUNA_TESTS=OFF -DKAVALUNA_BENCH=OFF
 
 package: setup setup-package $(PKG_BUILD)/CMakeCache.txt
-	+$(TIMER)package-build cmake --build $(PKG_BUILD) $(BUILD_JOBS)
+	+$(call timed,package-build) cmake --build $(PKG_BUILD) $(BUILD_JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 	bash tests/package/deb_check.sh $(PKG_BUILD)
 
@@ -186,7 +186,7 @@ WEB_SITE = $(WEB_BUILD)/site
 web: setup-web native-tools
 	@test -f $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_FONT_SOURCE=$(abspath $(BUILD))/generated/vga_fonts.cpp
-	+NODE_PATH=$(WEB_NODE_PATH) $(TIMER)web-build cmake --build $(WEB_BUILD) $(BUILD_JOBS)
+	+NODE_PATH=$(WEB_NODE_PATH) $(call timed,web-build) cmake --build $(WEB_BUILD) $(BUILD_JOBS)
 	$(BUILD)/bin/icongen $(WEB_SITE) 32 192 512
 	@for size in 32 192 512; do mv -f $(WEB_SITE)/kavaluna-$$size.png $(WEB_SITE)/icon-$$size.png; done
 	@for f in $(WEB_SITE)/*; do \
