@@ -152,9 +152,11 @@ std::string whatItIs(const std::string& programName) {
   if (program) text = programName + ": " + std::string(program->about) + ".\n";
   text += "One of seven small programs in Swedish (KAVALUNA spelpaket) on an emulated PC console;\n";
   // A program the menu starts is guarded: started by itself it shows a box.
-  const std::string start = "start with " + std::string(catalogue::kPrograms.front().name) + ", the menu.";
-  if (!program || program->menuDigit == 0) return text + start + "\n";
-  return text + start + " Started by itself this one shows a box: 2 starts the menu.\n";
+  text += "start with ";
+  text += catalogue::kPrograms.front().name;
+  text += ", the menu.";
+  if (!program || program->menuDigit == 0) return text + "\n";
+  return text + " Started by itself this one shows a box: 2 starts the menu.\n";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ WordTable WordTable::parse(std::string_view utf8) {
     ++number;
     if (line.empty() || line.front() == '#') continue;
     const auto fault = [&](const std::string& what) {
-      return console::ConsoleError("words.txt line " + std::to_string(number) + ": " + what);
+      return console::ConsoleError(std::string("words.txt line ") + std::to_string(number) + ": " + what);
     };
     std::vector<std::string> row = fields(line);
     if (!headed) {
@@ -72,7 +72,7 @@ const WordTable& WordTable::builtIn() {
 
 const std::string& WordTable::text(std::string_view key, std::string_view languageCode) const {
   const auto row = rows_.find(key);
-  if (row == rows_.end()) throw console::ConsoleError("words.txt has no text " + std::string(key));
+  if (row == rows_.end()) throw console::ConsoleError(std::string("words.txt has no text ").append(key));
   const auto column = std::find(languages_.begin(), languages_.end(), languageCode);
   const std::size_t index = column == languages_.end() ? 0 : static_cast<std::size_t>(column - languages_.begin());
   const std::string& shown = row->second[index];

@@ -69,8 +69,10 @@ const catalogue::Program& programNamed(const std::string& name, const std::strin
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (const catalogue::Program* program = catalogue::programNamed(upper)) return *program;
   std::string names;
-  for (const catalogue::Program& program : catalogue::kPrograms)
-    names += (names.empty() ? "" : " ") + std::string(program.name);
+  for (const catalogue::Program& program : catalogue::kPrograms) {
+    if (!names.empty()) names += ' ';
+    names += program.name;
+  }
   throw console::ConsoleError("okänt program '" + console::quoted(value) + "' — unknown program '" +
                               console::quoted(value) + "' (" + names + ")");
 }
