@@ -17,7 +17,9 @@ var KavalunaLanguage = (function () {
 
   // The address decides; without lang, the remembered choice is written into
   // it before the program reads it.
-  var language = params.get("lang");
+  // Given twice, the last counts, as for the programs.
+  var given = params.getAll("lang");
+  var language = given.length ? given[given.length - 1] : null;
   if (language === null && (stored() === "en" || stored() === "sv")) {
     language = stored();
     params.set("lang", language);
