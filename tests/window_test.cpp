@@ -691,7 +691,7 @@ TEST(WindowSettings, AFileThatCannotBeReadIsSaidInOneLineAndSetAside) {
   const auto fitted = loadSaying(said);
   ASSERT_TRUE(fitted);
   EXPECT_EQ((window::WindowSettings{600, 270, 720, 540, false, true}), *fitted);
-  EXPECT_NE(said.find(shown + "\": size 16385 600 is larger than any display"), std::string::npos) << said;
+  EXPECT_NE(said.find(shown + ": size 16385 600 is larger than any display"), std::string::npos) << said;
 }
 
 // Written as the recordings are: beside it, then renamed over it; never

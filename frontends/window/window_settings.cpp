@@ -133,7 +133,7 @@ std::optional<WindowSettings> loadWindowSettings(const std::string& program, con
   const std::filesystem::path path = windowSettingsPath();
   struct stat status {};
   if (path.empty() || (::lstat(path.c_str(), &status) != 0 && errno == ENOENT)) return std::nullopt;
-  const std::string shown = console::inQuotes(path.string());
+  const std::string shown = console::quoted(path.string(), console::kQuotedPathCharacters);
   std::optional<WindowSettings> settings;
   try {
     settings = parseWindowSettings(console::readRegularFile(path.string(), kLargestSettingsFile));
@@ -161,7 +161,7 @@ void saveWindowSettings(const WindowSettings& settings, const std::string& progr
   struct stat status {};
   if (::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     std::fprintf(stderr, "%s: %s is %s, not written; the window's settings are not kept\n", program.c_str(),
-                 console::inQuotes(path.string()).c_str(),
+                 console::quoted(path.string(), console::kQuotedPathCharacters).c_str(),
                  S_ISLNK(status.st_mode) ? "a symbolic link" : "not a regular file");
     return;
   }
