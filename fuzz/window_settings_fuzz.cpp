@@ -22,8 +22,8 @@ int smallNumber(const std::uint8_t* at) {
 bool onSomeDisplay(const window::WindowSettings& s, const std::vector<window::DisplayArea>& displays) {
   for (const window::DisplayArea& d : displays) {
     const long long left = std::max<long long>(s.x, d.x);
-    const long long right = std::min<long long>(static_cast<long long>(s.x) + s.width,
-                                                static_cast<long long>(d.x) + d.width);
+    const long long right =
+        std::min<long long>(static_cast<long long>(s.x) + s.width, static_cast<long long>(d.x) + d.width);
     if (right - left >= std::min(s.width, window::kLeastVisibleWidth) && s.y >= d.y &&
         s.y + std::min(s.height, window::kLeastVisibleHeight) <= static_cast<long long>(d.y) + d.height)
       return true;

@@ -211,7 +211,7 @@ std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, boo
     return i + 1 + kMouseReportBytes;
   }
   if (params.empty() && final == 'O') out.focusLost = true;  // focus out (ESC [ I, focus in, is dropped)
-  if (!params.empty() && params[0] == '?') {  // the terminal answering a question
+  if (!params.empty() && params[0] == '?') {                 // the terminal answering a question
     if (final == 'u') out.keyboardProtocol = true;
     return i + 1;
   }

@@ -146,8 +146,8 @@ std::optional<WindowSettings> loadWindowSettings(const std::string& program, con
     return std::nullopt;
   }
   if (const std::optional<std::string> why = fitToDisplays(*settings, displays, defaultWidth, defaultHeight))
-    std::fprintf(stderr, "%s: %s: %s; the window starts centred at its usual size\n", program.c_str(),
-                 shown.c_str(), why->c_str());
+    std::fprintf(stderr, "%s: %s: %s; the window starts centred at its usual size\n", program.c_str(), shown.c_str(),
+                 why->c_str());
   return settings;
 }
 
