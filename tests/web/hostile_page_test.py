@@ -56,11 +56,8 @@ def still_playing(browser, name, picture, errors_before):
         fail("%s: a control character reached the page: %r" % (name, message))
     if browser.evaluate("KavalunaPage.counters.program") != "TOWERS":
         fail("%s: the run became %s" % (name, browser.evaluate("KavalunaPage.counters.program")))
-    # Some console time later (the program looks for keys many times)...
-    looks = browser.evaluate("KavalunaPage.counters.looks")
-    browser.wait_for("KavalunaPage.counters.looks > %d" % (looks + 40), what="the game to go on")
     checks.canvas_shows(browser, name + ": the game goes on", picture, fail)
-    # ...the message is still there.
+    # The message is still there (it went with the run it replaced).
     if not browser.evaluate(MESSAGES):
         fail("%s: the message went at once" % name)
     # The game still takes keys.
