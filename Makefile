@@ -196,7 +196,7 @@ web: setup-web native-tools
 	@echo "The page is in $(WEB_SITE)/ (make web-serve serves it)"
 
 web-serve: web
-	python3 frontends/web/serve.py $(WEB_SITE) $(WEB_PORT)
+	python3 frontends/web/serve.py --port $(WEB_PORT) $(WEB_SITE)
 
 run: build
 	$(BUILD)/bin/$(START)

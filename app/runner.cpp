@@ -225,8 +225,10 @@ int runSystem(const char* programName, int argc, char** argv) {
   try {
     plan = makePlan(programName, argc, argv);
     if (plan.options.help) {
-      std::cout << usageText(programName);
-      return 0;
+      std::cout << usageText(programName) << std::flush;
+      if (std::cout) return 0;
+      say(std::string("cannot write the help to standard output: ") + std::strerror(errno));
+      return 1;
     }
     frontEnd = makeFrontEnd(plan.options, plan.startedAs, say);
   } catch (const console::ConsoleError& error) {

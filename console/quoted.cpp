@@ -17,12 +17,12 @@ std::string escape(const char* format, unsigned value) {
 
 }  // namespace
 
-std::string quoted(std::string_view text) {
+std::string quoted(std::string_view text, std::size_t most) {
   std::string out;
   std::size_t shown = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (shown == kQuotedCharacters) return out + "…";
+    if (shown == most) return out + "…";
     const Utf8Character character = decodeUtf8Character(text.substr(pos));
     if (character.length == 0) {
       out += escape("\\x%02x", static_cast<unsigned char>(text[pos]));

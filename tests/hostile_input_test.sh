@@ -84,6 +84,11 @@ run 1 "cannot write PNG file /dev/full: No space left on device" TOWERS --keys=1
 timeout 10 "$bin/TOWERS" --frontend=headless --keys=1{Enter} --dump-screen >/dev/full 2>"$work/err"
 [ $? -eq 1 ] && grep -qF "cannot write the screen to standard output: No space left on device" "$work/err" ||
   fail "--dump-screen to a full disk: $(cat "$work/err")"
+for option in --help --version; do
+  timeout 10 "$bin/TOWERS" $option >/dev/full 2>"$work/err"
+  [ $? -eq 1 ] && grep -qF "cannot write the ${option#--} to standard output: No space left on device" "$work/err" ||
+    fail "$option to a full disk: $(cat "$work/err")"
+done
 # A disk that fills up (a file size limit of 1 kB): nothing half-written is left.
 keys=$(printf '{wait 0.1}{Up}%.0s' $(seq 100))
 while read -r output program script; do

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,27 @@ TEST(ScreenshotPlace, NamesNeverOverwriteAFile) {
   EXPECT_TRUE(first.filename().string().starts_with("TOWERS-") && first.extension() == ".png") << first;
   // Unless the clock passed a second in between, the name takes a number.
   EXPECT_NE(first, second);
+}
+
+// The desktop's file is outside input: a FIFO there (no writer) or a device
+// must not hold F12's run, nor a huge file fill its memory; it then names
+// nothing and ~/Pictures stands.
+TEST(ScreenshotPlace, AUserDirsFileThatIsNoFileNamesNothing) {
+  const testing_harness::TempDir home;
+  const std::filesystem::path root = home.path();
+  const Setting homeSet("HOME", home.path());
+  const Setting pictures("XDG_PICTURES_DIR", std::nullopt);
+  const Setting config("XDG_CONFIG_HOME", home.path() + "/config");
+  std::filesystem::create_directories(root / "config");
+  const std::filesystem::path dirs = root / "config" / "user-dirs.dirs";
+  ASSERT_EQ(mkfifo(dirs.c_str(), 0600), 0);
+  EXPECT_EQ(common::picturesFolder(), root / "Pictures");
+  std::filesystem::remove(dirs);
+  std::filesystem::create_symlink("/dev/zero", dirs);
+  EXPECT_EQ(common::picturesFolder(), root / "Pictures");
+  std::filesystem::remove(dirs);
+  std::ofstream(dirs) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" << std::string(1 << 20, '#') << "\n";
+  EXPECT_EQ(common::picturesFolder(), root / "Pictures");
 }
 
 }  // namespace

@@ -157,4 +157,54 @@ TEST(TerminalKeys, EndlessParameterRunsEndWithoutGrowingForever) {
   EXPECT_LE(out.keys.size(), 2u);
 }
 
+// A crafted paste: a sequence too long to be a key, then a key typed after
+// it. However the bytes are cut into reads, the sequence types nothing (its
+// tail once started VOVEZU from the menu) and the key after it arrives.
+TEST(TerminalKeys, AnOverlongSequenceIsDroppedWholeHoweverItIsSplit) {
+  const std::string sequence = "\x1b[" + std::string(70, '1') + ";" + std::string(30, '2') + "1~";
+  for (const std::string& after : {std::string("x"), std::string("\x1b[A")}) {
+    const std::string bytes = sequence + after;
+    const std::vector<std::string> expected = {after == "x" ? "x" : console::extendedKey(72)};
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      KeyDecoder decoder;
+      std::vector<std::string> keys = decoder.feed(bytes.substr(0, split), 0.0).keys;
+      for (const std::string& key : decoder.feed(bytes.substr(split), 0.01).keys) keys.push_back(key);
+      for (const std::string& key : decoder.flush(1.0).keys) keys.push_back(key);
+      EXPECT_EQ(keys, expected) << "split at " << split;
+    }
+  }
+}
+
+// Mouse reports come when something else left the terminal's reporting on:
+// the old X10 form's three bytes are any bytes ("5" among them), the newer
+// forms end in M or m. None is typed, split or whole.
+TEST(TerminalKeys, MouseReportsAreDroppedNeverTyped) {
+  const std::vector<std::string> reports = {"\x1b[M5%%", "\x1b[M !!", "\x1b[<0;12;5M", "\x1b[<0;12;5m",
+                                            "\x1b[32;12;5M"};
+  for (const std::string& report : reports) {
+    EXPECT_EQ(keysOf(report + "q"), std::vector<std::string>{"q"}) << report;
+    for (std::size_t split = 1; split < report.size(); ++split) {
+      KeyDecoder decoder;
+      std::vector<std::string> keys = decoder.feed(report.substr(0, split), 0.0).keys;
+      for (const std::string& key : decoder.feed(report.substr(split) + "q", 0.01).keys) keys.push_back(key);
+      EXPECT_EQ(keys, std::vector<std::string>{"q"}) << report << " split at " << split;
+    }
+  }
+  // A report cut short by the end of input is dropped, not typed.
+  EXPECT_TRUE(keysOf("\x1b[M5").empty());
+}
+
+TEST(TerminalKeys, FocusOutIsReportedFocusInTypesNothing) {
+  KeyDecoder decoder;
+  decoder.setKeyboardProtocol(true);
+  const auto out = decoder.feed("\x1b[O", 0.0);
+  EXPECT_TRUE(out.focusLost);
+  EXPECT_TRUE(out.keys.empty());
+  const auto back = decoder.feed("\x1b[I", 0.1);
+  EXPECT_FALSE(back.focusLost);
+  EXPECT_TRUE(back.keys.empty());
+  EXPECT_NE(std::string(terminal::kPushKeyboardProtocol).find("\x1b[?1004h"), std::string::npos);
+  EXPECT_NE(std::string(terminal::kPopKeyboardProtocol).find("\x1b[?1004l"), std::string::npos);
+}
+
 }  // namespace

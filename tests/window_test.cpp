@@ -4,12 +4,21 @@
 
 #ifdef KAVALUNA_HAVE_WINDOW
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -558,6 +567,190 @@ TEST(WindowSettings, KeptAsLinesADamagedFileIsNone) {
   };
   for (const std::string& text : damaged) EXPECT_FALSE(window::parseWindowSettings(text)) << text;
   EXPECT_EQ(window::parseWindowSettings("size 800 600\n"), (window::WindowSettings{0, 0, 800, 600, false, false}));
+}
+
+// Two displays side by side, the first 1920x1080, the second 1280x1024 to its right.
+const std::vector<window::DisplayArea> kDisplays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+
+TEST(WindowSettings, APlaceOrSizeNoDisplayShowsComesBackCentredAtTheUsualSize) {
+  struct Case {
+    window::WindowSettings saved;
+    bool stands;
+  };
+  const std::vector<Case> cases = {
+      {{100, 100, 800, 600, false, false}, true},
+      {{2500, 100, 800, 600, false, false}, true},    // on the second display
+      {{-700, 100, 800, 600, false, false}, true},    // a hand's width still on the first
+      {{-760, 100, 800, 600, false, false}, false},   // too little of it to take hold of
+      {{100, -10, 800, 600, false, false}, false},    // its title bar above every display
+      {{2000, 1500, 800, 600, false, false}, false},  // a display unplugged
+      {{40000, 0, 800, 600, false, false}, false},
+      {{0, 0, 16385, 600, false, false}, false},  // larger than any display
+      {{0, 0, 1280, 1081, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    window::WindowSettings fitted = c.saved;
+    fitted.fullscreen = true;
+    const auto why = window::fitToDisplays(fitted, kDisplays, 720, 540);
+    EXPECT_EQ(!why.has_value(), c.stands) << c.saved.x << " " << c.saved.y << " " << c.saved.width;
+    EXPECT_TRUE(fitted.fullscreen);  // the rest of the settings stand
+    if (c.stands) {
+      EXPECT_EQ(fitted.x, c.saved.x);
+      EXPECT_EQ(fitted.width, c.saved.width);
+    } else {
+      EXPECT_EQ((window::Rect{fitted.x, fitted.y, fitted.width, fitted.height}), (window::Rect{600, 270, 720, 540}));
+    }
+  }
+  // Whatever was saved, the window comes back where it can be taken hold of.
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> place(-100000, 100000);
+  std::uniform_int_distribution<int> size(1, 20000);
+  for (int i = 0; i < 20000; ++i) {
+    window::WindowSettings s{place(random), place(random), size(random), size(random), false, false};
+    if (i % 2) s = {place(random) % 4000, place(random) % 2000, size(random) % 2000 + 1, size(random) % 1200 + 1};
+    window::fitToDisplays(s, kDisplays, 720, 540);
+    EXPECT_FALSE(window::fitToDisplays(s, kDisplays, 720, 540)) << s.x << " " << s.y;
+    EXPECT_LE(s.width, 1920);
+    EXPECT_LE(s.height, 1080);
+  }
+}
+
+// XDG_CONFIG_HOME for the life of the object.
+class ConfigHome {
+ public:
+  explicit ConfigHome(const std::string& path) {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
+    setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+  }
+  ~ConfigHome() {
+    if (old_) {
+      setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::optional<window::WindowSettings> loadSaying(std::string& said) {
+  testing::internal::CaptureStderr();
+  auto settings = window::loadWindowSettings("TOWERS", kDisplays, 720, 540);
+  said = testing::internal::GetCapturedStderr();
+  return settings;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The settings file is outside input: whatever stands at its name, the
+// window starts (as new), says so in one line naming the file, quoted, and
+// never blocks, fills its memory or dies.
+TEST(WindowSettings, AFileThatCannotBeReadIsSaidInOneLineAndSetAside) {
+  const testing_harness::TempDir home;
+  const std::string config = home.path() + "/conf\x1b]0;X\a";
+  const ConfigHome set(config);
+  const std::filesystem::path file = window::windowSettingsPath();
+  std::filesystem::create_directories(file.parent_path());
+  const std::string shown = "conf\\x1b]0;X\\x07/kavaluna/window";
+  std::string said;
+  EXPECT_FALSE(loadSaying(said));  // a first run: nothing to say
+  EXPECT_EQ(said, "");
+  struct Case {
+    std::function<void()> make;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {[&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is not a regular file"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", file); }, "it is not a regular file"},
+      {[&] { std::filesystem::create_directory(file); }, "it is a directory"},
+      {[&] {
+         std::ofstream(file) << "size 800 600\n";
+         std::filesystem::resize_file(file, 300u << 20);
+       },
+       "it is larger than 4 kB"},
+      {[&] { std::ofstream(file) << "size 800 600\nposition \x1b[2J 0\n"; }, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file);
+    c.make();
+    EXPECT_FALSE(loadSaying(said)) << c.why;
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_NE(said.find(shown), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  }
+  // A size no display can show is set aside, the file named; the rest stands.
+  std::filesystem::remove(file);
+  std::ofstream(file) << "size 16385 600\nposition 10 10\nmuted 1\n";
+  const auto fitted = loadSaying(said);
+  ASSERT_TRUE(fitted);
+  EXPECT_EQ((window::WindowSettings{600, 270, 720, 540, false, true}), *fitted);
+  EXPECT_NE(said.find(shown + ": size 16385 600 is larger than any display"), std::string::npos) << said;
+}
+
+// Written as the recordings are: beside it, then renamed over it; never
+// through a link or into something that is not a file; a failed write keeps
+// the settings saved before.
+TEST(WindowSettings, SavedWholeOrNotAtAllAndNeverThroughALink) {
+  const testing_harness::TempDir home;
+  const ConfigHome set(home.path());
+  const std::filesystem::path file = window::windowSettingsPath();
+  const window::WindowSettings settings{10, 20, 800, 600, false, true};
+  window::saveWindowSettings(settings, "TOWERS");
+  EXPECT_EQ(fileText(file), window::formatWindowSettings(settings));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+
+  // A failed write (here a file size limit; a full disk alike) leaves the old file.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 10;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  // Said into a pipe, which no file size limit holds back.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::fflush(stderr);
+  const int savedStderr = dup(2);
+  dup2(pipeEnds[1], 2);
+  close(pipeEnds[1]);
+  window::saveWindowSettings(window::WindowSettings{1, 2, 3, 4, true, false}, "TOWERS");
+  std::fflush(stderr);
+  dup2(savedStderr, 2);
+  close(savedStderr);
+  std::string said(4096, '\0');
+  said.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(pipeEnds[0], said.data(), said.size()))));
+  close(pipeEnds[0]);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(said.find("cannot write the window's settings"), std::string::npos) << said;
+  EXPECT_EQ(fileText(file), window::formatWindowSettings(settings));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+
+  // A link at the name: neither it nor what it points at is written.
+  const std::string precious = home.write("passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(precious, file);
+  testing::internal::CaptureStderr();
+  window::saveWindowSettings(settings, "TOWERS");
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fileText(precious), "root:x:0:0:root:/root:/bin/bash\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_NE(said.find("is a symbolic link, not written"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // Nor a FIFO, which would hold the window's end.
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  window::saveWindowSettings(settings, "TOWERS");
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("is not a regular file, not written"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The one executable of the system; the seven program names are links to it.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "app/program_choice.h"
@@ -12,8 +14,11 @@ int main(int argc, char** argv) {
   }
   if (choice.version) {
     std::cout << choice.program << " " << KAVALUNA_VERSION << "\n"
-              << "Copyright 2026 KAVALUNA developers; MIT licence (the LICENSE file)\n";
-    return 0;
+              << "Copyright 2026 KAVALUNA developers; MIT licence (the LICENSE file)\n"
+              << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "kavaluna: cannot write the version to standard output: " << std::strerror(errno) << "\n";
+    return 1;
   }
   // runSystem reads the options after its argv[0], which stays the path the
   // system was started by.

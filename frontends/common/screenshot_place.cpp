@@ -3,11 +3,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "console/errors.h"
+#include "console/regular_file.h"
 
 namespace common {
 namespace {
+
+// user-dirs.dirs names a handful of folders.
+constexpr std::size_t kLargestUserDirsFile = 64 * 1024;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -19,7 +25,15 @@ std::string fromUserDirs(const std::string& home) {
   std::string config = environment("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (config.empty()) return {};
-  std::ifstream file(config + "/user-dirs.dirs");
+  // The desktop's file, read as any outside file is: a FIFO or a device
+  // there must not hold the run. One that cannot be read names nothing.
+  std::string text;
+  try {
+    text = console::readRegularFile(config + "/user-dirs.dirs", kLargestUserDirsFile);
+  } catch (const console::ConsoleError&) {
+    return {};
+  }
+  std::istringstream file(text);
   const std::string key = "XDG_PICTURES_DIR=\"";
   for (std::string line; std::getline(file, line);) {
     if (line.rfind(key, 0) != 0 || line.back() != '"') continue;

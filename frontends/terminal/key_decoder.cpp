@@ -166,11 +166,23 @@ void kittyKeyPress(DecodedInput& out, const std::vector<std::string_view>& field
   typeCharacter(out, cp);
 }
 
+// No key's sequence has more parameter bytes than this; a longer one is
+// dropped whole, never typed.
+constexpr std::size_t kLongestParameters = 64;
+
+// An X10 mouse report: ESC [ M and three bytes (button, column, row), sent
+// when something left the terminal's mouse reporting on.
+constexpr std::size_t kMouseReportBytes = 3;
+
 // Length of a complete escape sequence at the start of `s` (which begins
 // with ESC), 0 when more bytes are needed, and sets `code` (0: ignore it).
 // Keys of the kitty keyboard protocol and the terminal's answers go to `out`.
-std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, bool protocolOn) {
+// `cut`: the sequence was too long and its rest, still to come, is dropped.
+// `lastBytes`: no more bytes will come for an incomplete mouse report.
+std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, bool protocolOn, bool& cut,
+                           bool lastBytes) {
   code = 0;
+  cut = false;
   if (s.size() < 2) return 0;
   if (s[1] == 'O') {  // SS3
     if (s.size() < 3) return 0;
@@ -187,10 +199,19 @@ std::size_t escapeSequence(std::string_view s, int& code, DecodedInput& out, boo
     return 4;
   }
   while (i < s.size() && isParameterByte(s[i])) ++i;
-  if (i >= s.size()) return i > 64 ? i : 0;  // give up on absurdly long parameter runs
+  if (i - 2 > kLongestParameters) {
+    cut = i >= s.size();
+    return cut ? i : i + 1;
+  }
+  if (i >= s.size()) return 0;
   const char final = s[i];
   const std::string_view params = s.substr(2, i - 2);
-  if (!params.empty() && params[0] == '?') {  // the terminal answering a question
+  if (params.empty() && final == 'M') {  // a mouse report: dropped, its bytes never typed
+    if (s.size() < i + 1 + kMouseReportBytes) return lastBytes ? s.size() : 0;
+    return i + 1 + kMouseReportBytes;
+  }
+  if (params.empty() && final == 'O') out.focusLost = true;  // focus out (ESC [ I, focus in, is dropped)
+  if (!params.empty() && params[0] == '?') {                 // the terminal answering a question
     if (final == 'u') out.keyboardProtocol = true;
     return i + 1;
   }
@@ -233,9 +254,26 @@ void KeyDecoder::decode(DecodedInput& out, bool final) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
     const auto byte = static_cast<unsigned char>(pending_[pos]);
+    if (discarding_) {
+      // The rest of a sequence cut for its length: parameter and
+      // intermediate bytes, then its final byte. Anything else is not part
+      // of it and is read as it is.
+      if (byte >= 0x20 && byte <= 0x3F) {
+        ++pos;
+        continue;
+      }
+      discarding_ = false;
+      if (byte >= 0x40 && byte <= 0x7E) {
+        ++pos;
+        continue;
+      }
+    }
     if (byte == 0x1B) {
       int code = 0;
-      const std::size_t length = escapeSequence(std::string_view(pending_).substr(pos), code, out, protocolOn_);
+      bool cut = false;
+      const std::size_t length =
+          escapeSequence(std::string_view(pending_).substr(pos), code, out, protocolOn_, cut, final);
+      discarding_ = cut;
       if (length == 0) {
         if (!final) break;
         out.keys.emplace_back("\x1b");  // a lone Esc

@@ -29,16 +29,20 @@ struct DecodedInput {
     bool operator==(const KeyChange&) const = default;
   };
   std::vector<KeyChange> changes;
+  // The terminal's window lost the focus (reported with the protocol): its
+  // held keys' releases will go elsewhere.
+  bool focusLost = false;
 };
 
 // What the front end sends at its start to learn whether the terminal speaks
 // the kitty keyboard protocol (its answer comes ahead of the device
 // attributes every terminal answers), and what turns the protocol on: every
 // key as an escape code with its text, which carries the lock state, and
-// with whether it was pressed, repeated or let go.
+// with whether it was pressed, repeated or let go; and with it the focus
+// events (a key held as the focus goes is never heard let go).
 inline constexpr char kAskKeyboardProtocol[] = "\x1b[?u\x1b[c";
-inline constexpr char kPushKeyboardProtocol[] = "\x1b[>27u";
-inline constexpr char kPopKeyboardProtocol[] = "\x1b[<u";
+inline constexpr char kPushKeyboardProtocol[] = "\x1b[>27u\x1b[?1004h";
+inline constexpr char kPopKeyboardProtocol[] = "\x1b[<u\x1b[?1004l";
 
 class KeyDecoder {
  public:
@@ -59,6 +63,9 @@ class KeyDecoder {
   void decode(DecodedInput& out, bool final);
 
   std::string pending_;
+  // The rest of a sequence too long to be a key is being dropped, up to its
+  // final byte, in however many reads it comes.
+  bool discarding_ = false;
   double pendingSince_ = 0.0;
   bool protocolOn_ = false;
 };

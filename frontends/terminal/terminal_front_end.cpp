@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/quoted.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
 #include "frontends/common/repeat_thinner.h"
@@ -246,7 +247,9 @@ class TerminalDevice final : public console::Device {
       showTitle();
       setLocks(input.capsLock, input.numLock);
     }
-    if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0) saveScreenshot();
+    if (input.focusLost) typematic_.releaseAll();  // its releases go to another window now
+    if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0 && screenshotKeyPressed(t))
+      saveScreenshot();
     if (lockSource_ == LockSource::Own) {
       if (ownCaps_.apply(input.keys)) {
         capsForProgram_ = false;
@@ -295,6 +298,15 @@ class TerminalDevice final : public console::Device {
     showTitle();
   }
 
+  // F12 acts on its press, as in the window. A terminal that tells no
+  // releases sends a held key again and again, each soon after the last
+  // (its first repeat within its repeat delay): those are repeats.
+  bool screenshotKeyPressed(double t) {
+    const bool pressed = releasesHeard_ || t - lastScreenshotKeyAt_ >= common::RepeatThinner::kFirstRepeatSeconds;
+    lastScreenshotKeyAt_ = t;
+    return pressed;
+  }
+
   // F12: a PNG of the screen, as the renderer draws it, in the pictures
   // folder; the title names it for a few seconds.
   void saveScreenshot() {
@@ -304,7 +316,7 @@ class TerminalDevice final : public console::Device {
     try {
       render::writePng(render::pictureForPng(console_->screen()), path.string());
       titleNote_ = common::word("screenshot", language()) + ": ";
-      titleNote_ += path.string();
+      titleNote_ += console::quoted(path.string(), console::kQuotedPathCharacters);
     } catch (const console::ConsoleError& error) {
       titleNote_ = common::word("no_screenshot", language()) + ": ";
       titleNote_ += error.what();
@@ -371,6 +383,7 @@ class TerminalDevice final : public console::Device {
   OwnCapsLock ownCaps_;
   bool capsForProgram_ = false;  // the own lock was switched on for a program
   common::RepeatThinner repeats_;
+  double lastScreenshotKeyAt_ = -1e9;  // F12's last arrival, press or repeat
   common::Typematic typematic_;
   bool releasesHeard_ = false;  // the terminal tells when a key is let go
   std::string titleNote_;

@@ -218,7 +218,26 @@ void Tty::pushKeyboardProtocol() const {
   write(kPushKeyboardProtocol);
 }
 
-void Tty::setTitle(std::string_view title) const {
+// The title with every control character left out (C0, DEL, and C1 as
+// UTF-8): a BEL or ESC in it would end the title early and the rest would
+// reach the terminal as commands.
+static std::string titleText(std::string_view title) {
+  std::string out;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(title[i]);
+    if (byte < 0x20 || byte == 0x7F) continue;
+    if (byte == 0xC2 && i + 1 < title.size() && static_cast<unsigned char>(title[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(title[i + 1]) <= 0x9F) {
+      ++i;
+      continue;
+    }
+    out += title[i];
+  }
+  return out;
+}
+
+void Tty::setTitle(std::string_view shown) const {
+  const std::string title = titleText(shown);
   // Kept for the signal handler that sets it again after a stop.
   const std::size_t length = std::min(title.size(), sizeof saved.title);
   saved.titleLength = 0;

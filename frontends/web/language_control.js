@@ -19,7 +19,9 @@ var KavalunaLanguage = (function () {
   // The address decides; without lang, the remembered choice is written into
   // it before the program reads it.
   var LANGUAGES = KAVALUNA_LANGUAGES;  // the table's columns; the first is the default
-  var language = params.get("lang");
+  // Given twice, the last counts, as for the programs.
+  var given = params.getAll("lang");
+  var language = given.length ? given[given.length - 1] : null;
   if (language === null && LANGUAGES.indexOf(stored()) >= 0) {
     language = stored();
     params.set("lang", language);

@@ -539,6 +539,11 @@ var KavalunaPage = (function () {
   keys.addEventListener("pointerleave", touchUp, true);
   keys.addEventListener("contextmenu", function (event) { event.preventDefault(); });
   var address = new URLSearchParams(location.search);
+  // A parameter given twice is read as the module reads it: the last one counts.
+  address.get = function (name) {
+    var all = address.getAll(name);
+    return all.length ? all[all.length - 1] : null;
+  };
   // An address with record=0 records nothing: nothing to save.
   if (/^(0|false|off|no)$/.test(address.get("record") || "")) element("save-session").hidden = true;
   // A device without a keyboard gets the keys the programs take on the screen.

@@ -11,6 +11,8 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
+#include "console/regular_file.h"
+#include "console/session_file.h"
 #include "frontends/common/border.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
@@ -311,6 +313,12 @@ void WebFrontEnd::tellPage() {
 }
 
 int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
+  try {
+    console::parseSession(console::readRegularFile(kWatchPath, console::kLargestSessionFile));
+  } catch (const console::ConsoleError& error) {
+    page::error(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
+    return 0;
+  }
   self->watchSpeed_ = speed > 0.0 ? speed : 1.0;
   if (self->ended_) self->restart_ = true;
   return kWake;

@@ -60,7 +60,8 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   static void onSaveRecording(WebFrontEnd* self);
   // The page was given a recording to play (in kWatchPath) `speed` times as
   // fast: the run going on stops, and the recording plays next. Returns 16
-  // (wake) for the page.
+  // (wake) for the page. A file that is no recording is said on the page,
+  // and the run going on goes on untouched (0).
   static int onWatch(WebFrontEnd* self, double speed);
 
   // The speed of a recording the page asked to play, once.

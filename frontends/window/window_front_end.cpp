@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/quoted.h"
 #include "frontends/common/border.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
@@ -121,7 +122,12 @@ WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const Size size = defaultWindowSize(Size{usable.w, usable.h});
-  const std::optional<WindowSettings> saved = loadWindowSettings(name_);
+  std::vector<DisplayArea> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(i, &bounds) == 0) displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+  }
+  const std::optional<WindowSettings> saved = loadWindowSettings(name_, displays, size.width, size.height);
   settings_ = saved.value_or(WindowSettings{0, 0, size.width, size.height, false, false});
   const int x = saved ? settings_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = saved ? settings_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -147,7 +153,7 @@ WindowFrontEnd::~WindowFrontEnd() {
   noteWindowedPlace();
   settings_.fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (audio_ && !(mutedByOption_ && audio_->muted())) settings_.muted = audio_->muted();
-  saveWindowSettings(settings_);
+  saveWindowSettings(settings_, name_);
 }
 
 void WindowFrontEnd::noteWindowedPlace() {
@@ -348,9 +354,10 @@ void WindowFrontEnd::saveScreenshotNow() {
       common::freeScreenshotPath(common::screenshotFolder(), running.empty() ? name_ : running).string();
   try {
     render::writePng(screenshotPicture(console_->screen()), path);
-    std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(), path.c_str());
+    std::fprintf(stderr, "%s: screenshot saved as %s\n", name_.c_str(),
+                 console::quoted(path, console::kQuotedPathCharacters).c_str());
     titleNote_ = common::word("screenshot", language_) + ": ";
-    titleNote_ += path;
+    titleNote_ += console::quoted(path, console::kQuotedPathCharacters);
   } catch (const console::ConsoleError& error) {
     std::fprintf(stderr, "%s: no screenshot: %s\n", name_.c_str(), error.what());
     titleNote_ = common::word("no_screenshot", language_);
