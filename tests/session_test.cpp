@@ -204,6 +204,15 @@ TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
   EXPECT_EQ(replayed.screen, played.screen);
   EXPECT_EQ(replayed.sound, played.sound);
   EXPECT_FALSE(played.sound.empty());
+
+  // Replayed while recording, it writes its recording again, byte for byte.
+  headless::HeadlessDevice again;
+  console::SessionRecorder rerecorder;
+  console::SessionDevice rerecording(again, console::parseSession(text), 1.0, false);
+  rerecording.recordAlso(rerecorder, {});
+  const Outcome rerecorded = play(again, rerecording, [](console::Keyboard&) {});
+  EXPECT_EQ(rerecorded.mismatch, "");
+  EXPECT_EQ(rerecorder.text(), text);
 }
 
 TEST(SessionReplay, AKeyFromTheFrontEndStopsAReplayAtItsPace) {
