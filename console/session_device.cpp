@@ -137,7 +137,8 @@ std::optional<double> SessionDevice::stampFor(double until) {
   double t = wholeMilliseconds(inner_.now());
   if (t <= now_) t = justAfter(now_, until);
   t = std::min(t, until);
-  // A time the file cannot hold exactly would replay at another moment.
+  // The times the recorder chooses are whole microseconds at least, short
+  // to read: a moment finer than that enters in the next wait.
   if (microsecondFrom(t) != t) return std::nullopt;
   return t;
 }
@@ -297,8 +298,9 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
       continue;
     }
     const double endAt = end ? end->time : cutShortAt_;
-    // The end is found as the file says it: to the microsecond.
-    if (sessionTime(until) > endAt) {
+    // The end is found as the file says it (in a recording written in whole
+    // microseconds, to the microsecond).
+    if (!sessionTimeReached(until, endAt) && sessionTime(until) > endAt) {
       passTo(std::max(endAt, now_));
       if (end && end->kind == SessionEvent::Kind::Stop) {
         endReached_ = true;
@@ -357,7 +359,8 @@ std::string SessionDevice::replayMismatch(SessionEnding ending, int firstUntyped
   if (!end) return "line " + std::to_string(session_.lastLine) + ", " + at + how + " after the recording was cut short";
   const bool sameKind = (end->kind == SessionEvent::Kind::End && ending == SessionEnding::ProgramEnded) ||
                         (end->kind == SessionEvent::Kind::Error && ending == SessionEnding::ConsoleError);
-  if (!sameKind || sessionTime(end->time) != sessionTime(now_))
+  const bool sameTime = std::abs(end->time - now_) <= kSessionTimeSlack || sessionTime(end->time) == sessionTime(now_);
+  if (!sameKind || !sameTime)
     return "line " + std::to_string(end->line) + ", " + at + how + " here; the recording " +
            (end->kind == SessionEvent::Kind::Stop ? "goes on to " : "ends at ") + timeText(end->time);
   return {};

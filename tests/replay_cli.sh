@@ -33,6 +33,14 @@ cp "$work/s.session" "$work/self.session"
 "$bin/KAVALUNA" --frontend=headless --replay="$work/self.session" --record="$work/self.session" --force ||
   fail "a replay recording over its own file"
 cmp -s "$work/s.session" "$work/self.session" || fail "a replay over its own file wrote another session"
+# A key typed at a sum of looks (2.014999999999979 s) is written as that
+# number and replayed at that look: ZUDOR's tones stay where they were.
+"$bin/KAVALUNA" --frontend=headless "$games" --caps --keys='71j{wait 1}4{Enter}{wait 2}{Right}{Enter}{wait 2}{Left}{Enter}' \
+  --record="$work/zudor.session" --sound-log="$work/zudor-a.tsv" || fail "the ZUDOR recording's exit code"
+grep -q '^2.014999999999979 typed 4$' "$work/zudor.session" || fail "the key at 2.014999999999979 s is written otherwise"
+"$bin/KAVALUNA" --frontend=headless --replay="$work/zudor.session" --sound-log="$work/zudor-b.tsv" ||
+  fail "the ZUDOR replay's exit code"
+cmp -s "$work/zudor-a.tsv" "$work/zudor-b.tsv" || fail "the ZUDOR replay's tones moved"
 # Any executable replays any recording: the recording names the program.
 "$bin/TOWERS" --frontend=headless --replay="$work/s.session" --png="$work/any.png" || fail "TOWERS replaying the menu"
 cmp -s "$work/rec.png" "$work/any.png" || fail "the replay through TOWERS differs"
