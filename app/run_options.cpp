@@ -111,7 +111,6 @@ const OptionRule& ruleFor(const std::string& arg, const std::string& name, bool 
 // Options that only make sense together, checked once all are read.
 void checkTheMix(const RunOptions& options, const std::vector<std::string>& decidingTheRun, bool sawSpeed) {
   if (!options.replayPath.empty()) {
-    if (!options.recordPath.empty()) throw console::ConsoleError("--record and --replay cannot go together");
     if (!decidingTheRun.empty())
       throw console::ConsoleError(decidingTheRun.front() + " cannot go with --replay: the recording decides the run");
   } else if (sawSpeed) {
@@ -186,6 +185,7 @@ std::string usageText(const std::string& programName) {
          "                      an existing file is never overwritten unless it is a recording and\n"
          "  --force             is given too\n"
          "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
+         "                      (with --record, the replay is written down again as a recording)\n"
          "  --replay-speed=N    window and terminal: replay N times as fast, 0.01 to 1000\n"
          "  --mute              start silent (window and terminal; Ctrl+M in the window turns the sound on);\n"
          "                      a terminal run then loads no SDL at all\n"

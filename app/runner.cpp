@@ -126,7 +126,8 @@ struct Plan {
   std::string program;
   std::string startedAs;  // the name the system was started by, for the window and the title
   std::string gamesFile;
-  console::SessionStart start;  // what a recording's header says
+  console::SessionStart start;     // what a recording's header says
+  std::vector<double> typedTimes;  // a replay that records: its recording's "typed" times
 };
 
 // The recording decides the run; a label file given here replaces its own.
@@ -136,6 +137,10 @@ void takeTheRecording(Plan& plan) {
   plan.console.startTimeOfDay = start.timeOfDay;
   plan.console.seed = start.seed;
   if (plan.gamesFile.empty()) plan.gamesFile = start.gamesFile;
+  if (!plan.options.recordPath.empty()) {
+    plan.typedTimes.reserve(plan.session->typed.size());
+    for (const console::ScriptItem& item : plan.session->typed) plan.typedTimes.push_back(item.at.value_or(0.0));
+  }
   plan.console.script = std::move(plan.session->typed);
 }
 
@@ -236,14 +241,15 @@ int runSystem(const char* programName, int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<console::SessionDevice> sessionDevice;
-  if (plan.recorder) {
-    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *plan.recorder);
-  } else if (plan.session) {
+  if (plan.session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session),
                                                              plan.options.replaySpeed, realTime);
+    if (plan.recorder) sessionDevice->recordAlso(*plan.recorder, std::move(plan.typedTimes));
     frontEnd->setRunNote(common::word("replay", plan.console.language) + " ×" + speedText(plan.options.replaySpeed));
+  } else if (plan.recorder) {
+    sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *plan.recorder);
   }
   console::Device& device = sessionDevice ? static_cast<console::Device&>(*sessionDevice) : frontEnd->device();
   Outcome outcome;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/session_file.h"
+
 namespace console {
 namespace {
 
@@ -43,7 +45,7 @@ void Console::silence() noexcept { speaker_.stopAt(device_.now()); }
 bool Console::feedScript(bool blocking) {
   if (!haveScriptItem()) return false;
   if (script_.front().kind == ScriptItem::Kind::Key && !keyboard_.empty()) return false;
-  if (device_.now() < scriptReadyAt_) {
+  if (!scriptItemDue()) {
     if (!blocking) return false;
     device_.waitUntil(scriptReadyAt_, false);
   }
@@ -59,6 +61,14 @@ bool Console::feedScript(bool blocking) {
   lastActivity_ = typedAt;
   scheduleNextScriptItem(typedAt);
   return true;
+}
+
+bool Console::scriptItemDue() {
+  const double now = device_.now();
+  if (now >= scriptReadyAt_) return true;
+  // A replayed item is due at its recorded time, as the replay reaches it.
+  const std::optional<double>& at = script_.front().at;
+  return at && *at == scriptReadyAt_ && sessionTimeReached(*at, now);
 }
 
 bool Console::haveScriptItem() {

@@ -188,6 +188,7 @@ class Console {
   // scripted run that has nothing left to type may end here.
   void noteLook(bool mayEndRun);
   bool feedScript(bool blocking);  // types the next scripted item when due
+  bool scriptItemDue();            // the next item's time has come
   void scheduleNextScriptItem(double from);
   bool haveScriptItem();  // reads the next item of a key script when none is waiting
   std::size_t scriptItemsLeft() const;

@@ -81,11 +81,16 @@ void SessionRecorder::close() {
 SessionDevice::SessionDevice(Device& inner, SessionRecorder& recorder) : inner_(inner), recorder_(&recorder) {}
 
 SessionDevice::SessionDevice(Device& inner, Session session, double speed, bool realTime)
-    : inner_(inner), session_(std::move(session)), speed_(speed), realTime_(realTime) {
+    : inner_(inner), replaying_(true), session_(std::move(session)), speed_(speed), realTime_(realTime) {
   cutShortAt_ = session_.lastTime;
   // The console types the "typed" items as a key script; the keys and lock
   // changes that arrived while the program waited are this device's.
   session_.typed = {};
+}
+
+void SessionDevice::recordAlso(SessionRecorder& recorder, std::vector<double> typedTimes) {
+  recorder_ = &recorder;
+  typedTimes_ = std::move(typedTimes);
 }
 
 void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {
@@ -102,6 +107,12 @@ void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {
     lookSeconds_ = session_.start.lookSeconds;
     innerStart_ = inner_.now();
     keyboard.applyLockFlags(session_.start.locks);
+    if (recorder_) {
+      start.locks = session_.start.locks;
+      start.lookSeconds = session_.start.lookSeconds;
+      start.startTime = session_.start.startTime;
+      recorder_->write(sessionHeaderText(start));
+    }
   }
   keyboard.setTap(this);
 }
@@ -126,7 +137,8 @@ std::optional<double> SessionDevice::stampFor(double until) {
   double t = wholeMilliseconds(inner_.now());
   if (t <= now_) t = justAfter(now_, until);
   t = std::min(t, until);
-  // A time the file cannot hold exactly would replay at another moment.
+  // The times the recorder chooses are whole microseconds at least, short
+  // to read: a moment finer than that enters in the next wait.
   if (microsecondFrom(t) != t) return std::nullopt;
   return t;
 }
@@ -209,20 +221,27 @@ void SessionDevice::frontEndLocks(std::uint8_t flags) {
 }
 
 void SessionDevice::scriptedKey(const std::string& key) {
-  if (!recording()) return;
+  if (!recorder_) return;
   SessionEvent event;
   event.kind = SessionEvent::Kind::Typed;
   event.time = now_;
   event.item = ScriptItem{ScriptItem::Kind::Key, key, 0.0};
-  recorder_->write(sessionEventLine(event));
+  writeReplayed(std::move(event));
 }
 
 void SessionDevice::scriptedLockToggle(std::uint8_t lockBit) {
-  if (!recording()) return;
+  if (!recorder_) return;
   SessionEvent event;
   event.kind = SessionEvent::Kind::Typed;
   event.time = now_;
   event.item.kind = lockBit == kCapsLockBit ? ScriptItem::Kind::CapsLock : ScriptItem::Kind::NumLock;
+  writeReplayed(std::move(event));
+}
+
+void SessionDevice::writeReplayed(SessionEvent event) {
+  // A replayed "typed" item is written at the time its recording holds.
+  if (replaying_ && event.kind == SessionEvent::Kind::Typed && nextTyped_ < typedTimes_.size())
+    event.time = typedTimes_[nextTyped_++];
   recorder_->write(sessionEventLine(event));
 }
 
@@ -274,12 +293,14 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
       passTo(std::max(event.time, now_));
       ++nextEvent_;
       deliver(event);
+      if (recorder_) writeReplayed(event);
       if (wakeOnInput) return;
       continue;
     }
     const double endAt = end ? end->time : cutShortAt_;
-    // The end is found as the file says it: to the microsecond.
-    if (sessionTime(until) > endAt) {
+    // The end is found as the file says it (in a recording written in whole
+    // microseconds, to the microsecond).
+    if (!sessionTimeReached(until, endAt) && sessionTime(until) > endAt) {
       passTo(std::max(endAt, now_));
       if (end && end->kind == SessionEvent::Kind::Stop) {
         endReached_ = true;
@@ -293,16 +314,35 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
   }
 }
 
+SessionEvent SessionDevice::endingEvent(SessionEnding ending) const {
+  SessionEvent event;
+  event.time = now_;
+  event.kind = ending == SessionEnding::ProgramEnded ? SessionEvent::Kind::End
+               : ending == SessionEnding::Stopped    ? SessionEvent::Kind::Stop
+                                                     : SessionEvent::Kind::Error;
+  return event;
+}
+
 std::string SessionDevice::finish(SessionEnding ending, int firstUntypedLine) {
   if (recording()) {
-    SessionEvent event;
-    event.time = now_;
-    event.kind = ending == SessionEnding::ProgramEnded ? SessionEvent::Kind::End
-                 : ending == SessionEnding::Stopped    ? SessionEvent::Kind::Stop
-                                                       : SessionEvent::Kind::Error;
-    recorder_->write(sessionEventLine(event));
+    recorder_->write(sessionEventLine(endingEvent(ending)));
     return {};
   }
+  const std::string mismatch = replayMismatch(ending, firstUntypedLine);
+  if (recorder_) {
+    // A replay that ended as recorded writes the recorded end; one that
+    // parted or was stopped early writes how and when it ended.
+    const bool stoppedEarly = ending == SessionEnding::Stopped && !endReached_;
+    if (mismatch.empty() && session_.end && !stoppedEarly) {
+      recorder_->write(sessionEventLine(*session_.end));
+    } else {
+      recorder_->write(sessionEventLine(endingEvent(ending)));
+    }
+  }
+  return mismatch;
+}
+
+std::string SessionDevice::replayMismatch(SessionEnding ending, int firstUntypedLine) const {
   if (!mismatch_.empty()) return mismatch_;
   if (ending == SessionEnding::Stopped && !endReached_) return {};  // stopped early from outside
   const std::string at = "console time " + timeText(now_) + ": ";
@@ -319,7 +359,8 @@ std::string SessionDevice::finish(SessionEnding ending, int firstUntypedLine) {
   if (!end) return "line " + std::to_string(session_.lastLine) + ", " + at + how + " after the recording was cut short";
   const bool sameKind = (end->kind == SessionEvent::Kind::End && ending == SessionEnding::ProgramEnded) ||
                         (end->kind == SessionEvent::Kind::Error && ending == SessionEnding::ConsoleError);
-  if (!sameKind || sessionTime(end->time) != sessionTime(now_))
+  const bool sameTime = std::abs(end->time - now_) <= kSessionTimeSlack || sessionTime(end->time) == sessionTime(now_);
+  if (!sameKind || !sameTime)
     return "line " + std::to_string(end->line) + ", " + at + how + " here; the recording " +
            (end->kind == SessionEvent::Kind::Stop ? "goes on to " : "ends at ") + timeText(end->time);
   return {};

@@ -63,6 +63,13 @@ class SessionDevice final : public Device, public KeyboardTap {
   // headless device takes no wall time whatever the speed).
   SessionDevice(Device& inner, Session session, double speed, bool realTime);
 
+  // A replay that records too: it writes what it replays into `recorder`,
+  // every line at the console time its recording holds, so that a replay
+  // that matches writes its recording again byte for byte. `typedTimes`:
+  // the times of the recording's "typed" items, in order (the console types
+  // them, and may type one within a look's slack of its time).
+  void recordAlso(SessionRecorder& recorder, std::vector<double> typedTimes);
+
   // Once the front end has set up the keyboard: a recording writes its
   // header (`start` without startTime and locks, which come from here);
   // a replay sets the recorded lock state.
@@ -94,7 +101,9 @@ class SessionDevice final : public Device, public KeyboardTap {
     std::string key;
     std::uint8_t locks = 0;
   };
-  bool recording() const { return recorder_ != nullptr; }
+  bool recording() const { return !replaying_; }
+  // The time a recording of this replay writes for what happens now.
+  void writeReplayed(SessionEvent event);
   void recordWait(double until, bool wakeOnInput);
   void replayWait(double until, bool wakeOnInput);
   // Console time for a front end's input that arrived now, inside the wait
@@ -104,13 +113,18 @@ class SessionDevice final : public Device, public KeyboardTap {
   void innerWait(double innerUntil);
   void passTo(double consoleTime);  // replay: lets time pass to there
   void deliver(const SessionEvent& event);
+  SessionEvent endingEvent(SessionEnding ending) const;  // the last line, at now()
+  std::string replayMismatch(SessionEnding ending, int firstUntypedLine) const;
   [[noreturn]] void failReplay(double at, int line, const std::string& what);
   double innerTimeFor(double consoleTime) const;
   std::string timeText(double t) const;
 
   Device& inner_;
-  SessionRecorder* recorder_ = nullptr;
+  SessionRecorder* recorder_ = nullptr;  // a replay may record too
+  bool replaying_ = false;
   Session session_;
+  std::vector<double> typedTimes_;  // replay with a recorder: the recorded "typed" times
+  std::size_t nextTyped_ = 0;
   double speed_ = 1.0;
   bool realTime_ = false;
   Keyboard* keyboard_ = nullptr;

@@ -128,8 +128,7 @@ double sessionTime(double seconds) {
 
 std::string sessionTimeText(double seconds) {
   std::array<char, 512> text{};  // room for the largest time in fixed notation
-  const auto [end, ec] =
-      std::to_chars(text.data(), text.data() + text.size(), sessionTime(seconds), std::chars_format::fixed);
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
   return ec == std::errc() ? std::string(text.data(), end) : std::to_string(seconds);
 }
 

@@ -75,12 +75,21 @@ struct Session {
 
 std::string sessionHeaderText(const SessionStart& start);
 std::string sessionEventLine(const SessionEvent& event);
-// A console time as the file holds it: whole microseconds, at or before
-// `seconds` (the recorder keeps the times it chooses whole, and a typed key
-// is never typed before it comes due: looks are milliseconds apart).
-double sessionTime(double seconds);
-// That time as the file writes it, in at most six decimals.
+// A console time as the file writes it: the shortest digits that read back
+// as the same number, in fixed notation, so that a replay finds every moment
+// exactly where it was recorded.
 std::string sessionTimeText(double seconds);
+// Recordings written in whole microseconds hold some times a hair above the
+// console time they stand for (2.015 for 2.014999999999979, a sum of looks)
+// and others up to a microsecond below it. A replay takes a recorded time as
+// reached at a console time at most this far below it.
+inline constexpr double kSessionTimeSlack = 0.5e-6;
+inline bool sessionTimeReached(double recorded, double consoleTime) {
+  return recorded <= consoleTime + kSessionTimeSlack;
+}
+// The whole microsecond at or before `seconds` (a hair below one counts as
+// it): what a recording in whole microseconds wrote for that time.
+double sessionTime(double seconds);
 // A key (one character, or 0 and a key code) as a session writes it.
 std::string sessionKeyText(const std::string& key);
 

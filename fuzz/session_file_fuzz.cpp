@@ -126,20 +126,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < session.typed.size(); ++i) {
     const console::ScriptItem& a = session.typed[i];
     const console::ScriptItem& b = again.typed[i];
-    fuzz::check(a.kind == b.kind && a.key == b.key && a.at && b.at && *b.at == console::sessionTime(*a.at),
+    fuzz::check(a.kind == b.kind && a.key == b.key && a.at && b.at && *b.at == *a.at,
                 "every typed item reads back exactly");
   }
   for (std::size_t i = 0; i < session.events.size(); ++i) {
     const console::SessionEvent& a = session.events[i];
     const console::SessionEvent& b = again.events[i];
-    fuzz::check(a.kind == b.kind && b.time == console::sessionTime(a.time) && a.key == b.key && a.locks == b.locks,
+    fuzz::check(a.kind == b.kind && b.time == a.time && a.key == b.key && a.locks == b.locks,
                 "every event reads back exactly");
   }
   const console::SessionStart& a = session.start;
   const console::SessionStart& b = again.start;
   fuzz::check(a.program == b.program && a.seed == b.seed && a.timeOfDay == b.timeOfDay && a.locks == b.locks &&
-                  b.lookSeconds == console::sessionTime(a.lookSeconds) &&
-                  b.startTime == console::sessionTime(a.startTime) && a.gamesFile == b.gamesFile,
+                  b.lookSeconds == a.lookSeconds && b.startTime == a.startTime && a.gamesFile == b.gamesFile,
               "the header reads back exactly");
   replayEnds(std::move(session));
   return 0;

@@ -23,6 +23,24 @@ grep -q '^[0-9.]* typed {Up}$' "$work/s.session" || fail "the recording lacks th
   --sound-log="$work/rep.sound" >"$work/rep.screen" || fail "the replay's exit code"
 cmp -s "$work/rec.png" "$work/rep.png" || fail "the replay's picture differs"
 cmp -s "$work/rec.sound" "$work/rep.sound" || fail "the replay's sound differs"
+# A replay that records writes its recording again, byte for byte; an
+# existing recording is replaced only with --force, the one it replays too.
+"$bin/KAVALUNA" --frontend=headless --replay="$work/s.session" --record="$work/again.session" \
+  --sound-log="$work/again.sound" || fail "the recording replay's exit code"
+cmp -s "$work/s.session" "$work/again.session" || fail "the replay recorded another session"
+cmp -s "$work/rec.sound" "$work/again.sound" || fail "the recording replay's sound differs"
+cp "$work/s.session" "$work/self.session"
+"$bin/KAVALUNA" --frontend=headless --replay="$work/self.session" --record="$work/self.session" --force ||
+  fail "a replay recording over its own file"
+cmp -s "$work/s.session" "$work/self.session" || fail "a replay over its own file wrote another session"
+# A key typed at a sum of looks (2.014999999999979 s) is written as that
+# number and replayed at that look: ZUDOR's tones stay where they were.
+"$bin/KAVALUNA" --frontend=headless "$games" --caps --keys='71j{wait 1}4{Enter}{wait 2}{Right}{Enter}{wait 2}{Left}{Enter}' \
+  --record="$work/zudor.session" --sound-log="$work/zudor-a.tsv" || fail "the ZUDOR recording's exit code"
+grep -q '^2.014999999999979 typed 4$' "$work/zudor.session" || fail "the key at 2.014999999999979 s is written otherwise"
+"$bin/KAVALUNA" --frontend=headless --replay="$work/zudor.session" --sound-log="$work/zudor-b.tsv" ||
+  fail "the ZUDOR replay's exit code"
+cmp -s "$work/zudor-a.tsv" "$work/zudor-b.tsv" || fail "the ZUDOR replay's tones moved"
 # Any executable replays any recording: the recording names the program.
 "$bin/TOWERS" --frontend=headless --replay="$work/s.session" --png="$work/any.png" || fail "TOWERS replaying the menu"
 cmp -s "$work/rec.png" "$work/any.png" || fail "the replay through TOWERS differs"
@@ -49,7 +67,7 @@ session "${header[@]}" "2 key ab"; check 2 "line 6: \"ab\" is not one key" --rep
 session "${header[@]}" "2 end" "3 key a"; check 2 "line 7: a line after the end" --replay="$work/edited.session"
 session "kavaluna-session 1" "program KAVALUNA"; check 2 "lacks program, seed, time or locks" --replay="$work/edited.session"
 check 2 "--seed cannot go with --replay" --replay="$work/s.session" --seed=1
-check 2 "--record and --replay cannot go together" --replay="$work/s.session" --record="$work/x"
+check 2 "holds a recording already; --force replaces it" --replay="$work/s.session" --record="$work/s.session"
 check 2 "--replay-speed needs --replay" --replay-speed=2
 check 2 "--replay-speed: \"0\" is not a speed" --replay="$work/s.session" --replay-speed=0
 check 2 "cannot write the recording" --record="$work/no/such/dir/x.session"

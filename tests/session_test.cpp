@@ -31,7 +31,7 @@ TEST(SessionFile, EveryKeyReadsBackAsItWasWritten) {
   ASSERT_EQ(session.events.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(session.events[i].key, keys[i]) << console::sessionKeyText(keys[i]);
-    EXPECT_EQ(session.events[i].time, console::sessionTime(1.0 + static_cast<double>(i) / 1000.0));
+    EXPECT_EQ(session.events[i].time, 1.0 + static_cast<double>(i) / 1000.0);
   }
   EXPECT_EQ(console::sessionKeyText("\r"), "{Enter}");
   EXPECT_EQ(console::sessionKeyText(console::extendedKey(console::keycode::kUp)), "{Up}");
@@ -40,14 +40,14 @@ TEST(SessionFile, EveryKeyReadsBackAsItWasWritten) {
   EXPECT_EQ(console::sessionKeyText(console::extendedKey(15)), "{ext 15}");
 }
 
-TEST(SessionFile, TheHeaderReadsBackAndTimesKeepSixDecimals) {
+TEST(SessionFile, TheHeaderReadsBack) {
   console::SessionStart start;
   start.program = "ZUDOR";
   start.seed = -7;
   start.timeOfDay = 23 * 3600 + 59 * 60 + 58;
   start.locks = console::kNumLockBit;
   start.lookSeconds = 0.025;
-  start.startTime = 0.1 + 0.2;  // not a short decimal: written as 0.3
+  start.startTime = 0.1 + 0.2;  // not a short decimal: written as 0.30000000000000004
   start.gamesFile = "data/GAMES.FIL";
   const std::string text = console::sessionHeaderText(start) + "0.5 end\n";
   const console::Session session = console::parseSession(text);
@@ -56,16 +56,18 @@ TEST(SessionFile, TheHeaderReadsBackAndTimesKeepSixDecimals) {
   EXPECT_EQ(session.start.timeOfDay, start.timeOfDay);
   EXPECT_EQ(session.start.locks, console::kNumLockBit);
   EXPECT_EQ(session.start.lookSeconds, 0.025);
-  EXPECT_EQ(session.start.startTime, 0.3);
+  EXPECT_EQ(session.start.startTime, 0.1 + 0.2);
   EXPECT_EQ(session.start.gamesFile, "data/GAMES.FIL");
   ASSERT_TRUE(session.end);
   EXPECT_EQ(session.end->kind, console::SessionEvent::Kind::End);
   EXPECT_NE(text.find("time 23:59:58\n"), std::string::npos);
   EXPECT_NE(text.find("locks num\n"), std::string::npos);
-  // One precision for every time: whole microseconds, never one later than the time itself.
-  EXPECT_EQ(console::sessionTimeText(1.5434615384615387), "1.543461");
-  EXPECT_EQ(console::sessionTimeText(0.1 + 0.2), "0.3");
+  // Times are written in the shortest digits that read back as the same number.
+  EXPECT_EQ(console::sessionTimeText(2.014999999999979), "2.014999999999979");
+  EXPECT_EQ(console::sessionTimeText(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(console::sessionTimeText(0.005), "0.005");
   EXPECT_EQ(console::sessionTimeText(2.0), "2");
+  EXPECT_EQ(console::sessionTimeText(1e7), "10000000");
 }
 
 TEST(SessionFile, TheLanguageIsWrittenOnlyWhenNotSwedish) {
@@ -204,6 +206,15 @@ TEST(SessionReplay, AWindowLikeSessionReplaysHeadlessToTheSameScreenAndSound) {
   EXPECT_EQ(replayed.screen, played.screen);
   EXPECT_EQ(replayed.sound, played.sound);
   EXPECT_FALSE(played.sound.empty());
+
+  // Replayed while recording, it writes its recording again, byte for byte.
+  headless::HeadlessDevice again;
+  console::SessionRecorder rerecorder;
+  console::SessionDevice rerecording(again, console::parseSession(text), 1.0, false);
+  rerecording.recordAlso(rerecorder, {});
+  const Outcome rerecorded = play(again, rerecording, [](console::Keyboard&) {});
+  EXPECT_EQ(rerecorded.mismatch, "");
+  EXPECT_EQ(rerecorder.text(), text);
 }
 
 TEST(SessionReplay, AKeyFromTheFrontEndStopsAReplayAtItsPace) {

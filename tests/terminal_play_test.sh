@@ -96,6 +96,15 @@ sleep 0.2
 pressed=$(fuel)
 awk -v a="$held" -v b="$pressed" 'BEGIN { exit !(a - b > 1.45 && a - b < 1.55) }' ||
   fail "SKORVATE: 5 presses 0.2 s apart took $held -> $pressed, not 1.5"
+# Taps as quick as a person's arrive, every one: ten Right taps 0.1 s apart cost ten pushes.
+for i in $(seq 10); do
+  tm send-keys Right
+  sleep 0.1
+done
+sleep 0.2
+tapped=$(fuel)
+awk -v a="$pressed" -v b="$tapped" 'BEGIN { exit !(a - b > 2.95 && a - b < 3.05) }' ||
+  fail "SKORVATE: 10 Right taps 0.1 s apart took $pressed -> $tapped, not 3.0"
 tm send-keys C-c
 handed_back "SKORVATE"
 

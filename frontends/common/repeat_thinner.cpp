@@ -11,7 +11,9 @@ bool RepeatThinner::admit(const std::string& key, double t) {
   const double gap = t - lastAt_;
   key_ = key;
   lastAt_ = t;
-  if (!same || gap > kRepeatGapSeconds) {
+  const bool repeat = same && (gap < kRepeatGapSeconds || (inRun_ && gap < kLateRepeatSeconds));
+  inRun_ = repeat;
+  if (!repeat) {
     // A press. After a pause no longer than a terminal's repeat delay it may
     // be the first repeat of a key held since the last press.
     if (same && t - lastPressAt_ <= kFirstRepeatSeconds && passed_ == 1) {
