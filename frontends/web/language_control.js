@@ -32,9 +32,11 @@ var KavalunaLanguage = (function () {
   document.documentElement.lang = language;
 
   // The page is written in the first language (Swedish): each of its own
-  // texts is shown as the word table has it in the page's language.
+  // texts is shown as the word table has it in the page's language. The
+  // language control's own (language_*) stay in the language they name.
   var PAGE_TEXTS = {};
   Object.keys(KAVALUNA_WORDS).forEach(function (key) {
+    if (key.indexOf("language_") === 0) return;
     var texts = KAVALUNA_WORDS[key];
     if (texts[language]) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
   });
