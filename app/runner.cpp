@@ -93,8 +93,10 @@ console::Language runLanguage(const RunOptions& options, const std::optional<con
   if (session) return session->start.language;
   const char* chosen = std::getenv("KAVALUNA_LANGUAGE");
   if (chosen == nullptr || *chosen == '\0') return console::Language::Swedish;
-  const auto language = console::parseLanguage(chosen);
-  if (!language) throw console::ConsoleError("KAVALUNA_LANGUAGE: \"" + console::quoted(chosen) + "\" is not sv or en");
+  const auto language = console::parseLocaleLanguage(chosen);
+  if (!language)
+    throw console::ConsoleError("KAVALUNA_LANGUAGE: \"" + console::quoted(chosen) +
+                                "\" is not sv or en (a locale's name such as sv_SE.UTF-8 or en_GB takes its language)");
   return *language;
 }
 

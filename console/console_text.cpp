@@ -161,7 +161,10 @@ void Console::print(std::string_view text, bool endRow) {
 }
 
 void Console::printGlyphs(std::string_view text, bool endRow) {
-  if (english_) return writeText(shown(text), endRow, false);
+  if (english_) {
+    const std::optional<std::string> label = english_->translateLabel(text);
+    return writeText(label ? *label : text, endRow, false);
+  }
   writeText(text, endRow, false);
 }
 

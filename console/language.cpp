@@ -8,6 +8,8 @@
 namespace console {
 namespace {
 
+constexpr std::string_view kRestMark = "{}";
+
 [[noreturn]] void fail(int line, const std::string& what) {
   throw ConsoleError("english.txt line " + std::to_string(line) + ": " + what);
 }
@@ -24,7 +26,8 @@ TableLine readLine(std::string_view line, int number) {
   if (first == std::string_view::npos || last == first) fail(number, "a text goes between two \"");
   std::string_view tag = line.substr(0, first);
   while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
-  if (tag != "sv" && tag != "sv+" && tag != "en" && tag != "en+") fail(number, "starts with sv, sv+, en or en+");
+  if (tag != "sv" && tag != "sv+" && tag != "en" && tag != "en+" && tag != "label")
+    fail(number, "starts with sv, sv+, label, en or en+");
   if (last + 1 != line.size()) fail(number, "nothing may follow the closing \"");
   return {tag, toCp437(line.substr(first + 1, last - first - 1))};
 }
@@ -40,6 +43,12 @@ std::optional<Language> parseLanguage(std::string_view code) {
   if (code == "sv") return Language::Swedish;
   if (code == "en") return Language::English;
   return std::nullopt;
+}
+
+std::optional<Language> parseLocaleLanguage(std::string_view locale) {
+  const std::size_t end = locale.find_first_of("_.@");
+  if (end != std::string_view::npos && locale[end] == '_' && end + 1 == locale.size()) return std::nullopt;
+  return parseLanguage(locale.substr(0, end));
 }
 
 std::string_view languageCode(Language language) { return language == Language::English ? "en" : "sv"; }
@@ -58,18 +67,20 @@ TextTable TextTable::parse(std::string_view utf8) {
     if (line.empty() || line.front() == '#') continue;
     const TableLine read = readLine(line, number);
     const bool lead = read.tag.back() == '+';
-    if (read.tag.front() == 's') {
+    if (read.tag.front() != 'e') {
       if (pending) fail(pendingLine, "an sv line without its en line");
       if (table.exact_.count(read.text) != 0) fail(number, "this Swedish text is in the table already");
-      pending = Entry{read.text, {}, lead};
+      pending = Entry{read.text, {}, lead, read.tag == "label"};
       pendingLine = number;
       continue;
     }
     if (!pending) fail(number, "an en line without an sv line ahead of it");
     if (lead != pending->lead) fail(number, "sv+ goes with en+, sv with en");
-    if (read.text.size() != pending->swedish.size())
-      fail(number, std::to_string(read.text.size()) + " characters wide, the Swedish " +
-                       std::to_string(pending->swedish.size()));
+    // A lead's English may say where the rest goes: "{}".
+    const bool placed = lead && read.text.find(kRestMark) != std::string::npos;
+    const std::size_t width = read.text.size() - (placed ? kRestMark.size() : 0);
+    if (width != pending->swedish.size())
+      fail(number, std::to_string(width) + " characters wide, the Swedish " + std::to_string(pending->swedish.size()));
     pending->english = read.text;
     table.exact_.emplace(pending->swedish, table.entries_.size());
     if (lead) table.leads_.push_back(table.entries_.size());
@@ -86,13 +97,31 @@ TextTable TextTable::parse(std::string_view utf8) {
 TextTable TextTable::english() { return parse(englishTableText()); }
 
 std::optional<std::string> TextTable::translate(std::string_view text) const {
-  if (const auto found = exact_.find(std::string(text)); found != exact_.end()) return entries_[found->second].english;
+  if (const auto found = exact_.find(std::string(text)); found != exact_.end()) {
+    std::string english = entries_[found->second].english;
+    if (const std::size_t mark = english.find(kRestMark); entries_[found->second].lead && mark != std::string::npos)
+      english.erase(mark, kRestMark.size());  // a lead with nothing after it
+    return english;
+  }
   for (const std::size_t index : leads_) {
     const Entry& entry = entries_[index];
-    if (text.substr(0, entry.swedish.size()) == entry.swedish)
-      return entry.english + std::string(text.substr(entry.swedish.size()));
+    if (text.substr(0, entry.swedish.size()) != entry.swedish) continue;
+    const std::string_view rest = text.substr(entry.swedish.size());
+    std::string english = entry.english;
+    if (const std::size_t mark = english.find(kRestMark); mark != std::string::npos) {
+      // The rest goes where the English says: the line is as wide as in Swedish.
+      english.replace(mark, kRestMark.size(), rest);
+      return english;
+    }
+    return english + std::string(rest);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> TextTable::translateLabel(std::string_view text) const {
+  const auto found = exact_.find(std::string(text));
+  if (found == exact_.end() || !entries_[found->second].label) return std::nullopt;
+  return entries_[found->second].english;
 }
 
 bool hasWords(std::string_view cp437) {

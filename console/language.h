@@ -17,6 +17,9 @@ enum class Language { Swedish, English };
 // "sv" or "en"; nullopt for anything else.
 std::optional<Language> parseLanguage(std::string_view code);
 std::string_view languageCode(Language language);
+// The language of a locale's name, as a locale variable holds it: "sv",
+// "sv_SE", "sv_SE.UTF-8", "en_GB@euro"; nullopt for any other.
+std::optional<Language> parseLocaleLanguage(std::string_view locale);
 
 // Swedish texts (code page 437, as the programs write them) and their English.
 //
@@ -25,12 +28,15 @@ std::string_view languageCode(Language language);
 //   en "Keys:   S=pla"        its English, as many characters wide
 //   sv+ "Din tur, "           a lead: the program writes more after it (a name,
 //   en+ "Your go, "           a number), which stays as it was written
+//   label "9 Avsluta ..."     a label of the shipped GAMES.FIL: the only texts a
+//   en "9 Quit the ..."       label file's text is shown in English by
 class TextTable {
  public:
   struct Entry {
     std::string swedish;  // code page 437
     std::string english;
     bool lead = false;
+    bool label = false;  // a label of the shipped label file
   };
 
   // Throws ConsoleError "english.txt line N: ..." for a line that does not
@@ -43,6 +49,9 @@ class TextTable {
   // The English of a written text: the entry equal to it, else the longest
   // lead it starts with (followed by the rest as written); nullopt when none.
   std::optional<std::string> translate(std::string_view text) const;
+  // The English of a text read from a label file: a shipped label's, else
+  // nullopt (a label of one's own shows as written, whatever it says).
+  std::optional<std::string> translateLabel(std::string_view text) const;
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:

@@ -35,10 +35,16 @@ using testing_harness::throughMenu;
 TEST(EnglishTable, EveryEntryTakesTheWidthOfItsSwedish) {
   const console::TextTable table = console::TextTable::english();
   ASSERT_GT(table.entries().size(), 100u);
+  // Proper names keep their letters: the ship is the SE NÄRKE in English too.
+  const std::vector<std::string> names = {console::toCp437("NÄRKE")};
   for (const auto& entry : table.entries()) {
-    EXPECT_EQ(entry.english.size(), entry.swedish.size()) << console::toUtf8(entry.swedish);
-    EXPECT_EQ(entry.english.find_first_of("\x86\x84\x94\x8F\x8E\x99"), std::string::npos)
-        << console::toUtf8(entry.english);
+    // A lead's "{}" says where the rest goes, and takes no cell.
+    const bool placed = entry.lead && entry.english.find("{}") != std::string::npos;
+    EXPECT_EQ(entry.english.size() - (placed ? 2 : 0), entry.swedish.size()) << console::toUtf8(entry.swedish);
+    std::string words = entry.english;
+    for (const std::string& name : names)
+      if (const std::size_t at = words.find(name); at != std::string::npos) words.erase(at, name.size());
+    EXPECT_EQ(words.find_first_of("\x86\x84\x94\x8F\x8E\x99"), std::string::npos) << console::toUtf8(entry.english);
   }
 }
 
@@ -49,12 +55,14 @@ TEST(EnglishTable, AMalformedTableIsRefusedNamingTheLine) {
   };
   const Case cases[] = {
       {"sv \"Hej\"\nen \"Hello\"\n", "english.txt line 2: 5 characters wide, the Swedish 3"},
+      {"sv+ \"Hej \"\nen+ \"Hi, {}!!\"\n", "english.txt line 2: 6 characters wide, the Swedish 4"},
+      {"sv \"Hej \"\nen \"Hi{}!\"\n", "english.txt line 2: 5 characters wide, the Swedish 4"},
       {"sv \"Hej\"\n\n# a note\n", "english.txt line 1: an sv line without its en line"},
       {"en \"Hi\"\n", "english.txt line 1: an en line without an sv line ahead of it"},
       {"sv \"Hej\"\nsv \"Då\"\n", "english.txt line 1: an sv line without its en line"},
       {"sv \"Hej\"\nen \"Hi!\"\nsv \"Hej\"\n", "english.txt line 3: this Swedish text is in the table already"},
       {"sv+ \"Hej \"\nen \"Hi  \"\n", "english.txt line 2: sv+ goes with en+, sv with en"},
-      {"de \"Hallo\"\n", "english.txt line 1: starts with sv, sv+, en or en+"},
+      {"de \"Hallo\"\n", "english.txt line 1: starts with sv, sv+, label, en or en+"},
       {"sv \"Hej\n", "english.txt line 1: a text goes between two \""},
       {"sv \"Hej\" x\n", "english.txt line 1: nothing may follow the closing \""},
   };
@@ -79,6 +87,24 @@ TEST(EnglishTable, AnExactTextFirstThenTheLongestLeadWithWhatFollowsAsWritten) {
   EXPECT_EQ(table.translate("Din bil"), "You bil");
   EXPECT_EQ(table.translate("Säg \"hej\""_cp), "Say \"hi\" ");
   EXPECT_EQ(table.translate("Min tur"), std::nullopt);
+}
+
+// A lead's English may put the rest inside it ("Again, Anna? J=yes N=no"),
+// as wide as the Swedish with it; and a label file's text is shown in
+// English only by a shipped label's entry, never by a program's text.
+TEST(EnglishTable, TheRestWhereTheEnglishPutsItAndLabelsByTheirOwnEntries) {
+  const console::TextTable table = console::TextTable::parse(
+      "sv+ \"Vill Du spela igen ?, \"\nen+ \"Again, {}? J=yes N=no   \"\n"
+      "sv \"Jag vann !\"\nen \"I won !   \"\n"
+      "label \"9 Avsluta\"\nen \"9 Quit   \"\n");
+  const std::string swedish = "Vill Du spela igen ?, Anna";
+  const auto english = table.translate(swedish);
+  EXPECT_EQ(english, "Again, Anna? J=yes N=no   ");
+  EXPECT_EQ(english->size(), swedish.size());
+  EXPECT_EQ(table.translate("Vill Du spela igen ?, "), "Again, ? J=yes N=no   ");
+  EXPECT_EQ(table.translateLabel("Jag vann !"), std::nullopt);
+  EXPECT_EQ(table.translateLabel("9 Avsluta"), "9 Quit   ");
+  EXPECT_EQ(table.translate("9 Avsluta"), "9 Quit   ");
 }
 
 TEST(EnglishTable, OnlyTextsWithWordsNeedAnEntry) {
@@ -116,7 +142,7 @@ TEST(EnglishConsole, PlainWritesTemplatesPromptsAndGraphicsTextShowTheEnglish) {
       {Language::Swedish, {"Rutan är upptagen !", "Jag har  7 kort", " Vad heter Du ? Ada"}, "Min tur ...", {}},
       {Language::English,
        {"That cell is taken!", "I have  7 cards", " Name, please ? Ada"},
-       "My turn ...",
+       "My turn..  ",
        {"Ett ord utan engelska"}},
   };
   for (const Case& c : cases) {
@@ -167,12 +193,14 @@ TEST(EnglishConsole, EachTextIsShownInThePlaceOfTheSwedish) {
 // ---- Coverage --------------------------------------------------------------------
 
 // What an English run left that a person would read as Swedish: texts with no
-// English, and å ä ö on the screen.
+// English, and å ä ö on the screen (but in a proper name).
 std::string swedishLeft(const std::vector<std::string>& untranslated, const console::Screen& screen) {
   std::string found;
   for (const std::string& text : untranslated) found += "\n  no English: \"" + console::toUtf8(text) + "\"";
   for (int row = 1; row <= console::kRows; ++row) {
-    const std::string text = console::rowText(screen, row);
+    std::string text = console::rowText(screen, row);
+    // Proper names keep their letters (the ship SE NÄRKE).
+    for (std::size_t at; (at = text.find("NÄRKE")) != std::string::npos;) text.erase(at, std::string("NÄRKE").size());
     for (const char* letter : {"å", "ä", "ö", "Å", "Ä", "Ö"})
       if (text.find(letter) != std::string::npos) found += "\n  row " + std::to_string(row) + ": " + text;
   }

@@ -111,9 +111,10 @@ grep -q '^10000000 stop$' r.session || fail "the recording does not stop at the 
 run 2 "a session cannot hold the label file's path \"$work/a\\x0ab\"" KAVALUNA --games-file="$work/a"$'\n'"b" --record=n.session
 "$bin/KAVALUNA" --frontend=headless --games-file="$src/data/GAMES.FIL" --keys='{wait 1}3{wait 4}{Up}{wait 0.3}{Up}' \
   --idle=2 --record=p.session || fail "a recorded run of SKORVATE"
-long=$(grep -vE '^(#|[a-z-]+ |[0-9]+(\.[0-9]{1,6})? )' p.session)
-[ -z "$long" ] || fail "times with more than six decimals: $long"
-"$bin/KAVALUNA" --frontend=headless --replay=p.session || fail "the recording of SKORVATE does not replay"
+odd=$(grep -vE '^(#|[a-z-]+ |[0-9]+(\.[0-9]+)? )' p.session)
+[ -z "$odd" ] || fail "times not in fixed notation: $odd"
+"$bin/KAVALUNA" --frontend=headless --replay=p.session --record=p2.session || fail "the recording of SKORVATE does not replay"
+cmp -s p.session p2.session || fail "the replay of SKORVATE recorded another session"
 
 # 8. Loose ends a script trips on.
 for option in --replay --record --png --sound-log --keys-file --games-file --seed --time --idle; do

@@ -29,7 +29,16 @@ check_bad() {  # expected-message command...
 }
 check_bad '--language: "de" is not sv or en' towers --language=de
 check_bad '--language needs a value' towers --language
-check_bad 'KAVALUNA_LANGUAGE: "english" is not sv or en' env KAVALUNA_LANGUAGE=english "$bin/TOWERS" --frontend=headless
+check_bad 'KAVALUNA_LANGUAGE: "english" is not sv or en (a locale.s name such as sv_SE.UTF-8 or en_GB' \
+  env KAVALUNA_LANGUAGE=english "$bin/TOWERS" --frontend=headless
+check_bad 'KAVALUNA_LANGUAGE: "fi_FI.UTF-8" is not sv or en' env KAVALUNA_LANGUAGE=fi_FI.UTF-8 "$bin/TOWERS" --frontend=headless
+# The forms a locale variable takes.
+for locale in en en_GB en_US.UTF-8 en_GB.UTF-8@euro; do
+  KAVALUNA_LANGUAGE=$locale towers | grep -q 'Done after    3 moves' || fail "KAVALUNA_LANGUAGE=$locale is not English"
+done
+for locale in sv sv_SE sv_SE.UTF-8 sv_FI.utf8; do
+  KAVALUNA_LANGUAGE=$locale towers | grep -q 'Klart efter' || fail "KAVALUNA_LANGUAGE=$locale is not Swedish"
+done
 "$bin/TOWERS" --help | grep -q -- '--language=sv|en' || fail "--help does not name --language"
 
 # A session keeps its language: its replay shows it, whatever the environment says.
@@ -51,6 +60,10 @@ printf '2\nSpela mitt spel\nRegler för VOVEZU\n' >"$work/GAMES.FIL"
 out=$("$bin/KAVALUNA" --frontend=headless --language=en --keys=0 --idle=1 --dump-screen --games-file="$work/GAMES.FIL")
 grep -q '│ │Spela mitt spel ' <<<"$out" || fail "a label of one's own is not shown as written"
 grep -q '│ │Rules of VOVEZU ' <<<"$out" && fail "a label without its digit was translated"
+# A label that happens to be a program's text is a label all the same.
+printf '1\nJag vann !\n' >"$work/GAMES.FIL"
+"$bin/KAVALUNA" --frontend=headless --language=en --keys=0 --idle=1 --dump-screen --games-file="$work/GAMES.FIL" |
+  grep -q '│ │Jag vann ! ' || fail "a label equal to a program's text was translated"
 
 # The table is compiled in: an installed program shows English wherever it runs.
 if cmake --install "$bin/.." --prefix "$work/prefix" >/dev/null 2>&1; then

@@ -166,6 +166,15 @@ TEST_F(TerminalPaint, ATooSmallTerminalGetsANote) {
   EXPECT_NE(all.find("Make the terminal larger"), std::string::npos);
   EXPECT_NE(all.find("minst / at least 80 x 25"), std::string::npos);
   EXPECT_NE(all.find("nu / now 70 x 20"), std::string::npos);
+  // In English, in English alone.
+  const terminal::TermFrame english = terminal::composeFrame(con.screen(), 70, 20, {}, {}, true);
+  std::string words;
+  for (const terminal::TermCell& cell : english.cells) words += cell.glyph;
+  EXPECT_NE(words.find("Make the terminal larger"), std::string::npos);
+  EXPECT_NE(words.find("at least 80 x 25"), std::string::npos);
+  EXPECT_NE(words.find("now 70 x 20"), std::string::npos);
+  EXPECT_EQ(words.find("Gör"), std::string::npos);
+  EXPECT_EQ(words.find("minst"), std::string::npos);
 }
 
 TEST_F(TerminalPaint, GraphicsAsQuadrantBlocksWithTextKeptAsText) {

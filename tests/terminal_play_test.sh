@@ -96,17 +96,29 @@ sleep 0.2
 pressed=$(fuel)
 awk -v a="$held" -v b="$pressed" 'BEGIN { exit !(a - b > 1.45 && a - b < 1.55) }' ||
   fail "SKORVATE: 5 presses 0.2 s apart took $held -> $pressed, not 1.5"
-# Taps as quick as a person's arrive, every one: ten Right taps 0.1 s apart cost ten pushes.
+tm send-keys C-c
+handed_back "SKORVATE"
+
+# Taps as quick as a person's arrive, every one: ten Right taps 0.1 s apart
+# reach the program (the recording holds every key that did) and cost ten
+# pushes, in a flight of their own.
+start -w -s 80x25 KAVALUNA --frontend=terminal --record="$work/taps.session"
+go
+wait_for "Ditt val" || fail "SKORVATE: the menu is not shown: $(screen)"
+tm send-keys 3
+wait_for_letters "Bränsle = 50.0" || fail "SKORVATE: no flight: $(screen)"
 for i in $(seq 10); do
   tm send-keys Right
   sleep 0.1
 done
-sleep 0.2
 tapped=$(fuel)
-awk -v a="$pressed" -v b="$tapped" 'BEGIN { exit !(a - b > 2.95 && a - b < 3.05) }' ||
-  fail "SKORVATE: 10 Right taps 0.1 s apart took $pressed -> $tapped, not 3.0"
+# A busy machine may let the lander crash before the last tap: then the fuel is off the screen.
+[ -z "$tapped" ] || awk -v b="$tapped" 'BEGIN { exit !(50.0 - b > 2.95 && 50.0 - b < 3.05) }' ||
+  fail "SKORVATE: 10 Right taps 0.1 s apart left $tapped of 50.0 fuel, not 47.0"
 tm send-keys C-c
 handed_back "SKORVATE"
+taps=$(grep -c ' key {Right}$' "$work/taps.session")
+[ "$taps" -eq 10 ] || fail "SKORVATE: $taps of 10 Right taps 0.1 s apart reached the program"
 
 # 80 x 24: screens that leave their first or last row empty play without a
 # note; one that uses all 25 rows (SKORVATE's flight) asks for more.

@@ -214,7 +214,7 @@ ScreenArea screenArea(const console::Screen& screen, int columns, int rows, Grap
 }
 
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       GraphicsLook look) {
+                       GraphicsLook look, bool english) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
@@ -226,6 +226,13 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
     const int middle = frame.height / 2;
     const std::string needed = std::to_string(neededColumns(screen)) + " x " + std::to_string(neededRows(screen));
     const std::string now = std::to_string(columns) + " x " + std::to_string(rows);
+    if (english) {
+      const int top = std::max(0, middle - 1);
+      writeNote(frame, "Make the terminal larger", top);
+      if (top + 1 < frame.height) writeNote(frame, "at least " + needed, top + 1);
+      if (top + 2 < frame.height) writeNote(frame, "now " + now, top + 2);
+      return frame;
+    }
     const int top = std::max(0, middle - 2);
     writeNote(frame, "Gör terminalen större", top);
     if (top + 1 < frame.height) writeNote(frame, "Make the terminal larger", top + 1);

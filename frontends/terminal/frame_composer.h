@@ -84,7 +84,9 @@ ScreenArea screenArea(const console::Screen& screen, int columns, int rows,
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead.
+// `english`: a run in English says that the terminal is too small in English
+// alone (a Swedish run says it in both).
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       GraphicsLook look = GraphicsLook::Quadrants);
+                       GraphicsLook look = GraphicsLook::Quadrants, bool english = false);
 
 }  // namespace terminal

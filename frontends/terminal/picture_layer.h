@@ -33,6 +33,12 @@ class PictureLayer {
   // terminal's size or (on the text screen) the blink phase changed, so a
   // program waiting on the graphics screen costs no block composing.
   TermFrame compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase);
+  // The run is in English: notes of the frame are in English alone.
+  void setEnglish(bool english) {
+    if (english == english_) return;
+    english_ = english;
+    composedVersion_ = ~std::uint64_t{0};
+  }
 
   // The bytes that turn what the terminal shows (`previous`, or nothing
   // known) into `frame` with the picture of `screen`.
@@ -53,6 +59,7 @@ class PictureLayer {
   ColourMode colours_ = ColourMode::TrueColour;
   TermFrame composed_;
   std::uint64_t composedVersion_ = ~std::uint64_t{0};
+  bool english_ = false;
   int composedColumns_ = -1;
   int composedRows_ = -1;
   bool composedBlinkVisible_ = true;
