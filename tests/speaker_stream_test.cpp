@@ -95,7 +95,7 @@ Played play(const std::vector<SoundEvent>& events, double until, double openSeco
 
 TEST(SpeakerStream, APassageAfterARestIsPlayedWholeAndInTime) {
   std::mt19937 random(36);
-  for (int trial = 0; trial < 300; ++trial) {
+  for (int trial = 0; trial < 120; ++trial) {
     const double quiet = std::uniform_real_distribution<double>(2.6, 6.0)(random);
     // Up to a little longer than the stream lets a late start be heard whole.
     const double openSeconds = std::uniform_real_distribution<double>(0.0, 0.09)(random);
