@@ -9,11 +9,14 @@ file(RELATIVE_PATH KAVALUNA_MODULE_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}" "${KA
 add_executable(kavaluna app/main/kavaluna_main.cpp)
 target_link_libraries(kavaluna PRIVATE app)
 target_compile_definitions(kavaluna PRIVATE KAVALUNA_VERSION="${PROJECT_VERSION}")
-# The C++ runtime linked in: a headless or terminal start loads no more than
-# the C library and zlib (the dynamic loader's linking of libstdc++ was most
-# of a start). The SDL module carries its own copy, hidden as the rest of it.
+# The C++ library linked in: a headless or terminal start loads no more than
+# the C library, zlib and libgcc_s (the dynamic loader's linking of libstdc++
+# was most of a start). The SDL module carries its own copy, hidden as the
+# rest of it. libgcc_s stays shared: the window's errors and a run's end are
+# exceptions thrown in the module and caught outside it, which takes the one
+# unwinder for both.
 if(NOT KAVALUNA_SANITIZE AND NOT EMSCRIPTEN)
-  set(KAVALUNA_STATIC_RUNTIME -static-libstdc++ -static-libgcc)
+  set(KAVALUNA_STATIC_RUNTIME -static-libstdc++)
   target_link_options(kavaluna PRIVATE ${KAVALUNA_STATIC_RUNTIME})
 endif()
 if(KAVALUNA_SDL_MODULE)

@@ -167,8 +167,7 @@ TEST(SpeakerStream, RestsOnlyAfterTheQuietStretchWithNothingToCome) {
       {"the rest after a tone counts as sound", {scheduled(0.5, 1.0, 0.1, 440)}, 3.3, false},
       {"a tone is scheduled far ahead", {scheduled(0.0, 0.1, 0.1, 440), scheduled(9.0, 0.1, 0.1, 440)}, 5.0, false},
       {"the tone ahead was cut before it began",
-       {scheduled(0.0, 0.1, 0.1, 440), scheduled(9.0, 0.1, 0.1, 440),
-        SoundChange{SoundChange::Kind::Stopped, {}, 0.1}},
+       {scheduled(0.0, 0.1, 0.1, 440), scheduled(9.0, 0.1, 0.1, 440), SoundChange{SoundChange::Kind::Stopped, {}, 0.1}},
        5.0,
        true},
   };

@@ -28,7 +28,8 @@ std::vector<console::SoundEvent> readLog(const std::filesystem::path& path) {
   while (std::getline(in, line)) {
     std::istringstream fields(line);
     std::string start, hz, sounding;
-    if (!std::getline(fields, start, '\t') || !std::getline(fields, hz, '\t') || !std::getline(fields, sounding)) continue;
+    if (!std::getline(fields, start, '\t') || !std::getline(fields, hz, '\t') || !std::getline(fields, sounding))
+      continue;
     const double seconds = std::strtod(sounding.c_str(), nullptr);
     events.push_back({std::strtod(start.c_str(), nullptr), seconds, seconds, std::atoi(hz.c_str()), false});
   }
@@ -55,10 +56,11 @@ std::vector<float> windowSamples(const std::vector<console::SoundEvent>& events,
 TEST(SpeakerWorklet, MakesTheWindowsSamplesForTheTuneAndTheEffects) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
   const std::filesystem::path source = KAVALUNA_SOURCE_DIR;
-  const std::filesystem::path work = std::filesystem::temp_directory_path() / ("worklet_test_" + std::to_string(getpid()));
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("worklet_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
-  for (const char* name : {"menu_tour", "eight_match", "skorvate_record", "vovezu_computer_wins",
-                           "zudor_two_players"}) {
+  for (const char* name :
+       {"menu_tour", "eight_match", "skorvate_record", "vovezu_computer_wins", "zudor_two_players"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path log = source / "tests/replays" / (std::string(name) + ".sound");
     std::vector<console::SoundEvent> events = readLog(log);

@@ -91,8 +91,8 @@ bool SpeakerAudio::openDevice() {
   SDL_AudioSpec obtained{};
   // SDL converts the format and channels; the rate and buffer are taken as
   // the device likes them, and the synth and clock follow.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device == 0) return false;
   stream_.restart(obtained.freq, obtained.samples);
   mayRest_ = false;

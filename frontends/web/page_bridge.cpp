@@ -84,8 +84,9 @@ int watchEntry(WebFrontEnd* self, double speed) { return WebFrontEnd::onWatch(se
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
-  kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry),
-                       reinterpret_cast<void*>(&watchEntry), keyBuffer, keyBufferSize);
+  kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&shotEntry),
+                       reinterpret_cast<void*>(&recordingEntry), reinterpret_cast<void*>(&watchEntry), keyBuffer,
+                       keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }
