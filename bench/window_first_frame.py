@@ -8,7 +8,8 @@ frame (the window's KAVALUNA_WINDOW_TRACE). The goal: the window at most
 0.8x the minimal program. Further bin directories (an earlier build) join
 each turn.
 
-usage: python3 bench/window_first_frame.py [BIN_DIR [ROUNDS [OTHER_BIN_DIR...]]]"""
+usage: python3 bench/window_first_frame.py [BIN_DIR [ROUNDS [OTHER_BIN_DIR...]]]
+  BENCH_DISPLAY=:N  a running X display to use rather than an Xvfb of its own"""
 
 import os
 import signal
@@ -30,6 +31,8 @@ def now_us():
 
 
 def start_display():
+    if os.environ.get("BENCH_DISPLAY"):  # a display of one's own, already running
+        return None, os.environ["BENCH_DISPLAY"]
     read, write = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             pass_fds=(write,), stderr=subprocess.DEVNULL)
@@ -105,8 +108,9 @@ def main():
                 print("   %7.1f ms  %5.2fx  %s" % (m, m / yard, name))
         print("   (goal: the window at most 0.8x the minimal program)")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 
 if __name__ == "__main__":

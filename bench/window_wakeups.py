@@ -7,7 +7,8 @@ SECONDS; the runs alternate between the builds given, medians of ROUNDS.
 The goal: under 5 wake-ups a second.
 
 usage: python3 bench/window_wakeups.py [BIN_DIR [ROUNDS [OTHER_BIN_DIR...]]]
-  SETTLE=S (4)  SECONDS=S (10)  PROGRAM=TOWERS  KEYS= (a key script typed first)"""
+  SETTLE=S (4)  SECONDS=S (10)  PROGRAM=TOWERS  KEYS= (a key script typed first)
+  BENCH_DISPLAY=:N  a running X display to use rather than an Xvfb of its own"""
 
 import glob
 import os
@@ -65,12 +66,14 @@ def measure(bin_dir, env, work):
 
 def main():
     work = tempfile.mkdtemp(prefix="wakeups-")
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = ":" + os.read(read, 16).decode().strip()
-    os.close(read)
+    xvfb, display = None, os.environ.get("BENCH_DISPLAY")
+    if not display:
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        display = ":" + os.read(read, 16).decode().strip()
+        os.close(read)
     try:
         env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=work, SDL_AUDIODRIVER="dummy")
         results = {b: [] for b in bins}
@@ -85,8 +88,9 @@ def main():
             print("   %6.1f wake-ups a second, %.2f%% of a core  (%s)" % (wake, cpu, b))
         print("   (goal: under 5 wake-ups a second)")
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
 
 
 if __name__ == "__main__":
