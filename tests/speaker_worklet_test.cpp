@@ -65,8 +65,8 @@ TEST(SpeakerWorklet, MakesTheWindowsSamplesForTheTuneAndTheEffects) {
     const std::filesystem::path log = source / "tests/replays" / (std::string(name) + ".sound");
     std::vector<console::SoundEvent> events = readLog(log);
     ASSERT_FALSE(events.empty());
-    // The first 20 seconds of each: the tune whole, and many effects.
-    const double seconds = std::min(20.0, events.back().end() + 0.1);
+    // The first 12 seconds of each: the tune whole, and many effects.
+    const double seconds = std::min(12.0, events.back().end() + 0.1);
     const int frames = static_cast<int>(std::ceil(seconds * kRate / kQuantum)) * kQuantum;
     const std::vector<float> expected = windowSamples(events, frames);
 

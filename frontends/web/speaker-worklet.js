@@ -12,7 +12,8 @@ var AMPLITUDE = 0.25, RAMP_SECONDS = 0.001, LOW_PASS_HZ = 7000.0;
 // A change of the console clock's place against the audio clock smaller
 // than this is the jitter of telling it, not a jump: the place is kept.
 var RESYNC_SECONDS = 0.02;
-var REPORT_BLOCKS = 375;  // the page hears what was played about once a second
+var REPORT_BLOCKS = 375;
+var CAPACITY = 512;  // events kept, as the window's audio timeline keeps them  // the page hears what was played about once a second
 
 function timerFrequency(hz) {
   if (hz <= 0) return 0.0;
@@ -66,6 +67,8 @@ class KavalunaSpeaker extends AudioWorkletProcessor {
   apply(change) {
     var events = this.events;
     if (change.stop === undefined) {
+      // Only a stalled or suspended audio path lets the timeline fill: its oldest sound is past.
+      if (events.length === CAPACITY) events.shift();
       events.push(change);
       return;
     }

@@ -23,12 +23,18 @@ const changes = fs.readFileSync(logPath, "utf8").split("\n").filter((l) => l.tri
   const [start, hz, sounding] = line.split("\t");
   return { start: parseFloat(start), seconds: parseFloat(sounding), sounding: parseFloat(sounding), hz: parseInt(hz, 10) };
 });
-made.port.onmessage({ data: { offset: 0, changes: changes } });
+// The timeline is handed over a second ahead of its time, as a program
+// schedules it (and as the C++ side of the test does).
+let given = 0;
+made.port.onmessage({ data: { offset: 0, changes: [] } });
 
 const frames = Math.ceil(parseFloat(secondsText) * rate / quantum) * quantum;
 const out = new Float32Array(frames);
 for (let f = 0; f < frames; f += quantum) {
   context.currentFrame = f;
+  const ahead = [];
+  while (given < changes.length && changes[given].start < f / rate + 1.0) ahead.push(changes[given++]);
+  if (ahead.length) made.port.onmessage({ data: { changes: ahead } });
   made.process([], [[out.subarray(f, f + quantum)]]);
 }
 fs.writeFileSync(outPath, Buffer.from(out.buffer));
