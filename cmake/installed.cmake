@@ -9,6 +9,16 @@ file(RELATIVE_PATH KAVALUNA_MODULE_FROM_BIN "${CMAKE_INSTALL_FULL_BINDIR}" "${KA
 add_executable(kavaluna app/main/kavaluna_main.cpp)
 target_link_libraries(kavaluna PRIVATE app)
 target_compile_definitions(kavaluna PRIVATE KAVALUNA_VERSION="${PROJECT_VERSION}")
+# The C++ library linked in: a headless or terminal start loads no more than
+# the C library, zlib and libgcc_s (the dynamic loader's linking of libstdc++
+# was most of a start). The SDL module carries its own copy, hidden as the
+# rest of it. libgcc_s stays shared: the window's errors and a run's end are
+# exceptions thrown in the module and caught outside it, which takes the one
+# unwinder for both.
+if(NOT KAVALUNA_SANITIZE AND NOT EMSCRIPTEN)
+  set(KAVALUNA_STATIC_RUNTIME -static-libstdc++)
+  target_link_options(kavaluna PRIVATE ${KAVALUNA_STATIC_RUNTIME})
+endif()
 if(KAVALUNA_SDL_MODULE)
   target_sources(kavaluna PRIVATE app/sdl_module/module_loader.cpp)
   target_link_libraries(kavaluna PRIVATE ${CMAKE_DL_LIBS})
@@ -21,7 +31,7 @@ if(KAVALUNA_SDL_MODULE)
   target_compile_definitions(kavaluna_sdl PRIVATE KAVALUNA_VERSION="${PROJECT_VERSION}")
   # Only the entry points are seen from outside; the module keeps its own
   # copies of the console and renderer code it is made of.
-  target_link_options(kavaluna_sdl PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(kavaluna_sdl PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined ${KAVALUNA_STATIC_RUNTIME})
   set_target_properties(kavaluna_sdl PROPERTIES
     PREFIX "" OUTPUT_NAME kavaluna-sdl CXX_VISIBILITY_PRESET hidden
     LIBRARY_OUTPUT_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${KAVALUNA_MODULE_FROM_BIN}")

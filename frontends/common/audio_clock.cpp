@@ -37,6 +37,21 @@ AudioClock::Block AudioClock::next(double now, int frames) {
   return block;
 }
 
+void AudioClock::startAt(double now, double position) {
+  started_ = true;
+  startedAt_ = now;
+  position_ = position;
+}
+
+void AudioClock::resumeAt(double now, double position) {
+  learnedStep_ = measuredStep();
+  count_ = 0;
+  oldest_ = 0;
+  framesAsked_ = 0.0;
+  smoothedError_ = 0.0;
+  startAt(now, position);
+}
+
 void AudioClock::remember(double now) {
   if (now - startedAt_ < kSettleSeconds) return;
   if (count_ == requests_.size()) {
@@ -52,11 +67,11 @@ void AudioClock::remember(double now) {
 }
 
 double AudioClock::measuredStep() const {
-  const double nominal = 1.0 / sampleRate_;
+  const double nominal = learnedStep_ > 0.0 ? learnedStep_ : 1.0 / sampleRate_;
   if (count_ < 4) return nominal;
   const Request& first = requests_[oldest_];
   const Request& last = requests_[(oldest_ + count_ - 1) % requests_.size()];
-  if (last.at - first.at < 0.1) return nominal;
+  if (last.at - first.at < (learnedStep_ > 0.0 ? kRelearnSeconds : 0.1)) return nominal;
   // Least squares of time on frames, relative to the first request.
   double sumF = 0.0, sumT = 0.0, sumFF = 0.0, sumFT = 0.0;
   for (std::size_t i = 0; i < count_; ++i) {

@@ -27,6 +27,14 @@ class AudioClock {
   };
   // The block for a buffer of `frames` asked for at console time `now`.
   Block next(double now, int frames);
+  // Before the first buffer: it is read from `position` rather than the
+  // delay behind `now`; a lag within kJumpAfter is made up slowly.
+  void startAt(double now, double position);
+  // The same device starts again after a pause, its first buffer read from
+  // `position`: the rate learned before is kept until the new requests span
+  // kRelearnSeconds, so the first notes after the pause keep their lengths.
+  void resumeAt(double now, double position);
+  static constexpr double kRelearnSeconds = 1.0;
 
   double delaySeconds() const { return delay_; }
 
@@ -56,6 +64,7 @@ class AudioClock {
 
   double sampleRate_ = 48000.0;
   double delay_ = 0.0;
+  double learnedStep_ = 0.0;  // before a pause; 0: none
   double position_ = 0.0;
   double smoothedError_ = 0.0;
   double startedAt_ = 0.0;

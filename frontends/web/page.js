@@ -317,13 +317,13 @@ var KavalunaPage = (function () {
   // ---- Sound --------------------------------------------------------------
 
   // Browsers let a page sound only after a key or a click; until then the
-  // programs run on in silence with the same timing. The samples go through
-  // an AudioWorklet, which asks for the next block of the module's synthesis
-  // while two are still to play. The audio path is suspended while muted,
-  // while the page is hidden, and once nothing has sounded for a while with
-  // nothing to come; the module says when a sound comes again.
-  var BLOCK = 2048, QUIET_BLOCKS = 48;  // about two seconds of silence
-  var speakerNode = null, quietBlocks = 0, speakerBusy = false, soundAllowed = false;
+  // programs run on in silence with the same timing. The speaker's timeline
+  // goes to an AudioWorklet, which makes the sound (speaker-timeline.js). The
+  // audio path is suspended while muted, while the page is hidden, and once
+  // nothing has sounded for a while with nothing to come; the module says
+  // when a sound comes again.
+  var QUIET_MS = 2000;
+  var speakerNode = null, quietTimer = 0, speakerBusy = false, soundAllowed = false;
 
   function startSound() {
     soundAllowed = true;
@@ -339,31 +339,12 @@ var KavalunaPage = (function () {
       audio.audioWorklet.addModule("speaker-worklet.js").then(function () {
         speakerNode = new AudioWorkletNode(audio, "kavaluna-speaker",
                                            { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
-        speakerNode.port.onmessage = nextBlock;
+        KavalunaSpeakerTimeline.connect(speakerNode, audio, counters);
+        KavalunaSpeakerTimeline.mute(muted);
         speakerNode.connect(audio.destination);
       }).catch(function (e) { error("Inget ljud — no sound: " + e); });
     }
     wakeSound();
-  }
-
-  function nextBlock() {
-    var out = new Float32Array(BLOCK);
-    if (module) module.audio(out, audio.sampleRate, muted);
-    counters.audioBuffers++;
-    var audible = false;
-    for (var i = 0; i < out.length; i++) {
-      if (out[i] !== 0) {
-        audible = true;
-        break;
-      }
-    }
-    if (audible) {
-      counters.audibleBuffers++;
-      quietBlocks = 0;
-    } else if (++quietBlocks >= QUIET_BLOCKS && !speakerBusy) {
-      sleepSound();
-    }
-    speakerNode.port.postMessage(out, [out.buffer]);
   }
 
   function sleepSound() {
@@ -371,8 +352,14 @@ var KavalunaPage = (function () {
   }
 
   function wakeSound() {
-    quietBlocks = 0;
+    clearTimeout(quietTimer);
     if (audio && audio.state === "suspended" && soundAllowed && !muted && !paused) audio.resume();
+    if (!speakerBusy) restWhenQuiet();
+  }
+
+  function restWhenQuiet() {
+    clearTimeout(quietTimer);
+    quietTimer = setTimeout(function () { if (!speakerBusy) sleepSound(); }, QUIET_MS);
   }
 
   // The module: a sound plays or is to come (true), or the speaker is idle.
@@ -380,12 +367,14 @@ var KavalunaPage = (function () {
     speakerBusy = busy;
     counters.speakerBusy = busy;
     if (busy) wakeSound();
+    else restWhenQuiet();
   }
 
   function toggleMute() {
     muted = !muted;
     element("mute").textContent = muted ? "Ljud på" : "Ljud av";
     element("mute").setAttribute("aria-pressed", muted ? "true" : "false");
+    KavalunaSpeakerTimeline.mute(muted);
     if (muted) sleepSound();
     else wakeSound();
   }

@@ -10,16 +10,12 @@
 // The page's script is the global KavalunaPage (page.js); these run inside
 // the module, where the memory and the table of functions are at hand.
 
-EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, void* recordingFn,
+EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* shotFn, void* recordingFn,
                                    void* watchFn, char* keyBuffer, int keyBufferSize), {
   KavalunaPage.attach({
     input: function(kind, key, flags) {
       stringToUTF8(key, keyBuffer, keyBufferSize);
       return wasmTable.get(inputFn)(self, kind, flags);
-    },
-    audio: function(out, sampleRate, muted) {
-  var p = wasmTable.get(audioFn)(self, out.length, sampleRate, muted ? 1 : 0);
-  out.set(HEAPF32.subarray(p >> 2, (p >> 2) + out.length));
     },
     screenshot: function() {
   wasmTable.get(shotFn)(self); },
@@ -52,6 +48,11 @@ EM_JS(void, kavaluna_page_error, (const char* text), { KavalunaPage.error(UTF8To
 
 EM_JS(void, kavaluna_page_sounding, (int busy), { KavalunaPage.sounding(busy != 0); });
 
+EM_JS(void, kavaluna_page_speaker, (int kind, double start, double seconds, double sounding, int hz, double now),
+      { KavalunaSpeakerTimeline.change(kind, start, seconds, sounding, hz, now); });
+
+EM_JS(void, kavaluna_page_speaker_sync, (double now), { KavalunaSpeakerTimeline.sync(now); });
+
 EM_JS(void, kavaluna_page_watching, (int watching), { KavalunaPage.watching(watching != 0); });
 
 EM_JS(void, kavaluna_page_clear_messages, (), { KavalunaPage.clearMessages(); });
@@ -77,18 +78,15 @@ namespace web::page {
 
 namespace {
 int inputEntry(WebFrontEnd* self, int kind, int flags) { return WebFrontEnd::onInput(self, kind, flags); }
-float* audioEntry(WebFrontEnd* self, int frames, int sampleRate, int muted) {
-  return WebFrontEnd::onAudio(self, frames, sampleRate, muted);
-}
 void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
 void recordingEntry(WebFrontEnd* self) { WebFrontEnd::onSaveRecording(self); }
 int watchEntry(WebFrontEnd* self, double speed) { return WebFrontEnd::onWatch(self, speed); }
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
-  kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&audioEntry),
-                       reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry),
-                       reinterpret_cast<void*>(&watchEntry), keyBuffer, keyBufferSize);
+  kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&shotEntry),
+                       reinterpret_cast<void*>(&recordingEntry), reinterpret_cast<void*>(&watchEntry), keyBuffer,
+                       keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }
@@ -114,6 +112,14 @@ void error(const std::string& text) { kavaluna_page_error(text.c_str()); }
 void clearMessages() { kavaluna_page_clear_messages(); }
 
 void sounding(bool busy) { kavaluna_page_sounding(busy ? 1 : 0); }
+
+void speakerScheduled(double start, double seconds, double soundingSeconds, int frequencyHz, double now) {
+  kavaluna_page_speaker(0, start, seconds, soundingSeconds, frequencyHz, now);
+}
+
+void speakerStopped(double at, double now) { kavaluna_page_speaker(1, at, 0.0, 0.0, 0, now); }
+
+void speakerSync(double now) { kavaluna_page_speaker_sync(now); }
 
 void watching(bool isWatching) { kavaluna_page_watching(isWatching ? 1 : 0); }
 

@@ -53,6 +53,11 @@ void locks(bool capsLock, bool numLock);
 // A sound plays or is to come (the page's audio path runs), or the speaker
 // is idle (the page may let its audio path rest).
 void sounding(bool busy);
+// The speaker's timeline for the page's audio thread, each change with the
+// console time it is told at; and that time alone when it went on after a pause.
+void speakerScheduled(double start, double seconds, double soundingSeconds, int frequencyHz, double now);
+void speakerStopped(double at, double now);
+void speakerSync(double now);
 // A recording plays (the page offers to stop it and says so), or no longer.
 void watching(bool watching);
 std::string query();

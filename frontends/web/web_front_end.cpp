@@ -55,9 +55,16 @@ void WebFrontEnd::attach(console::Console& console) {
   // A lock state the page already knows holds for the new run too.
   locks_.attach(console.keyboard());
   pacer_.redraw();
+  console.speaker().listen(this);
 }
 
 void WebFrontEnd::detach() {
+  if (console_) {
+    // What the run left to sound goes with it.
+    console_->speaker().listen(nullptr);
+    const double t = console_->device().now();
+    page::speakerStopped(t, t);
+  }
   typematic_.releaseAll();
   pressed_.reset();
   console_ = nullptr;
@@ -159,6 +166,7 @@ int WebFrontEnd::input(int kind, int flags) {
     if (paused_) {
       paused_ = false;
       startMs_ += page::nowMs() - pausedAtMs_;
+      if (console_) page::speakerSync(console_->device().now());
     }
     return kKeyKept;
   }
@@ -226,20 +234,12 @@ int WebFrontEnd::input(int kind, int flags) {
   return kKeyKept;
 }
 
-float* WebFrontEnd::onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted) {
-  self->samples_.assign(static_cast<std::size_t>(std::max(frames, 0)), 0.0f);
-  if (!self->console_ || frames <= 0 || sampleRate <= 0) return self->samples_.data();
-  if (sampleRate != self->synthRate_) {
-    self->synthRate_ = sampleRate;
-    self->synth_ = common::SpeakerSynth(sampleRate);
-    self->audioClock_ = common::AudioClock(sampleRate, std::max(frames, kAudioBufferFrames));
-  }
-  const common::AudioClock::Block block = self->audioClock_.next(self->now(), frames);
-  const std::vector<console::SoundEvent> events =
-      self->console_->speaker().eventsBetween(block.start, block.start + block.step * frames);
-  self->synth_.render(std::span<float>(self->samples_), block.start, block.step, events, muted != 0);
-  return self->samples_.data();
+void WebFrontEnd::scheduled(const console::SoundEvent& event) {
+  page::speakerScheduled(event.start, event.seconds, event.soundingSeconds, event.frequencyHz,
+                         console_ ? console_->device().now() : event.start);
 }
+
+void WebFrontEnd::stopped(double now) { page::speakerStopped(now, console_ ? console_->device().now() : now); }
 
 void WebFrontEnd::onScreenshot(WebFrontEnd* self) {
   if (!self->console_) return;

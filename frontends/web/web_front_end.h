@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "console/front_end.h"
-#include "frontends/common/audio_clock.h"
+#include "console/speaker.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
-#include "frontends/common/speaker_synth.h"
 #include "frontends/common/typematic.h"
 
 namespace web {
 
-class WebFrontEnd final : public console::FrontEnd, public console::Device {
+class WebFrontEnd final : public console::FrontEnd, public console::Device, private console::SpeakerListener {
  public:
   WebFrontEnd();
   ~WebFrontEnd() override;
@@ -55,7 +54,6 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // Called by the page (through the table of functions) while the program
   // waits; they never wait themselves.
   static int onInput(WebFrontEnd* self, int kind, int flags);
-  static float* onAudio(WebFrontEnd* self, int frames, int sampleRate, int muted);
   static void onScreenshot(WebFrontEnd* self);
   static void onSaveRecording(WebFrontEnd* self);
   // The page was given a recording to play (in kWatchPath) `speed` times as
@@ -82,6 +80,10 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   void toggleCapsLock();
   void tellPage();
   double presentIfDue(double t);
+  // The speaker's timeline goes to the page's audio thread as it changes,
+  // which makes the sound itself (speaker-worklet.js).
+  void scheduled(const console::SoundEvent& event) override;
+  void stopped(double now) override;
 
   console::Console* console_ = nullptr;
   double startMs_ = 0.0;
@@ -110,13 +112,6 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   bool toldSounding_ = false;
   std::vector<std::uint8_t> rgba_;  // the frame handed to the page
   std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
-  std::vector<float> samples_;      // one audio buffer for the page
-  int synthRate_ = 0;
-  // The sound is made at this rate until the page tells its own.
-  static constexpr int kAssumedSampleRate = 48000;
-  static constexpr int kAudioBufferFrames = 2048;  // the page asks for buffers of this size
-  common::SpeakerSynth synth_{kAssumedSampleRate};
-  common::AudioClock audioClock_{kAssumedSampleRate, kAudioBufferFrames};
 };
 
 }  // namespace web

@@ -80,6 +80,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   // is due; returns when the next frame may be needed.
   double presentIfDue(double t);
   void updateTitle();
+  void startAudio();
   void saveScreenshotNow();
   void toggleFullscreen();
   // Where the window stands and how large it is, while it is not full screen.
@@ -175,18 +176,16 @@ void WindowFrontEnd::attach(console::Console& console) {
   language_ = console.options().language;
   // The locks as the keyboard has them now.
   locks_.attach(console.keyboard(), lockFlagsFor(SDL_GetModState()));
-  audio_ = std::make_unique<SpeakerAudio>(console.speaker(), clock_);
+  // The audio comes up once the first frame is out (startAudio), beside the
+  // program: nothing on the screen waits for a sound device.
+}
+
+void WindowFrontEnd::startAudio() {
+  audio_ = std::make_unique<SpeakerAudio>(console_->speaker(), clock_,
+                                          [this](const std::string& line) { trace_.note(line); });
   if (startMuted_ && !audio_->muted()) {
     audio_->toggleMute();  // as --mute asks or the last run left it
     updateTitle();
-  }
-  if (audio_->playing()) {
-    char line[96];
-    std::snprintf(line, sizeof line, "audio %d Hz, %d frames a buffer, %.1f ms behind", audio_->sampleRate(),
-                  audio_->bufferFrames(), audio_->delaySeconds() * 1000.0);
-    trace_.note(line);
-  } else {
-    trace_.note("audio none: " + audio_->silenceReason());
   }
 }
 
@@ -390,6 +389,7 @@ double WindowFrontEnd::presentIfDue(double t) {
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
     trace_.stamp("frame");
+    if (!audio_) startAudio();
   });
 }
 

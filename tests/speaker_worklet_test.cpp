@@ -1,0 +1,99 @@
+// The page's speaker worklet (speaker-worklet.js, run under node as the
+// browser's audio thread would run it) makes the same samples as the
+// window's synthesis from the same timeline: the menu's tune and the games'
+// effects, from the sound logs of the played sessions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/speaker.h"
+#include "frontends/common/audio_timeline.h"
+#include "frontends/common/speaker_synth.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kQuantum = 128;  // an AudioWorklet's block
+
+std::vector<console::SoundEvent> readLog(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<console::SoundEvent> events;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string start, hz, sounding;
+    if (!std::getline(fields, start, '\t') || !std::getline(fields, hz, '\t') || !std::getline(fields, sounding))
+      continue;
+    const double seconds = std::strtod(sounding.c_str(), nullptr);
+    events.push_back({std::strtod(start.c_str(), nullptr), seconds, seconds, std::atoi(hz.c_str()), false});
+  }
+  return events;
+}
+
+// As the window's audio thread makes them, block by block.
+std::vector<float> windowSamples(const std::vector<console::SoundEvent>& events, int frames) {
+  common::AudioTimeline timeline;
+  std::size_t given = 0;
+  common::SpeakerSynth synth(kRate);
+  std::vector<float> out(static_cast<std::size_t>(frames));
+  for (int f = 0; f < frames; f += kQuantum) {
+    const double start = static_cast<double>(f) / kRate;
+    // The timeline is handed over ahead of its time, as the page does.
+    while (given < events.size() && events[given].start < start + 1.0)
+      timeline.apply({common::SoundChange::Kind::Scheduled, events[given++], 0.0});
+    timeline.forgetBefore(start);
+    synth.render(std::span<float>(out.data() + f, kQuantum), start, 1.0 / kRate, timeline.events(), false);
+  }
+  return out;
+}
+
+TEST(SpeakerWorklet, MakesTheWindowsSamplesForTheTuneAndTheEffects) {
+  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
+  const std::filesystem::path source = KAVALUNA_SOURCE_DIR;
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("worklet_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(work);
+  for (const char* name :
+       {"menu_tour", "eight_match", "skorvate_record", "vovezu_computer_wins", "zudor_two_players"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path log = source / "tests/replays" / (std::string(name) + ".sound");
+    std::vector<console::SoundEvent> events = readLog(log);
+    ASSERT_FALSE(events.empty());
+    // The first 12 seconds of each: the tune whole, and many effects.
+    const double seconds = std::min(12.0, events.back().end() + 0.1);
+    const int frames = static_cast<int>(std::ceil(seconds * kRate / kQuantum)) * kQuantum;
+    const std::vector<float> expected = windowSamples(events, frames);
+
+    const std::filesystem::path raw = work / (std::string(name) + ".raw");
+    const std::string command = "node '" + (source / "tests/web/worklet_render.js").string() + "' '" +
+                                (source / "frontends/web/speaker-worklet.js").string() + "' '" + log.string() + "' '" +
+                                raw.string() + "' " + std::to_string(seconds);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> made(static_cast<std::size_t>(frames));
+    in.read(reinterpret_cast<char*>(made.data()), static_cast<std::streamsize>(made.size() * sizeof(float)));
+    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(made.size() * sizeof(float)));
+
+    std::size_t differing = 0, audible = 0, first = made.size();
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      if (std::abs(expected[i]) > 0.01f) ++audible;
+      if (std::abs(made[i] - expected[i]) > 1e-6f) {
+        ++differing;
+        first = std::min(first, i);
+      }
+    }
+    EXPECT_GT(audible, static_cast<std::size_t>(kRate / 10)) << "the log sounds";
+    EXPECT_EQ(differing, 0u) << "first at sample " << first << " (" << static_cast<double>(first) / kRate
+                             << " s): " << (first < made.size() ? made[first] : 0.0f) << " against "
+                             << (first < made.size() ? expected[first] : 0.0f);
+  }
+  std::filesystem::remove_all(work);
+}
+
+}  // namespace
