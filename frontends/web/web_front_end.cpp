@@ -63,6 +63,8 @@ void WebFrontEnd::detach() {
 
 double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
 
+void WebFrontEnd::resumeAt(double t) { startMs_ = (paused_ ? pausedAtMs_ : page::nowMs()) - t * 1000.0; }
+
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   until = lookUntil(now(), until, wakeOnInput);

@@ -35,6 +35,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   double now() override;
   void waitUntil(double until, bool wakeOnInput) override;
   double lookSeconds() const override { return kLookSeconds; }
+  void resumeAt(double t) override;
 
   // The page's query string (location.search).
   std::string query() const;
