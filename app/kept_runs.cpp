@@ -104,11 +104,17 @@ std::optional<KeptRun> lastUnfinishedRun(const std::string& folder) {
     } catch (const console::ConsoleError&) {
       continue;
     }
-    if (run.session.end) continue;                                          // finished: nothing to continue
-    if (run.session.events.empty() && run.session.typed.empty()) continue;  // nothing was played
+    if (run.session.end) continue;  // finished: nothing to continue
+    if (!somethingPlayed(run.text)) continue;
     return run;
   }
   return std::nullopt;
+}
+
+bool somethingPlayed(const std::string& text) {
+  for (const std::string_view word : {" key ", " locks ", " typed "})
+    if (text.find(word) != std::string::npos) return true;
+  return false;
 }
 
 void pruneKeptRuns(const std::string& folder, std::size_t keep) {

@@ -35,6 +35,9 @@ std::optional<KeptRun> lastUnfinishedRun(const std::string& folder);
 // mid-line), without the last line when it says the run was stopped.
 std::string textToContinue(std::string text);
 
+// Whether a session's text holds a key, a lock change or a typed key.
+bool somethingPlayed(const std::string& text);
+
 // Leaves the newest `keep` kept runs that no run is playing now, and removes the rest.
 void pruneKeptRuns(const std::string& folder, std::size_t keep);
 

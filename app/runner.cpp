@@ -206,8 +206,11 @@ void finishSession(const Plan& plan, console::SessionDevice& sessionDevice, cons
     return;
   }
   if (plan.recorder && !plan.recorder->failure().empty()) outcome = {1, plan.recorder->failure()};
-  // A run that finished leaves nothing to continue; nor does one that could not catch up.
-  if (plan.recorder && (ending != console::SessionEnding::Stopped || !mismatch.empty())) plan.recorder->forgetKept();
+  // A run that finished leaves nothing to continue; nor does one that could
+  // not catch up, or one stopped before anything was played.
+  if (plan.recorder &&
+      (ending != console::SessionEnding::Stopped || !mismatch.empty() || !somethingPlayed(plan.recorder->text())))
+    plan.recorder->forgetKept();
   if (mismatch.empty()) return;
   if (!outcome.failure.empty()) std::cerr << plan.program << ": " << outcome.failure << "\n";
   const std::string source = plan.continued ? plan.continued->path : plan.options.replayPath;

@@ -58,7 +58,10 @@ SessionRecorder::~SessionRecorder() {
 
 void SessionRecorder::resume(const std::string& earlier) {
   text_.clear();
+  if (onWrite_) onWrite_(earlier, true);
+  auto call = std::exchange(onWrite_, nullptr);
   write(earlier);
+  onWrite_ = std::move(call);
 }
 
 bool SessionRecorder::keepIn(const std::string& path) {
@@ -91,6 +94,7 @@ void SessionRecorder::fail(int error) {
 
 void SessionRecorder::write(const std::string& text) {
   text_ += text;
+  if (onWrite_) onWrite_(text, false);
   // A kept run longer than a session file may be is not kept (it could not
   // be read back to continue).
   if (keepFd_ >= 0 && (text_.size() > kLargestSessionFile || !writeAll(keepFd_, text))) stopKeeping();

@@ -49,6 +49,10 @@ class SessionRecorder {
   bool keepIn(const std::string& path);
   // The kept file goes (the run finished: nothing is left to continue).
   void forgetKept();
+  // Called with every piece of text written (`fromStart`: the text begins
+  // again with it, as resume() does), for a front end that keeps the run
+  // elsewhere (the page, in the browser's storage).
+  void onWrite(std::function<void(const std::string& text, bool fromStart)> call) { onWrite_ = std::move(call); }
   bool keeping() const { return keepFd_ >= 0; }
 
  private:
@@ -62,6 +66,7 @@ class SessionRecorder {
   std::string failure_;
   std::string keepPath_;
   int keepFd_ = -1;
+  std::function<void(const std::string&, bool)> onWrite_;
 };
 
 // How a run ended, for the last line of a session.
