@@ -5,12 +5,14 @@
 //   build/bench/continue_bench
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/share_link.h"
 #include "console/console.h"
+#include "console/regular_file.h"
 #include "console/session_device.h"
 #include "console/session_file.h"
 #include "frame/program_host.h"
@@ -23,7 +25,8 @@ namespace {
 // `count` keys have been typed; then the window is closed.
 class TypingPerson final : public console::Device {
  public:
-  TypingPerson(std::vector<std::string> keys, int count) : keys_(std::move(keys)), left_(count) {}
+  TypingPerson(std::vector<std::string> first, std::vector<std::string> keys, int count)
+      : first_(std::move(first)), keys_(std::move(keys)), left_(count) {}
   void attach(console::Keyboard& keyboard) { keyboard_ = &keyboard; }
   double now() override { return clock_; }
   double lookSeconds() const override { return 0.025; }
@@ -31,17 +34,19 @@ class TypingPerson final : public console::Device {
     while (nextAt_ <= until) {
       clock_ = nextAt_;
       if (left_-- == 0) throw console::RunEnd{0};
-      keyboard_->press(keys_[random_() % keys_.size()]);
+      keyboard_->press(typed_ < first_.size() ? first_[typed_] : keys_[random_() % keys_.size()]);
+      ++typed_;
       nextAt_ += 0.3;
       if (wakeOnInput) return;
     }
     clock_ = until;
   }
-  int typed(int count) const { return count - left_; }
 
  private:
+  std::vector<std::string> first_;
   std::vector<std::string> keys_;
   int left_;
+  std::size_t typed_ = 0;
   double clock_ = 0.0;
   double nextAt_ = 1.0;
   std::mt19937 random_{34};
@@ -52,13 +57,15 @@ console::ConsoleOptions options() {
   console::ConsoleOptions o;
   o.startTimeOfDay = 12 * 3600.0;
   o.seed = 34;
+  o.capsLock = true;  // ZUDOR asks for it
   o.locateFile = [](const std::string& name) { return std::string(KAVALUNA_SOURCE_DIR) + "/data/" + name; };
   return o;
 }
 
 // A recording of `program` played by a person typing `count` keys of `keys`.
-std::string recordingOf(const std::string& program, std::vector<std::string> keys, int count) {
-  TypingPerson person(std::move(keys), count);
+std::string recordingOf(const std::string& program, std::vector<std::string> first, std::vector<std::string> keys,
+                        int count) {
+  TypingPerson person(std::move(first), std::move(keys), count);
   console::SessionRecorder recorder;
   console::SessionDevice device(person, recorder);
   console::Console console(device, options());
@@ -79,7 +86,11 @@ std::string recordingOf(const std::string& program, std::vector<std::string> key
   return recorder.text();
 }
 
-const std::vector<std::string> kVovezuKeys = {"1", "2", "3", "4", "\r", "j", "n"};
+// A ZUDOR match for two, pieces dropped at random and every "again?"
+// answered yes: a person who never stops.
+const std::vector<std::string> kZudorStart = {"2", "A", "\r", "B", "\r"};
+const std::vector<std::string> kZudorKeys = {console::extendedKey(console::keycode::kLeft),
+                                             console::extendedKey(console::keycode::kRight), "\r", "J"};
 
 // Continues the recording (without its stop line) up to where it stood.
 void continueOnce(const std::string& kept) {
@@ -103,7 +114,7 @@ void continueOnce(const std::string& kept) {
 
 void BM_ContinueARun(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::string text = recordingOf("VOVEZU", kVovezuKeys, count);
+  std::string text = recordingOf("ZUDOR", kZudorStart, kZudorKeys, count);
   text.resize(text.rfind('\n', text.size() - 2) + 1);  // killed: no last line
   const console::Session session = console::parseSession(text);
   for (auto _ : state) continueOnce(text);
@@ -112,34 +123,18 @@ void BM_ContinueARun(benchmark::State& state) {
 }
 BENCHMARK(BM_ContinueARun)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One game of each program as a person plays it, and the link that carries it.
+// The games people played (tests/replays, each program's), and the link that carries each.
 void BM_LinkLength(benchmark::State& state) {
-  struct Game {
-    const char* program;
-    std::vector<std::string> keys;
-    int count;
-  };
-  const std::vector<Game> games = {
-      {"KAVALUNA", {"2", "4", "6", "8", "\r", " "}, 40},
-      {"VELMORI", {"\r", " ", "j", "n", "2"}, 40},
-      {"VOVEZU", kVovezuKeys, 150},
-      {"EIGHT", {"s", "d", "a", "h", "r", "k", "\r", " ", "1", "2", "3"}, 200},
-      {"ZUDOR",
-       {"2", "A", "B", "\r", "\r", console::extendedKey(console::keycode::kLeft),
-        console::extendedKey(console::keycode::kRight), "\r"},
-       150},
-      {"SKORVATE",
-       {console::extendedKey(console::keycode::kLeft), console::extendedKey(console::keycode::kRight),
-        console::extendedKey(console::keycode::kUp), console::extendedKey(console::keycode::kDown), "\r", "j"},
-       300},
-      {"TOWERS", {"7", "\r"}, 4},
-  };
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(KAVALUNA_SOURCE_DIR) + "/tests/replays"))
+    if (entry.path().extension() == ".session" && !entry.path().stem().string().ends_with("_en"))
+      paths.push_back(entry.path());
   for (auto _ : state) {
-    for (const Game& game : games) {
-      const std::string text = recordingOf(game.program, game.keys, game.count);
+    for (const auto& path : paths) {
+      const std::string text = console::readRegularFile(path.string(), console::kLargestSessionFile);
       const std::string link = app::shareLink("https://example.org/kavaluna/", text);
-      state.counters[std::string(game.program) + "_link"] = static_cast<double>(link.size());
-      state.counters[std::string(game.program) + "_session"] = static_cast<double>(text.size());
+      state.counters[path.stem().string() + "_link"] = static_cast<double>(link.size());
+      state.counters[path.stem().string() + "_session"] = static_cast<double>(text.size());
     }
   }
 }

@@ -47,7 +47,7 @@ $(screen)"
 [ ! -e "${files[0]}" ] || fail "the continued run's old file is still kept"
 tm send-keys Enter
 wait_for_letters "Din tur, B" 5 || fail "the continued match does not play on: $(screen)"
-grep -c " key " "$kept"/run-*.session | grep -q ":1[0-9]$" || fail "the continued run is not kept whole: $(cat "$kept"/run-*.session)"
+[ "$(cat "$kept"/run-*.session | grep -c " key ")" -eq 12 ] || fail "the continued run is not kept whole: $(cat "$kept"/run-*.session)"
 kill -KILL "$(program_pid)"
 wait_exit
 
