@@ -169,6 +169,8 @@ Plan makePlan(const char* programName, int argc, char** argv) {
   // A window or terminal run is kept; a replay once it is taken over.
   plan.keeps = options.frontEnd != FrontEndKind::Headless;
   if (plan.keeps || options.continueRun) plan.keptFolder = keptRunsFolder();
+  // The replayed text is wanted only to take it over or to link to it.
+  if (!plan.keeps && options.shareBase.empty()) std::string().swap(plan.sessionText);
   if (options.continueRun) {
     plan.continued = lastUnfinishedRun(plan.keptFolder);
     if (!plan.continued || !isProgramName(plan.continued->session.start.program))

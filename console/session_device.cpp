@@ -246,8 +246,31 @@ void SessionDevice::frontEndKey(const std::string& key) {
   }
 }
 
+void SessionDevice::lockReadBegins() {
+  if (recording()) {
+    inLockRead_ = true;
+    return;
+  }
+  // A lock change the recording made during a read at this moment is seen by this read.
+  while (keyboard_ && nextEvent_ < session_.events.size() &&
+         session_.events[nextEvent_].kind == SessionEvent::Kind::Locks &&
+         session_.events[nextEvent_].time <= sessionTime(now_))
+    deliver(session_.events[nextEvent_++]);
+}
+
 void SessionDevice::frontEndLocks(std::uint8_t flags) {
   if (!recording()) return;  // a replay keeps the recorded locks
+  if (inLockRead_ && keyboard_ && pending_.empty()) {
+    // Switched on for the program that reads it: at once, and written down at this moment.
+    if (flags == keyboard_->lockFlags()) return;
+    keyboard_->applyLockFlags(flags);
+    SessionEvent event;
+    event.kind = SessionEvent::Kind::Locks;
+    event.time = sessionTime(now_);
+    event.locks = flags;
+    recorder_->write(sessionEventLine(event));
+    return;
+  }
   std::uint8_t latest = keyboard_ ? keyboard_->lockFlags() : flags;
   for (const Pending& input : pending_)
     if (!input.isKey) latest = input.locks;

@@ -127,6 +127,8 @@ class SessionDevice final : public Device, public KeyboardTap {
   bool wakesOnFrontEndLocks() const override { return recording(); }
   void scriptedKey(const std::string& key) override;
   void scriptedLockToggle(std::uint8_t lockBit) override;
+  void lockReadBegins() override;
+  void lockReadEnds() override { inLockRead_ = false; }
 
  private:
   struct Pending {
@@ -170,6 +172,7 @@ class SessionDevice final : public Device, public KeyboardTap {
   std::string mismatch_;
   SessionRecorder* continueInto_ = nullptr;  // catching up: records into this once caught up
   bool handedOver_ = false;
+  bool inLockRead_ = false;
   SessionRecorder* takeOverInto_ = nullptr;  // a replay the player may take over
   std::string takeOverText_;
   char takeOverKey_ = 0;

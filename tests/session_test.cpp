@@ -351,4 +351,25 @@ TEST(SessionTakeOver, ThePlayerTakesTheKeysMidReplayAndPlaysOn) {
   }
 }
 
+// A front end that switches a lock of its own on when a program reads the
+// locks (the terminal's): the program sees it at once in a recorded run, as
+// in one not recorded, and the replay gives the read the same answer.
+TEST(SessionLocks, ALockSwitchedOnForAReadIsSeenByThatReadAndItsReplay) {
+  PersonAtADevice person({{1.2, "7"}}, 6.0);
+  console::SessionRecorder recorder;
+  console::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](console::Keyboard& keyboard) {
+    person.attach(keyboard);
+    keyboard.setLockReadListener([&keyboard] { keyboard.setLockFlags(console::kCapsLockBit); });
+  });
+  EXPECT_EQ(played.screen.find("CAPS LOCK"), std::string::npos) << played.screen;
+  EXPECT_NE(recorder.text().find(" locks caps\n"), std::string::npos) << recorder.text();
+
+  headless::HeadlessDevice headless;
+  console::SessionDevice replaying(headless, console::parseSession(recorder.text()), 1.0, false);
+  const Outcome replayed = play(headless, replaying, [](console::Keyboard&) {});
+  EXPECT_EQ(replayed.mismatch, "");
+  EXPECT_EQ(replayed.screen, played.screen);
+}
+
 }  // namespace
