@@ -21,6 +21,8 @@
 #              SOAK_PROGRAM (all, or one name) choose the run. make test plays
 #              a short soak of each program in both builds.
 # make web  - build the page into build-web/site/ (WebAssembly, Debian's emscripten)
+#              WEB_BASE_URL=https://host/path/ gives the cards of shared links
+#              (Open Graph, Twitter) the site's absolute address
 # make web-serve - build it and serve it on http://127.0.0.1:WEB_PORT/ (8000)
 # make package - a .deb of the system in build-package/, in the Debian games
 #              layout, checked by unpacking it (make test makes and checks it too)
@@ -109,7 +111,7 @@ configure: setup $(BUILD)/CMakeCache.txt
 # The generators the page needs too (the glyph tables, the icon), built first
 # so that make test's page build need not wait for the whole native tree.
 native-tools: configure
-	+$(call timed,native-tools) cmake --build $(BUILD) --target fonts icongen $(BUILD_JOBS)
+	+$(call timed,native-tools) cmake --build $(BUILD) --target fonts icongen cardgen $(BUILD_JOBS)
 
 build: native-tools
 	+$(call timed,native-build) cmake --build $(BUILD) $(BUILD_JOBS)
@@ -189,6 +191,14 @@ web: setup-web native-tools
 	+NODE_PATH=$(WEB_NODE_PATH) $(call timed,web-build) cmake --build $(WEB_BUILD) $(BUILD_JOBS)
 	$(BUILD)/bin/icongen $(WEB_SITE) 32 192 512
 	@for size in 32 192 512; do mv -f $(WEB_SITE)/kavaluna-$$size.png $(WEB_SITE)/icon-$$size.png; done
+	$(BUILD)/bin/cardgen $(WEB_SITE)/card.png data/GAMES.FIL
+	@# Cards on social sites need absolute addresses: the site's own, when given.
+	@cp frontends/web/index.html $(WEB_SITE)/index.html
+	@if [ -n "$(WEB_BASE_URL)" ]; then \
+	  base='$(WEB_BASE_URL)'; case $$base in */) ;; *) base="$$base/";; esac; \
+	  sed -i -e "s|content=\"card.png\"|content=\"$${base}card.png\"|g" \
+	         -e "s|property=\"og:url\" content=\"\"|property=\"og:url\" content=\"$$base\"|" $(WEB_SITE)/index.html; \
+	fi
 	@for f in $(WEB_SITE)/*; do \
 	  case $$f in *.gz|*.br|*.png) continue;; esac; \
 	  gzip -9 -n -k -f "$$f" && brotli -q 11 -k -f "$$f" || exit 1; \

@@ -94,6 +94,8 @@ constexpr OptionRule kOptionRules[] = {
        o.language = console::parseLanguage(v);
        if (!o.language) badValue("--language", v, "is not sv or en");
      }},
+    {"--continue", false, false, [](RunOptions& o, const std::string&) { o.continueRun = true; }},
+    {"--share-link", true, false, [](RunOptions& o, const std::string& v) { o.shareBase = v; }},
     {"--help", false, false, [](RunOptions& o, const std::string&) { o.help = true; }},
     {"-h", false, false, [](RunOptions& o, const std::string&) { o.help = true; }},
 };
@@ -116,6 +118,13 @@ void checkTheMix(const RunOptions& options, const std::vector<std::string>& deci
   } else if (sawSpeed) {
     throw console::ConsoleError("--replay-speed needs --replay");
   }
+  if (options.continueRun) {
+    if (!options.replayPath.empty()) throw console::ConsoleError("--continue and --replay cannot go together");
+    if (!decidingTheRun.empty())
+      throw console::ConsoleError(decidingTheRun.front() + " cannot go with --continue: the kept run decides the run");
+  }
+  if (!options.shareBase.empty() && options.replayPath.empty() && options.recordPath.empty())
+    throw console::ConsoleError("--share-link needs --replay or --record: it links to that session");
   if (options.force && options.recordPath.empty()) throw console::ConsoleError("--force needs --record");
 }
 
@@ -187,6 +196,10 @@ std::string usageText(const std::string& programName) {
          "  --replay=PATH       play a recorded session back exactly (a key stops it early)\n"
          "                      (with --record, the replay is written down again as a recording)\n"
          "  --replay-speed=N    window and terminal: replay N times as fast, 0.01 to 1000\n"
+         "  --continue          go on with the last unfinished run of a window or terminal, kept in\n"
+         "                      $XDG_STATE_HOME/kavaluna (~/.local/state/kavaluna) as it is played\n"
+         "  --share-link=BASE   with --replay or --record: print a link to the page at BASE that\n"
+         "                      carries the session (e.g. https://example.org/kavaluna/)\n"
          "  --mute              start silent (window and terminal; Ctrl+M in the window turns the sound on);\n"
          "                      a terminal run then loads no SDL at all\n"
          "  --help              this text\n"

@@ -30,6 +30,8 @@ struct RunOptions {
   double replaySpeed = 1.0;
   std::optional<console::Language> language;  // --language; none: the recording's, else KAVALUNA_LANGUAGE
   bool mute = false;                          // the window, terminal and page start silent
+  bool continueRun = false;                   // --continue: the last unfinished run goes on
+  std::string shareBase;                      // --share-link: the page's address a link starts with
   bool help = false;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "app/continue_words.h"
 #include "app/data_files.h"
 #include "app/front_end_choice.h"
+#include "app/kept_runs.h"
 #include "app/program_choice.h"
 #include "app/record_target.h"
 #include "app/run_options.h"
+#include "app/share_link.h"
 #include "console/console.h"
 #include "console/output_file.h"
 #include "console/quoted.h"
@@ -67,8 +72,7 @@ void writeOutputs(const RunOptions& options, console::Console& console) {
 }
 
 // A recorded session from a file; throws ConsoleError naming the file and line.
-console::Session readSession(const std::string& path) {
-  std::string text;
+console::Session readSession(const std::string& path, std::string& text) {
   try {
     text = console::readRegularFile(path, console::kLargestSessionFile);
   } catch (const console::ConsoleError& error) {
@@ -128,8 +132,12 @@ struct Plan {
   std::string program;
   std::string startedAs;  // the name the system was started by, for the window and the title
   std::string gamesFile;
-  console::SessionStart start;     // what a recording's header says
-  std::vector<double> typedTimes;  // a replay that records: its recording's "typed" times
+  console::SessionStart start;       // what a recording's header says
+  std::vector<double> typedTimes;    // a replay that records: its recording's "typed" times
+  std::string sessionText;           // the replayed session as its file holds it
+  std::optional<KeptRun> continued;  // --continue: the kept run that goes on
+  bool keeps = false;                // a window or terminal run, kept to be continued
+  std::string keptFolder;
 };
 
 // The recording decides the run; a label file given here replaces its own.
@@ -163,7 +171,21 @@ Plan makePlan(const char* programName, int argc, char** argv) {
   plan.console.capsLock = options.capsLock;
   plan.gamesFile = options.gamesFile;
   if (!options.replayPath.empty()) {
-    plan.session = readSession(options.replayPath);
+    plan.session = readSession(options.replayPath, plan.sessionText);
+    takeTheRecording(plan);
+  }
+  // A window or terminal run is kept; a replay once it is taken over.
+  plan.keeps = options.frontEnd != FrontEndKind::Headless;
+  if (plan.keeps || options.continueRun) plan.keptFolder = keptRunsFolder();
+  // The replayed text is wanted only to take it over or to link to it.
+  if (!plan.keeps && options.shareBase.empty()) std::string().swap(plan.sessionText);
+  if (options.continueRun) {
+    plan.continued = lastUnfinishedRun(plan.keptFolder);
+    if (!plan.continued || !isProgramName(plan.continued->session.start.program))
+      throw console::ConsoleError(
+          "--continue: no unfinished run to continue" +
+          (plan.keptFolder.empty() ? std::string() : " in \"" + console::quoted(plan.keptFolder) + "\""));
+    plan.session = plan.continued->session;
     takeTheRecording(plan);
   }
   plan.console.language = runLanguage(options, plan.session);
@@ -194,10 +216,16 @@ void finishSession(const Plan& plan, console::SessionDevice& sessionDevice, cons
     return;
   }
   if (plan.recorder && !plan.recorder->failure().empty()) outcome = {1, plan.recorder->failure()};
+  // A run that finished leaves nothing to continue; nor does one that could
+  // not catch up, or one stopped before anything was played.
+  if (plan.recorder &&
+      (ending != console::SessionEnding::Stopped || !mismatch.empty() || !somethingPlayed(plan.recorder->text())))
+    plan.recorder->forgetKept();
   if (mismatch.empty()) return;
   if (!outcome.failure.empty()) std::cerr << plan.program << ": " << outcome.failure << "\n";
-  outcome = {console::kReplayMismatchExitCode, "the replay no longer matches its recording: " +
-                                                   console::quoted(plan.options.replayPath) + " " + mismatch};
+  const std::string source = plan.continued ? plan.continued->path : plan.options.replayPath;
+  outcome = {console::kReplayMismatchExitCode,
+             "the replay no longer matches its recording: " + console::quoted(source) + " " + mismatch};
 }
 
 // Plays the plan's program to its end on `device`; the front end is attached.
@@ -223,6 +251,41 @@ Outcome play(Plan& plan, console::FrontEnd& frontEnd, console::SessionDevice* se
   return outcome;
 }
 
+// The key that takes over a replay in the window and the terminal (either
+// case): T, for "ta över" and "take over" alike.
+constexpr char kTakeOverKey = 't';
+
+// Said before the front end takes the terminal, where it stays: a window or
+// terminal run that starts afresh while an unfinished one is kept.
+void announceUnfinishedRun(const Plan& plan, const std::function<void(const std::string&)>& say) {
+  if (!plan.keeps || plan.continued || plan.session) return;
+  const std::optional<KeptRun> kept = lastUnfinishedRun(plan.keptFolder);
+  if (!kept) return;
+  const ContinueWords& words = continueWords(plan.console.language);
+  say(std::string(words.canContinue) + " " + kept->session.start.program + " " + words.canContinueRest + " " +
+      plan.startedAs + " --continue");
+}
+
+// A window or terminal run keeps its recording as it grows; a continued run
+// starts with the text of the run it continues, in a file of its own, and
+// the kept file it came from goes.
+void startKeeping(Plan& plan, console::FrontEnd& frontEnd) {
+  if (!plan.keeps && !plan.continued) return;
+  if (!plan.recorder) plan.recorder = std::make_unique<console::SessionRecorder>();
+  if (plan.session && !plan.continued) return;  // a replay is kept once it is taken over
+  if (plan.continued) plan.recorder->resume(plan.continued->text);
+  const ContinueWords& words = continueWords(plan.console.language);
+  if (plan.continued) frontEnd.setRunNote(words.continued);
+  if (!plan.keeps || plan.keptFolder.empty()) return;
+  const bool another = !plan.continued && lastUnfinishedRun(plan.keptFolder).has_value();
+  pruneKeptRuns(plan.keptFolder, kMostKeptRuns - 1);
+  if (another) frontEnd.showNote(words.titleNote);
+  if (plan.recorder->keepIn(newKeptRunPath(plan.keptFolder)) && plan.continued) {
+    std::error_code error;
+    std::filesystem::remove(plan.continued->path, error);
+  }
+}
+
 }  // namespace
 
 int runSystem(const char* programName, int argc, char** argv) {
@@ -237,19 +300,40 @@ int runSystem(const char* programName, int argc, char** argv) {
       say(std::string("cannot write the help to standard output: ") + std::strerror(errno));
       return 1;
     }
+    // A replay's link before it plays: the session is whole already.
+    if (!plan.options.shareBase.empty() && plan.session && !plan.continued)
+      std::cout << shareLink(plan.options.shareBase, plan.sessionText) << std::endl;
+    announceUnfinishedRun(plan, say);
     frontEnd = makeFrontEnd(plan.options, plan.startedAs, say);
+    startKeeping(plan, *frontEnd);
   } catch (const console::ConsoleError& error) {
     say(error.what());
     return 2;
   }
   std::unique_ptr<console::SessionDevice> sessionDevice;
-  if (plan.session) {
+  if (plan.continued) {
+    sessionDevice =
+        std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session), *plan.recorder);
+  } else if (plan.session) {
     // A device that ends when its script is done is the headless one: no wall time.
     const bool realTime = !frontEnd->device().endsWhenScriptIsDone();
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), std::move(*plan.session),
                                                              plan.options.replaySpeed, realTime);
-    if (plan.recorder) sessionDevice->recordAlso(*plan.recorder, std::move(plan.typedTimes));
-    frontEnd->setRunNote(common::word("replay", plan.console.language) + " ×" + speedText(plan.options.replaySpeed));
+    std::string note = common::word("replay", plan.console.language) + " ×" + speedText(plan.options.replaySpeed);
+    if (!plan.options.recordPath.empty()) {
+      // --record writes the replay down again, line for line; such a replay
+      // is not taken over.
+      sessionDevice->recordAlso(*plan.recorder, std::move(plan.typedTimes));
+    } else if (plan.recorder && realTime) {
+      const ContinueWords& words = continueWords(plan.console.language);
+      note += std::string(", ") + words.takeOver;
+      sessionDevice->allowTakeOver(*plan.recorder, plan.sessionText, kTakeOverKey);
+      sessionDevice->onHandOver([&plan, &frontEnd, takenOver = words.takenOver] {
+        frontEnd->setRunNote(takenOver);
+        if (!plan.keptFolder.empty()) plan.recorder->keepIn(newKeptRunPath(plan.keptFolder));
+      });
+    }
+    frontEnd->setRunNote(note);
   } else if (plan.recorder) {
     sessionDevice = std::make_unique<console::SessionDevice>(frontEnd->device(), *plan.recorder);
   }
@@ -265,6 +349,15 @@ int runSystem(const char* programName, int argc, char** argv) {
   frontEnd.reset();  // gives the window or terminal back before anything is said
   if (!outcome.failure.empty()) say(outcome.failure);
   if (!outcome.stopNote.empty() && outcome.failure.empty()) say(outcome.stopNote);
+  // A recording's link once it is whole.
+  if (!plan.options.shareBase.empty() && !plan.session && plan.recorder) {
+    try {
+      std::cout << shareLink(plan.options.shareBase, plan.recorder->text()) << std::endl;
+    } catch (const console::ConsoleError& error) {
+      say(error.what());
+      if (outcome.exitCode == 0) outcome.exitCode = 1;
+    }
+  }
   return outcome.exitCode;
 }
 

@@ -84,6 +84,9 @@ install(FILES "${CMAKE_BINARY_DIR}/dist/se.kavaluna.kavaluna.metainfo.xml" DESTI
 
 add_executable(icongen tools/icongen.cpp)
 target_link_libraries(icongen PRIVATE render)
+# The page's card for shared links (make web).
+add_executable(cardgen tools/cardgen.cpp)
+target_link_libraries(cardgen PRIVATE render programs frontend_headless)
 set(KAVALUNA_ICON_SIZES 48 128 256)
 set(icon_files)
 foreach(size IN LISTS KAVALUNA_ICON_SIZES)

@@ -29,6 +29,11 @@ class Device {
   // keys that will never come; a person at a real device may still type.
   virtual bool endsWhenScriptIsDone() const { return false; }
 
+  // The run goes on from console time `t`: a continued run caught up
+  // silently to there, or a replay taken over at a pace of its own. The
+  // device's clock reads `t` now and runs on from it.
+  virtual void resumeAt(double t) { (void)t; }
+
   static constexpr double kForever = std::numeric_limits<double>::infinity();
 };
 

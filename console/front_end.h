@@ -28,6 +28,9 @@ class FrontEnd {
   // A word about the whole run for the front end to show beside the
   // program's name (a replay and its speed). Called before attach.
   virtual void setRunNote(const std::string& note) { (void)note; }
+  // A word the front end shows beside the program's name for a while (a
+  // run that can be continued).
+  virtual void showNote(const std::string& note) { (void)note; }
 };
 
 }  // namespace console

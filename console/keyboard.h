@@ -35,6 +35,11 @@ class KeyboardTap {
   virtual bool wakesOnFrontEndLocks() const = 0;
   virtual void scriptedKey(const std::string& key) = 0;
   virtual void scriptedLockToggle(std::uint8_t lockBit) = 0;
+  // Around a program's read of the lock flags (and the front end's answer
+  // to it, a lock of its own switched on): a lock change made in between
+  // takes effect at once, where the read can see it.
+  virtual void lockReadBegins() {}
+  virtual void lockReadEnds() {}
 };
 
 class Keyboard {
@@ -80,7 +85,9 @@ class Keyboard {
   // a lock of its own may switch it on for a program that waits for it.
   void setLockReadListener(std::function<void()> listener) { lockReadListener_ = std::move(listener); }
   void noteLockRead() {
+    if (tap_) tap_->lockReadBegins();
     if (lockReadListener_) lockReadListener_();
+    if (tap_) tap_->lockReadEnds();
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "console/session_device.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "console/errors.h"
 #include "console/output_file.h"
 #include "console/quoted.h"
+#include "console/regular_file.h"
 
 namespace console {
 namespace {
@@ -51,7 +53,35 @@ SessionRecorder::SessionRecorder(const std::string& path) : path_(path) {
 
 SessionRecorder::~SessionRecorder() {
   if (fd_ >= 0) ::close(fd_);
+  if (keepFd_ >= 0) ::close(keepFd_);
 }
+
+void SessionRecorder::resume(const std::string& earlier) {
+  text_.clear();
+  if (onWrite_) onWrite_(earlier, true);
+  auto call = std::exchange(onWrite_, nullptr);
+  write(earlier);
+  onWrite_ = std::move(call);
+}
+
+bool SessionRecorder::keepIn(const std::string& path) {
+  stopKeeping();
+  keepFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (keepFd_ < 0) return false;
+  keepPath_ = path;
+  ::flock(keepFd_, LOCK_EX | LOCK_NB);
+  if (!writeAll(keepFd_, text_)) stopKeeping();
+  return keeping();
+}
+
+void SessionRecorder::stopKeeping() {
+  if (keepFd_ < 0) return;
+  ::close(keepFd_);
+  keepFd_ = -1;
+  ::unlink(keepPath_.c_str());
+}
+
+void SessionRecorder::forgetKept() { stopKeeping(); }
 
 void SessionRecorder::fail(int error) {
   failure_ = "cannot write the recording " + quoted(path_) + ": " + std::strerror(error);
@@ -64,6 +94,10 @@ void SessionRecorder::fail(int error) {
 
 void SessionRecorder::write(const std::string& text) {
   text_ += text;
+  if (onWrite_) onWrite_(text, false);
+  // A kept run longer than a session file may be is not kept (it could not
+  // be read back to continue).
+  if (keepFd_ >= 0 && (text_.size() > kLargestSessionFile || !writeAll(keepFd_, text))) stopKeeping();
   if (fd_ < 0) return;
   // Line by line, so that a run that is killed leaves what it played.
   if (!writeAll(fd_, text)) fail(errno);
@@ -93,8 +127,18 @@ void SessionDevice::recordAlso(SessionRecorder& recorder, std::vector<double> ty
   typedTimes_ = std::move(typedTimes);
 }
 
+SessionDevice::SessionDevice(Device& inner, Session session, SessionRecorder& recorder)
+    : SessionDevice(inner, std::move(session), 1.0, false) {
+  continueInto_ = &recorder;
+}
+
 void SessionDevice::begin(Keyboard& keyboard, SessionStart start) {
   keyboard_ = &keyboard;
+  if (continueInto_) {
+    // The clock stands where the run will go on from, so that the sound of
+    // the catching up is all in the past and none of it is heard.
+    inner_.resumeAt(session_.end ? session_.end->time : cutShortAt_);
+  }
   if (recording()) {
     now_ = wholeMilliseconds(inner_.now());
     lookSeconds_ = inner_.lookSeconds();
@@ -207,13 +251,38 @@ void SessionDevice::recordWait(double until, bool wakeOnInput) {
 void SessionDevice::frontEndKey(const std::string& key) {
   if (recording()) {
     pending_.push_back(Pending{true, key, 0});
+  } else if (takeOverInto_ && key.size() == 1 && takeOverKey_ != 0 && (key[0] | 0x20) == (takeOverKey_ | 0x20)) {
+    takeOverWanted_ = true;
   } else {
     stopRequested_ = true;
   }
 }
 
+void SessionDevice::lockReadBegins() {
+  if (recording()) {
+    inLockRead_ = true;
+    return;
+  }
+  // A lock change the recording made during a read at this moment is seen by this read.
+  while (keyboard_ && nextEvent_ < session_.events.size() &&
+         session_.events[nextEvent_].kind == SessionEvent::Kind::Locks &&
+         session_.events[nextEvent_].time <= sessionTime(now_))
+    deliver(session_.events[nextEvent_++]);
+}
+
 void SessionDevice::frontEndLocks(std::uint8_t flags) {
   if (!recording()) return;  // a replay keeps the recorded locks
+  if (inLockRead_ && keyboard_ && pending_.empty()) {
+    // Switched on for the program that reads it: at once, and written down at this moment.
+    if (flags == keyboard_->lockFlags()) return;
+    keyboard_->applyLockFlags(flags);
+    SessionEvent event;
+    event.kind = SessionEvent::Kind::Locks;
+    event.time = sessionTime(now_);
+    event.locks = flags;
+    recorder_->write(sessionEventLine(event));
+    return;
+  }
   std::uint8_t latest = keyboard_ ? keyboard_->lockFlags() : flags;
   for (const Pending& input : pending_)
     if (!input.isKey) latest = input.locks;
@@ -254,10 +323,19 @@ double SessionDevice::innerTimeFor(double consoleTime) const {
   return innerStart_ + (consoleTime - session_.start.startTime) / speed_;
 }
 
-void SessionDevice::passTo(double consoleTime) {
-  if (realTime_) {
+bool SessionDevice::passTo(double consoleTime) {
+  if (continueInto_) {
+    // Catching up: no wait, no frame, no input.
+  } else if (realTime_) {
     const double target = innerTimeFor(consoleTime);
     while (inner_.now() < target) {
+      if (takeOverWanted_ && takeOverInto_) {
+        // The moment the player took the keys, as the file can hold it.
+        const double at = session_.start.startTime + (inner_.now() - innerStart_) * speed_;
+        now_ = std::clamp(sessionTime(at), now_, consoleTime);
+        handOver();
+        return false;
+      }
       inner_.waitUntil(target, true);
       if (stopRequested_) {
         stoppedByKey_ = true;
@@ -268,6 +346,41 @@ void SessionDevice::passTo(double consoleTime) {
     inner_.waitUntil(consoleTime, false);
   }
   now_ = std::max(now_, consoleTime);
+  return true;
+}
+
+void SessionDevice::handOver() {
+  if (takeOverInto_ && !continueInto_) {
+    // The replayed text up to the first line not played: what the run was until now.
+    const int firstUnplayed = nextEvent_ < session_.events.size() ? session_.events[nextEvent_].line
+                              : session_.end                      ? session_.end->line
+                                                                  : 0;
+    std::size_t cut = takeOverText_.size();
+    if (firstUnplayed > 0) {
+      cut = 0;
+      for (int line = 1; line < firstUnplayed && cut != std::string::npos; ++line) {
+        cut = takeOverText_.find('\n', cut);
+        if (cut != std::string::npos) ++cut;
+      }
+      if (cut == std::string::npos) cut = takeOverText_.size();
+    }
+    takeOverText_.resize(cut);
+    if (!takeOverText_.empty() && takeOverText_.back() != '\n') takeOverText_ += '\n';
+    takeOverInto_->resume(takeOverText_);
+    continueInto_ = takeOverInto_;
+  }
+  recorder_ = std::exchange(continueInto_, nullptr);
+  takeOverInto_ = nullptr;
+  handedOver_ = true;
+  stopRequested_ = false;
+  inner_.resumeAt(now_);
+  if (onHandOver_) onHandOver_();
+}
+
+void SessionDevice::allowTakeOver(SessionRecorder& recorder, std::string text, char key) {
+  takeOverInto_ = &recorder;
+  takeOverText_ = std::move(text);
+  takeOverKey_ = key;
 }
 
 void SessionDevice::failReplay(double at, int line, const std::string& what) {
@@ -290,7 +403,7 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
   for (;;) {
     if (nextEvent_ < session_.events.size() && session_.events[nextEvent_].time <= until) {
       const SessionEvent& event = session_.events[nextEvent_];
-      passTo(std::max(event.time, now_));
+      if (!passTo(std::max(event.time, now_))) return recordWait(until, wakeOnInput);
       ++nextEvent_;
       deliver(event);
       if (recorder_) writeReplayed(event);
@@ -301,7 +414,11 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
     // The end is found as the file says it (in a recording written in whole
     // microseconds, to the microsecond).
     if (!sessionTimeReached(until, endAt) && sessionTime(until) > endAt) {
-      passTo(std::max(endAt, now_));
+      if (!passTo(std::max(endAt, now_))) return recordWait(until, wakeOnInput);
+      if (continueInto_ && (!end || end->kind == SessionEvent::Kind::Stop)) {
+        handOver();
+        return recordWait(until, wakeOnInput);
+      }
       if (end && end->kind == SessionEvent::Kind::Stop) {
         endReached_ = true;
         throw RunEnd{0};
@@ -309,7 +426,7 @@ void SessionDevice::replayWait(double until, bool wakeOnInput) {
       if (!end) failReplay(now_, session_.lastLine, "the recording ends here, cut short, while the program goes on");
       failReplay(now_, end->line, "the recording has the program end here, but it goes on");
     }
-    passTo(until);
+    if (!passTo(until)) return recordWait(until, wakeOnInput);
     return;
   }
 }

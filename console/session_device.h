@@ -8,6 +8,7 @@
 // any front end.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,14 +40,33 @@ class SessionRecorder {
   const std::string& failure() const { return failure_; }
   const std::string& text() const { return text_; }
 
+  // The recording starts with `earlier`, the text of a run it continues.
+  void resume(const std::string& earlier);
+  // Keeps the text in a second file as well, as it grows, for a run to be
+  // continued after it is killed; the file is locked while this run keeps
+  // it. A failure there only ends the keeping: it is no part of the run.
+  // Returns false when the file cannot be made.
+  bool keepIn(const std::string& path);
+  // The kept file goes (the run finished: nothing is left to continue).
+  void forgetKept();
+  // Called with every piece of text written (`fromStart`: the text begins
+  // again with it, as resume() does), for a front end that keeps the run
+  // elsewhere (the page, in the browser's storage).
+  void onWrite(std::function<void(const std::string& text, bool fromStart)> call) { onWrite_ = std::move(call); }
+  bool keeping() const { return keepFd_ >= 0; }
+
  private:
   void fail(int error);
+  void stopKeeping();
 
   std::string path_;
   int fd_ = -1;
   bool regularFile_ = false;
   std::string text_;
   std::string failure_;
+  std::string keepPath_;
+  int keepFd_ = -1;
+  std::function<void(const std::string&, bool)> onWrite_;
 };
 
 // How a run ended, for the last line of a session.
@@ -62,6 +82,13 @@ class SessionDevice final : public Device, public KeyboardTap {
   // Replays `session` on `inner`, `speed` times as fast as it was played (a
   // headless device takes no wall time whatever the speed).
   SessionDevice(Device& inner, Session session, double speed, bool realTime);
+  // Continues `session`, a run cut short or stopped from outside: replays it
+  // silently, as fast as it goes, to where it stood, and hands the keyboard
+  // over there: what follows is recorded into `recorder`, which holds the
+  // session's text up to that moment already (without its last line when
+  // that says the run stopped). The front end's clock runs on from the
+  // console time the session stood at.
+  SessionDevice(Device& inner, Session session, SessionRecorder& recorder);
 
   // A replay that records too: it writes what it replays into `recorder`,
   // every line at the console time its recording holds, so that a replay
@@ -83,6 +110,19 @@ class SessionDevice final : public Device, public KeyboardTap {
   const std::string& mismatch() const { return mismatch_; }
   // A key from the front end stopped the replay (at now()).
   bool stoppedByKey() const { return stoppedByKey_; }
+  // A continued run has caught up and records now.
+  bool handedOver() const { return handedOver_; }
+
+  // A replay the player may take over: the front end's `key` (a letter,
+  // either case) or takeOver() hands the keyboard over at that moment, and
+  // from then the run is recorded into `recorder`, which starts with `text`
+  // (the replayed session's own text) up to that moment. Any other key
+  // stops the replay, as before.
+  void allowTakeOver(SessionRecorder& recorder, std::string text, char key);
+  // Takes over at the next moment the replay passes.
+  void takeOver() { takeOverWanted_ = true; }
+  // Called once the player has the keys (a front end changes its note).
+  void onHandOver(std::function<void()> call) { onHandOver_ = std::move(call); }
 
   double now() override { return now_; }
   void waitUntil(double until, bool wakeOnInput) override;
@@ -94,6 +134,8 @@ class SessionDevice final : public Device, public KeyboardTap {
   bool wakesOnFrontEndLocks() const override { return recording(); }
   void scriptedKey(const std::string& key) override;
   void scriptedLockToggle(std::uint8_t lockBit) override;
+  void lockReadBegins() override;
+  void lockReadEnds() override { inLockRead_ = false; }
 
  private:
   struct Pending {
@@ -111,7 +153,10 @@ class SessionDevice final : public Device, public KeyboardTap {
   // none when no time the file holds is left in it.
   std::optional<double> stampFor(double until);
   void innerWait(double innerUntil);
-  void passTo(double consoleTime);  // replay: lets time pass to there
+  // Replay: lets time pass to there; false when the player took over on the
+  // way (the run records from now_ on).
+  [[nodiscard]] bool passTo(double consoleTime);
+  void handOver();  // a continued run or a replay taken over: the player's keys from now
   void deliver(const SessionEvent& event);
   SessionEvent endingEvent(SessionEnding ending) const;  // the last line, at now()
   std::string replayMismatch(SessionEnding ending, int firstUntypedLine) const;
@@ -139,6 +184,14 @@ class SessionDevice final : public Device, public KeyboardTap {
   double cutShortAt_ = 0.0;             // replay: the last event of a recording without an end
   std::optional<RunEnd> deferredStop_;  // recording: the run stops as the next wait begins
   std::string mismatch_;
+  SessionRecorder* continueInto_ = nullptr;  // catching up: records into this once caught up
+  bool handedOver_ = false;
+  bool inLockRead_ = false;
+  SessionRecorder* takeOverInto_ = nullptr;  // a replay the player may take over
+  std::string takeOverText_;
+  char takeOverKey_ = 0;
+  bool takeOverWanted_ = false;
+  std::function<void()> onHandOver_;
 };
 
 }  // namespace console

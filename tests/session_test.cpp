@@ -104,6 +104,7 @@ class PersonAtADevice final : public console::Device {
 
   double now() override { return wall_ += 0.0003; }
   double lookSeconds() const override { return 0.02; }
+  void resumeAt(double t) override { wall_ = t; }
   void waitUntil(double until, bool wakeOnInput) override {
     const std::uint64_t before = keyboard_->inputCount();
     for (;;) {
@@ -132,6 +133,10 @@ class PersonAtADevice final : public console::Device {
   double wall_ = 0.21;  // the window took a moment to open
   console::Keyboard* keyboard_ = nullptr;
 };
+
+std::string textWithoutLastLine(const std::string& text) {
+  return text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+}
 
 struct Outcome {
   std::string screen;
@@ -227,6 +232,155 @@ TEST(SessionReplay, AKeyFromTheFrontEndStopsAReplayAtItsPace) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.mismatch, "");
   EXPECT_EQ(outcome.screen.find("Vill Du starta"), std::string::npos);  // ZUDOR never got further
+}
+
+// A run kept as it grows is continued from any moment it was killed at: the
+// continued run catches up silently, hands over where the recording stood,
+// and the person's later keys finish it as they finished the run that was
+// never killed. Its recording is the kept text and what followed, one
+// session that replays to the same end.
+TEST(SessionContinue, AKilledRunContinuesFromEveryLineToTheSameEnd) {
+  using Input = PersonAtADevice::Input;
+  const std::vector<Input> inputs = {{1.337, "7"},  {2.9, {}, console::kCapsLockBit},
+                                     {5.41, "2"},   {6.2, "A"},
+                                     {6.31, "\r"},  {7.05, "B"},
+                                     {7.1, "\r"},   {8.77, "\r"},
+                                     {9.9, "\r"},   {10.43, console::extendedKey(console::keycode::kLeft)},
+                                     {10.44, "\r"}, {12.5, "\r"},
+                                     {13.1, "3"},   {13.5, "\r"}};
+  PersonAtADevice person(inputs, 15.25);
+  console::SessionRecorder recorder;
+  console::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](console::Keyboard& keyboard) { person.attach(keyboard); });
+  const std::string whole = recorder.text();
+  ASSERT_NE(played.screen.find("Din tur, "), std::string::npos) << played.screen;
+
+  std::vector<std::size_t> lineEnds;  // after the header, each event line's end
+  const std::size_t eventsFrom = whole.find("\nstart ");
+  for (std::size_t at = whole.find('\n', eventsFrom + 1); at != std::string::npos; at = whole.find('\n', at + 1))
+    lineEnds.push_back(at + 1);
+  lineEnds.pop_back();  // the stop line: a stopped run continues as one cut there
+  for (std::size_t cut = 0; cut < lineEnds.size(); ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " lines");
+    const std::string kept = whole.substr(0, lineEnds[cut]);
+    const console::Session session = console::parseSession(kept);
+    // The person typed the keys the kept text lacks after it.
+    std::vector<Input> later;
+    for (const Input& input : inputs)
+      if (input.at > session.lastTime + 0.001) later.push_back(input);
+    PersonAtADevice again(later, 15.25);
+    console::SessionRecorder continued;
+    continued.resume(kept);
+    console::SessionDevice continuing(again, session, continued);
+    const Outcome outcome = play(again, continuing, [&](console::Keyboard& keyboard) { again.attach(keyboard); });
+    EXPECT_TRUE(continuing.handedOver());
+    EXPECT_EQ(outcome.mismatch, "");
+    EXPECT_EQ(outcome.screen, played.screen);
+    ASSERT_TRUE(continued.text().starts_with(kept));
+    ASSERT_TRUE(continued.text().ends_with(" stop\n")) << continued.text();
+
+    headless::HeadlessDevice headless;
+    console::SessionDevice replaying(headless, console::parseSession(continued.text()), 1.0, false);
+    const Outcome replayed = play(headless, replaying, [](console::Keyboard&) {});
+    EXPECT_EQ(replayed.mismatch, "");
+    EXPECT_EQ(replayed.screen, played.screen);
+  }
+}
+
+// Catching up takes no time on the device and shows nothing: the device's
+// clock is set once to where the run will go on, before the first key is
+// replayed, and again where it hands over.
+TEST(SessionContinue, CatchingUpNeverWaitsOnTheDevice) {
+  class CountingDevice final : public console::Device {
+   public:
+    double now() override { return clock; }
+    void waitUntil(double until, bool) override {
+      if (resumedAt.size() < 2) ++waitsCatchingUp;
+      if (until > 100.0) throw console::RunEnd{0};  // the window is closed
+      clock = std::max(clock, until);
+    }
+    void resumeAt(double t) override {
+      resumedAt.push_back(t);
+      clock = t;
+    }
+    double clock = 0.0;
+    int waitsCatchingUp = 0;
+    std::vector<double> resumedAt;
+  };
+  const std::string text =
+      "kavaluna-session 1\nprogram KAVALUNA\nseed 1\ntime 10:00:00\nlocks none\nstart 0.3\n"
+      "1 key 7\n3 key 2\n4 key A\n4.5 key {Enter}\n50 stop\n";
+  CountingDevice device;
+  console::SessionRecorder recorder;
+  recorder.resume(textWithoutLastLine(text));
+  console::SessionDevice continuing(device, console::parseSession(textWithoutLastLine(text)), recorder);
+  (void)play(device, continuing, [](console::Keyboard&) {});
+  ASSERT_EQ(device.resumedAt.size(), 2U);
+  EXPECT_EQ(device.resumedAt[0], 4.5);
+  EXPECT_EQ(device.resumedAt[1], 4.5);
+  EXPECT_EQ(continuing.handedOver(), true);
+  EXPECT_EQ(device.waitsCatchingUp, 0);
+  EXPECT_TRUE(recorder.text().starts_with(textWithoutLastLine(text)));
+}
+
+// A replay taken over plays on from that moment: the recording is the
+// replayed text up to it and the player's keys after, and it replays to the
+// same end as the run played straight through.
+TEST(SessionTakeOver, ThePlayerTakesTheKeysMidReplayAndPlaysOn) {
+  using Input = PersonAtADevice::Input;
+  const std::vector<Input> inputs = {{1.337, "7"}, {2.9, {}, console::kCapsLockBit},
+                                     {5.41, "2"},  {6.2, "A"},
+                                     {6.31, "\r"}, {7.05, "B"},
+                                     {7.1, "\r"},  {8.77, "\r"},
+                                     {9.9, "\r"},  {10.43, "\r"}};
+  PersonAtADevice person(inputs, 15.25);
+  console::SessionRecorder recorder;
+  console::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](console::Keyboard& keyboard) { person.attach(keyboard); });
+  const std::string text = recorder.text();
+
+  for (const double takeAt : {0.5, 6.25, 7.07, 9.0, 11.0}) {
+    SCOPED_TRACE("taken over at " + std::to_string(takeAt));
+    std::vector<Input> later = {{takeAt, "t"}};
+    for (const Input& input : inputs)
+      if (input.at > takeAt) later.push_back(input);
+    PersonAtADevice again(later, 15.25);
+    console::SessionRecorder taken;
+    console::SessionDevice replaying(again, console::parseSession(text), 1.0, true);
+    replaying.allowTakeOver(taken, text, 't');
+    const Outcome outcome = play(again, replaying, [&](console::Keyboard& keyboard) { again.attach(keyboard); });
+    EXPECT_TRUE(replaying.handedOver());
+    EXPECT_EQ(outcome.mismatch, "");
+    EXPECT_EQ(outcome.screen, played.screen);
+    const std::string header = text.substr(0, text.find("\nstart ") + 1);
+    EXPECT_TRUE(taken.text().starts_with(header)) << taken.text();
+    EXPECT_EQ(taken.text().find(" t\n"), std::string::npos) << "the taking key reached the program";
+
+    headless::HeadlessDevice headless;
+    console::SessionDevice replayed(headless, console::parseSession(taken.text()), 1.0, false);
+    EXPECT_EQ(play(headless, replayed, [](console::Keyboard&) {}).screen, played.screen);
+  }
+}
+
+// A front end that switches a lock of its own on when a program reads the
+// locks (the terminal's): the program sees it at once in a recorded run, as
+// in one not recorded, and the replay gives the read the same answer.
+TEST(SessionLocks, ALockSwitchedOnForAReadIsSeenByThatReadAndItsReplay) {
+  PersonAtADevice person({{1.2, "7"}}, 6.0);
+  console::SessionRecorder recorder;
+  console::SessionDevice recording(person, recorder);
+  const Outcome played = play(person, recording, [&](console::Keyboard& keyboard) {
+    person.attach(keyboard);
+    keyboard.setLockReadListener([&keyboard] { keyboard.setLockFlags(console::kCapsLockBit); });
+  });
+  EXPECT_EQ(played.screen.find("CAPS LOCK"), std::string::npos) << played.screen;
+  EXPECT_NE(recorder.text().find(" locks caps\n"), std::string::npos) << recorder.text();
+
+  headless::HeadlessDevice headless;
+  console::SessionDevice replaying(headless, console::parseSession(recorder.text()), 1.0, false);
+  const Outcome replayed = play(headless, replaying, [](console::Keyboard&) {});
+  EXPECT_EQ(replayed.mismatch, "");
+  EXPECT_EQ(replayed.screen, played.screen);
 }
 
 }  // namespace

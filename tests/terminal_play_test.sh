@@ -197,7 +197,7 @@ handed_back "F12"
   fail "replay: the recording failed"
 start KAVALUNA --frontend=terminal --replay="$work/menu.session" --replay-speed=2
 wait_for "Ditt val" || fail "replay: nothing replayed: $(screen)"
-title | grep -qF "KAVALUNA (uppspelning ×2)" || fail "replay: the title does not say so: $(title)"
+title | grep -qF "KAVALUNA (uppspelning ×2, T tar över)" || fail "replay: the title does not say so: $(title)"
 tm send-keys x
 wait_exit || fail "replay: a key did not stop it"
 grep -q "EXITED 0" "$work/exit" || fail "replay: stopped with $(cat "$work/exit")"

@@ -7,6 +7,8 @@ if ! command -v tmux >/dev/null; then echo "tmux is missing (make test installs 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
+# The runs the terminal keeps to be continued: this check's own.
+export XDG_STATE_HOME="$work/state"
 runs=0
 socket="kavaluna-e2e-$$-0"
 # No status line: the pane is exactly the size asked for.

@@ -38,7 +38,7 @@ start_virtual_display() {  # WIDTHxHEIGHT work-directory
   unset WAYLAND_DISPLAY
   # The window keeps its settings and puts its screenshots in the work
   # directory, never in the home of whoever runs the check.
-  export XDG_CONFIG_HOME="$2/config" XDG_PICTURES_DIR="$2/pictures"
+  export XDG_CONFIG_HOME="$2/config" XDG_PICTURES_DIR="$2/pictures" XDG_STATE_HOME="$2/state"
 }
 
 # Waits up to `seconds` for $program_pid to show a window of class `class`

@@ -27,15 +27,15 @@ done
 
 # Starts `program` in the window with `args`, in its own directory, and
 # waits for its window: sets program_pid and window_id. Its screenshots go to
-# $work/PROGRAM/kavaluna; it starts as new (a settings folder of its own)
-# unless $keep_config names one.
+# $work/PROGRAM/kavaluna; it starts as new (a settings folder of its own
+# unless $keep_config names one, and no kept run to continue).
 windows=0
 start_in_window() {
   local program=$1; shift
   mkdir -p "$work/$program"
   windows=$((windows + 1))
   (cd "$work/$program" && XDG_PICTURES_DIR="$work/$program" XDG_CONFIG_HOME="${keep_config:-$work/config$windows}" \
-    exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
+    XDG_STATE_HOME="$work/state$windows" exec "$bin/$program" --frontend=window "$@" 2>"$work/$program.err") &
   program_pid=$!
   wait_for_window "$program" 20
   if [ -z "$window_id" ]; then

@@ -19,6 +19,7 @@
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/common/run_ending.h"
+#include "frontends/web/continue_bridge.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
 #include "frontends/web/web_query.h"
@@ -58,14 +59,20 @@ PageRun readAddress(web::WebFrontEnd& page) {
 // Runs the package once, recording it when `recorder` is given; a console
 // error is shown on the page.
 void runOnce(web::WebFrontEnd& page, const std::string& program, console::ConsoleOptions options,
-             console::SessionRecorder* recorder) {
+             console::SessionRecorder* recorder, std::optional<console::Session> continued = std::nullopt) {
   console::SessionStart start;
   start.program = program;
   start.seed = options.seed;
   start.timeOfDay = *options.startTimeOfDay;
   start.language = options.language;
   std::unique_ptr<console::SessionDevice> session;
-  if (recorder) session = std::make_unique<console::SessionDevice>(page, *recorder);
+  if (recorder && continued) {
+    session = std::make_unique<console::SessionDevice>(page, std::move(*continued), *recorder);
+  } else if (recorder) {
+    // Kept in the browser's storage at every key, to be continued after a reload.
+    recorder->onWrite(web::continuing::keep);
+    session = std::make_unique<console::SessionDevice>(page, *recorder);
+  }
   console::Console console(session ? static_cast<console::Device&>(*session) : page, std::move(options));
   const common::RunEnding end = common::runToItsEnd([&] {
     page.attach(console);
@@ -87,8 +94,12 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
   page.followProgram(nullptr);  // the host is gone
   // The recording is whole now: its last line says how the run ended.
   if (session) {
-    session->finish(end.ending);
+    const std::string mismatch = session->finish(end.ending);
     page.offerRecording([recorder] { return recorder->text(); });
+    // A run that ended leaves nothing to continue; one stopped from outside
+    // (another run asked for) stays kept.
+    if (end.ending != console::SessionEnding::Stopped || !mismatch.empty()) web::continuing::forget();
+    if (!mismatch.empty()) page.showError("Körningen kan inte fortsättas — the run cannot be continued: " + mismatch);
   }
   if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
@@ -107,8 +118,10 @@ int firstUntypedLine(const console::Console& console) {
 // as fast, as --replay plays it; a key stops it. Its last screen stays.
 void watchOnce(web::WebFrontEnd& page, double speed) {
   console::Session session;
+  std::string watched;
   try {
-    session = console::parseSession(console::readRegularFile(web::kWatchPath, console::kLargestSessionFile));
+    watched = console::readRegularFile(web::kWatchPath, console::kLargestSessionFile);
+    session = console::parseSession(watched);
   } catch (const console::ConsoleError& error) {
     page.showError(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
     return;
@@ -119,7 +132,17 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
   options.seed = session.start.seed;
   options.language = session.start.language;
   options.script = std::move(session.typed);
+  // "Ta över / Take over": the player plays on from the moment, recorded
+  // (and kept) from the recording's own text up to it.
+  console::SessionRecorder recorder;
+  recorder.onWrite(web::continuing::keep);
   console::SessionDevice device(page, std::move(session), speed, true);
+  device.allowTakeOver(recorder, watched, 0);
+  device.onHandOver([&page, &recorder] {
+    page.showWatching(false);
+    page.offerRecording([&recorder] { return recorder.text(); });
+  });
+  web::continuing::setTakeOver([&device] { device.takeOver(); });
   console::Console console(device, std::move(options));
   page.showWatching(true);
   const common::RunEnding end = common::runToItsEnd([&] {
@@ -130,14 +153,42 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
     host.run(program);
   });
   page.followProgram(nullptr);
+  web::continuing::setTakeOver(nullptr);
   page.showWatching(false);
   const std::string mismatch = device.finish(end.ending, firstUntypedLine(console));
+  if (device.handedOver() && end.ending != console::SessionEnding::Stopped) web::continuing::forget();
   if (!mismatch.empty())
     page.showError("Uppspelningen stämmer inte längre med inspelningen — the replay no longer matches its recording: " +
                    mismatch);
   if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
+  page.offerRecording(nullptr);
   page.detach();
+}
+
+// Continues the run the page kept (in web::continuing::kContinuePath): caught
+// up silently, then the player's, recorded as one run from its first key.
+void continueOnce(web::WebFrontEnd& page) {
+  std::string text;
+  console::Session session;
+  try {
+    text = console::readRegularFile(web::continuing::kContinuePath, console::kLargestSessionFile);
+    session = console::parseSession(text);
+  } catch (const console::ConsoleError& error) {
+    web::continuing::forget();
+    page.showError(std::string("Körningen kan inte fortsättas — the run cannot be continued: ") + error.what());
+    return;
+  }
+  console::ConsoleOptions options;
+  const std::string program = session.start.program;
+  options.startTimeOfDay = session.start.timeOfDay;
+  options.seed = session.start.seed;
+  options.language = session.start.language;
+  options.script = std::move(session.typed);
+  console::SessionRecorder recorder;
+  recorder.onWrite(web::continuing::keep);
+  recorder.resume(text);
+  runOnce(page, program, std::move(options), &recorder, std::move(session));
 }
 
 // The time of day at which console time 0 falls, in whole seconds (as a
@@ -151,9 +202,15 @@ double startTimeOfDay(double timeOfDayNow, double consoleNow) {
 
 int main() {
   web::WebFrontEnd page;
+  web::continuing::attach(&page);
   PageRun run = readAddress(page);
   for (bool first = true;; first = false) {
     if (!first) page.clearMessages();
+    page.takeNextRun();
+    if (web::continuing::continueWanted()) {
+      continueOnce(page);
+      continue;
+    }
     if (const std::optional<double> speed = page.takeWatch()) {
       watchOnce(page, *speed);
       continue;

@@ -11,6 +11,7 @@ class HeadlessDevice final : public console::Device {
   double now() override { return now_; }
   void waitUntil(double until, bool wakeOnInput) override;
   bool endsWhenScriptIsDone() const override { return true; }
+  void resumeAt(double t) override { now_ = t; }
 
  private:
   double now_ = 0.0;

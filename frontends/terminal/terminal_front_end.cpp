@@ -43,6 +43,7 @@ constexpr int kHangUpExitCode = 129;     // a hang-up, as a shell reports SIGHUP
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kAnswerSeconds = 0.5;     // how long a terminal may take to say what it can show
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
+constexpr double kLongNoteSeconds = 10.0;  // how long the title says a run can be continued
 constexpr double kStartNoteSeconds = 2.0;  // how long a note before the program stays (a key cuts it short)
 
 // Where the console's lock flags come from.
@@ -98,6 +99,11 @@ class TerminalDevice final : public console::Device {
 
   const std::string& lastScreen() const { return lastScreen_; }
   void setRunNote(const std::string& note) { runNote_ = note; }
+  void showNote(const std::string& note) {
+    titleNote_ = note;
+    titleNoteUntil_ = now() + kLongNoteSeconds;
+    showTitle();
+  }
 
   // Shows `note` alone, a part a line (it is cut at "; "), and in the title,
   // until a key or for two seconds; the run's clock starts after it.
@@ -142,6 +148,7 @@ class TerminalDevice final : public console::Device {
   double lookSeconds() const override { return kLookSeconds; }
 
   double now() override { return clock_.now(); }
+  void resumeAt(double t) override { clock_.resumeAt(t); }
 
   // Sleeps until the deadline, a key, a resize, or the moment the picture
   // next needs presenting (a blink flip while something blinks, a change held
@@ -418,6 +425,7 @@ class TerminalFrontEnd final : public console::FrontEnd {
   console::Device& device() override { return *device_; }
   void attach(console::Console& console) override { device_->attach(console); }
   void setRunNote(const std::string& note) override { device_->setRunNote(note); }
+  void showNote(const std::string& note) override { device_->showNote(note); }
   void detach() override { device_->detach(); }
 
  private:

@@ -569,6 +569,10 @@ var KavalunaPage = (function () {
       }
     },
     sleep: sleep,
+    // For continue_share.js: a recording to play, the program to wake, the first screen to go.
+    watch: watch,
+    wake: wake,
+    begin: begin,
     present: present,
     savePicture: savePicture,
     saveRecording: saveRecording,

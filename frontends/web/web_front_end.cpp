@@ -72,13 +72,16 @@ void WebFrontEnd::detach() {
 
 double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
 
+void WebFrontEnd::resumeAt(double t) { startMs_ = (paused_ ? pausedAtMs_ : page::nowMs()) - t * 1000.0; }
+
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
   until = lookUntil(now(), until, wakeOnInput);
   for (;;) {
     tellPage();
     // The page has a recording to play: this run stops here.
-    if (watchSpeed_ && !ended_) throw console::RunEnd{};
+    if ((watchSpeed_ || nextRun_) && !ended_) throw console::RunEnd{};
+    if (std::exchange(interrupted_, false)) return;
     if (paused_) {
       // Nothing moves until the page is back and a key says go on.
       page::wait(INFINITY, true, false);
@@ -119,7 +122,7 @@ void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
-  if (watchSpeed_) return;  // the recording plays at once
+  if (watchSpeed_ || nextRun_) return;  // the recording plays at once
   ended_ = true;
   restart_ = false;
   page::ended(true);

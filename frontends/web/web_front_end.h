@@ -34,6 +34,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   double now() override;
   void waitUntil(double until, bool wakeOnInput) override;
   double lookSeconds() const override { return kLookSeconds; }
+  void resumeAt(double t) override;
 
   // The page's query string (location.search).
   std::string query() const;
@@ -66,6 +67,15 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   std::optional<double> takeWatch() { return std::exchange(watchSpeed_, std::nullopt); }
   // A recording plays (the page says so), or no longer.
   void showWatching(bool watching);
+  // Another run is wanted (a run continued): the run going on stops at its
+  // next wait, or the ended one restarts.
+  void stopForNext() {
+    nextRun_ = true;
+    if (ended_) restart_ = true;
+  }
+  bool takeNextRun() { return std::exchange(nextRun_, false); }
+  // The wait going on returns now (a replay taken over by the page's button).
+  void interruptWait() { interrupted_ = true; }
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
@@ -103,6 +113,8 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   // stood at the first key after it came back.
   bool paused_ = false;
   std::optional<double> watchSpeed_;
+  bool nextRun_ = false;
+  bool interrupted_ = false;
   double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
   std::function<std::string()> current_;

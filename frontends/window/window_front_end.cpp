@@ -43,6 +43,7 @@ using common::Typematic;
 
 constexpr Size kSmallestWindow{320, 240};
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
+constexpr double kLongNoteSeconds = 10.0;  // how long the title says a run can be continued
 // The package's name in the window's title, after the running program's.
 constexpr const char* kPackageName = "KAVALUNA";
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
@@ -62,10 +63,16 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
     runNote_ = note;
     updateTitle();
   }
+  void showNote(const std::string& note) override {
+    titleNote_ = note;
+    titleNoteUntil_ = now() + kLongNoteSeconds;
+    updateTitle();
+  }
   void programsEnded() override;
   void detach() override;
   double now() override { return clock_.now(); }
   void waitUntil(double until, bool wakeOnInput) override;
+  void resumeAt(double t) override { clock_.resumeAt(t); }
   const WindowCounters& counters() const { return counters_; }
 
  private:
