@@ -167,7 +167,7 @@ TEST_F(TerminalPaint, ATooSmallTerminalGetsANote) {
   EXPECT_NE(all.find("minst / at least 80 x 25"), std::string::npos);
   EXPECT_NE(all.find("nu / now 70 x 20"), std::string::npos);
   // In English, in English alone.
-  const terminal::TermFrame english = terminal::composeFrame(con.screen(), 70, 20, {}, {}, true);
+  const terminal::TermFrame english = terminal::composeFrame(con.screen(), 70, 20, {}, {}, console::Language::English);
   std::string words;
   for (const terminal::TermCell& cell : english.cells) words += cell.glyph;
   EXPECT_NE(words.find("Make the terminal larger"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "frontends/common/words.h"
 #include "frontends/terminal/block_cells.h"
 
 namespace terminal {
@@ -214,7 +215,7 @@ ScreenArea screenArea(const console::Screen& screen, int columns, int rows, Grap
 }
 
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       GraphicsLook look, bool english) {
+                       GraphicsLook look, console::Language language) {
   TermFrame frame;
   frame.width = std::max(columns, 1);
   frame.height = std::max(rows, 1);
@@ -226,18 +227,23 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
     const int middle = frame.height / 2;
     const std::string needed = std::to_string(neededColumns(screen)) + " x " + std::to_string(neededRows(screen));
     const std::string now = std::to_string(columns) + " x " + std::to_string(rows);
-    if (english) {
-      const int top = std::max(0, middle - 1);
-      writeNote(frame, "Make the terminal larger", top);
-      if (top + 1 < frame.height) writeNote(frame, "at least " + needed, top + 1);
-      if (top + 2 < frame.height) writeNote(frame, "now " + now, top + 2);
-      return frame;
-    }
-    const int top = std::max(0, middle - 2);
-    writeNote(frame, "Gör terminalen större", top);
-    if (top + 1 < frame.height) writeNote(frame, "Make the terminal larger", top + 1);
-    if (top + 2 < frame.height) writeNote(frame, "minst / at least " + needed, top + 2);
-    if (top + 3 < frame.height) writeNote(frame, "nu / now " + now, top + 3);
+    // A run in another language says it in English too, for whoever sits
+    // at a terminal the run's language is not theirs.
+    const bool alsoEnglish = language != console::Language::English;
+    const auto both = [&](const char* key) {
+      std::string text = common::word(key, language);
+      if (alsoEnglish) text += " / " + common::word(key, console::Language::English);
+      return text;
+    };
+    int row = std::max(0, middle - (alsoEnglish ? 2 : 1));
+    const auto note = [&](const std::string& text) {
+      if (row < frame.height) writeNote(frame, text, row);
+      ++row;
+    };
+    note(common::word("terminal_too_small", language));
+    if (alsoEnglish) note(common::word("terminal_too_small", console::Language::English));
+    note(both("at_least") + " " + needed);
+    note(both("size_now") + " " + now);
     return frame;
   }
   const ScreenArea area = screenArea(screen, columns, rows, look);

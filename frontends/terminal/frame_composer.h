@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
 #include "console/screen.h"
 #include "render/renderer.h"
 
@@ -84,9 +85,10 @@ ScreenArea screenArea(const console::Screen& screen, int columns, int rows,
 
 // The frame for a terminal of `columns` x `rows`. Too small a terminal gets
 // a note asking for more room instead.
-// `english`: a run in English says that the terminal is too small in English
-// alone (a Swedish run says it in both).
+// The note is in the run's `language` (and in English too when that is
+// another).
 TermFrame composeFrame(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase,
-                       GraphicsLook look = GraphicsLook::Quadrants, bool english = false);
+                       GraphicsLook look = GraphicsLook::Quadrants,
+                       console::Language language = console::Language::Swedish);
 
 }  // namespace terminal

@@ -47,7 +47,7 @@ TermFrame PictureLayer::compose(const console::Screen& screen, int columns, int 
       screen.version == composedVersion_ && columns == composedColumns_ && rows == composedRows_ &&
       (screen.mode == console::ScreenMode::Graphics || phase.blinkingTextVisible == composedBlinkVisible_);
   if (!same) {
-    composed_ = composeFrame(screen, columns, rows, phase, look(screen, columns, rows), english_);
+    composed_ = composeFrame(screen, columns, rows, phase, look(screen, columns, rows), language_);
     composedVersion_ = screen.version;
     composedColumns_ = columns;
     composedRows_ = rows;

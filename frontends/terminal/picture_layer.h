@@ -33,10 +33,10 @@ class PictureLayer {
   // terminal's size or (on the text screen) the blink phase changed, so a
   // program waiting on the graphics screen costs no block composing.
   TermFrame compose(const console::Screen& screen, int columns, int rows, render::BlinkPhase phase);
-  // The run is in English: notes of the frame are in English alone.
-  void setEnglish(bool english) {
-    if (english == english_) return;
-    english_ = english;
+  // The run's language: the frame's notes are in it.
+  void setLanguage(console::Language language) {
+    if (language == language_) return;
+    language_ = language;
     composedVersion_ = ~std::uint64_t{0};
   }
 
@@ -59,7 +59,7 @@ class PictureLayer {
   ColourMode colours_ = ColourMode::TrueColour;
   TermFrame composed_;
   std::uint64_t composedVersion_ = ~std::uint64_t{0};
-  bool english_ = false;
+  console::Language language_ = console::Language::Swedish;
   int composedColumns_ = -1;
   int composedRows_ = -1;
   bool composedBlinkVisible_ = true;

@@ -211,7 +211,7 @@ class TerminalDevice final : public console::Device {
     tty_.size(columns, rows);
     tooSmall_ = !fitsIn(screen, columns, rows);
     if (tooSmall_) askForRoom(screen, columns, rows);
-    pictures_.setEnglish(english());
+    pictures_.setLanguage(language());
     TermFrame frame = pictures_.compose(screen, columns, rows, phase);
     if (!tooSmall_) {
       const GraphicsLook look = pictures_.look(screen, columns, rows);
