@@ -118,6 +118,7 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
   options.seed = session.start.seed;
   options.language = session.start.language;
   options.script = std::move(session.typed);
+  page.startClockAt(session.start.startTime);
   console::SessionDevice device(page, std::move(session), speed, true);
   console::Console console(device, std::move(options));
   page.showWatching(true);
@@ -169,6 +170,9 @@ int main() {
         first && run.options.timeOfDay ? *run.options.timeOfDay : startTimeOfDay(page.localTimeOfDay(), page.now());
     std::unique_ptr<console::SessionRecorder> recorder;
     if (run.record) recorder = std::make_unique<console::SessionRecorder>();
-    runOnce(page, first ? run.program : std::string("KAVALUNA"), std::move(options), recorder.get());
+    // The page's own controls may ask for a program (TOWERS, or the menu again).
+    std::string program = first ? run.program : std::string("KAVALUNA");
+    if (std::optional<std::string> asked = page.takeStart()) program = web::knownProgram(*asked).value_or(program);
+    runOnce(page, program, std::move(options), recorder.get());
   }
 }

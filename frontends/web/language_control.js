@@ -1,6 +1,7 @@
 // The page's language: lang=en in the address shows the programs' texts in
 // English (the console translates them), and so does a choice remembered from
-// an earlier visit. The control beside the page's buttons switches the
+// an earlier visit; with neither, the browser's preferred languages choose
+// (Swedish for Swedish, English otherwise). The control beside the page's buttons switches the
 // language: the choice is remembered and the package starts again in it.
 // In English the page's own button labels and notes are shown in English too.
 var KavalunaLanguage = (function () {
@@ -18,13 +19,27 @@ var KavalunaLanguage = (function () {
   // The address decides; without lang, the remembered choice is written into
   // it before the program reads it.
   var language = params.get("lang");
-  if (language === null && (stored() === "en" || stored() === "sv")) {
-    language = stored();
+  if (language === null) {
+    language = stored() === "en" || stored() === "sv" ? stored() : fromBrowser();
     params.set("lang", language);
     history.replaceState(history.state, "", location.pathname + "?" + params.toString() + location.hash);
   }
   var english = language === "en";
   document.documentElement.lang = english ? "en" : "sv";
+
+  // The page's own words in its language (page_texts.js); on a device
+  // without a keyboard, the touch form where a text has one.
+  var touch = !!(window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
+  var table = KavalunaTexts[english ? "en" : "sv"];
+  function text(name) {
+    if (touch && table[name + ".touch"] !== undefined) return table[name + ".touch"];
+    return table[name] !== undefined ? table[name] : name;
+  }
+  document.title = text("title");
+  ["watching", "paused", "ended"].forEach(function (id) {
+    var note = document.getElementById(id);
+    if (note) note.textContent = text(id);
+  });
 
   // The page's own texts, Swedish to English.
   var PAGE_TEXTS = {
@@ -47,6 +62,17 @@ var KavalunaLanguage = (function () {
       var shown = PAGE_TEXTS[text.nodeValue.trim()];
       if (shown) text.nodeValue = shown;
     }
+  }
+
+  // The first of the browser's languages that is Swedish or English.
+  function fromBrowser() {
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < preferred.length; i++) {
+      var tag = String(preferred[i]).toLowerCase();
+      if (tag === "sv" || tag.indexOf("sv-") === 0) return "sv";
+      if (tag === "en" || tag.indexOf("en-") === 0) return "en";
+    }
+    return "en";
   }
 
   function switchTo(next) {
@@ -74,5 +100,5 @@ var KavalunaLanguage = (function () {
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }
 
-  return { language: english ? "en" : "sv", switchTo: switchTo };
+  return { language: english ? "en" : "sv", switchTo: switchTo, text: text, touch: touch };
 })();

@@ -11,7 +11,7 @@
 // the module, where the memory and the table of functions are at hand.
 
 EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, void* shotFn, void* recordingFn,
-                                   void* watchFn, char* keyBuffer, int keyBufferSize), {
+                                   void* watchFn, void* startFn, char* keyBuffer, int keyBufferSize), {
   KavalunaPage.attach({
     input: function(kind, key, flags) {
       stringToUTF8(key, keyBuffer, keyBufferSize);
@@ -28,6 +28,10 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* audioFn, voi
     watch: function(text, speed) {
   FS.writeFile("/watch.session", text);
   return wasmTable.get(watchFn)(self, speed);
+    },
+    start: function(program) {
+  stringToUTF8(program, keyBuffer, keyBufferSize);
+  return wasmTable.get(startFn)(self);
     }
 });
 });
@@ -83,12 +87,14 @@ float* audioEntry(WebFrontEnd* self, int frames, int sampleRate, int muted) {
 void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
 void recordingEntry(WebFrontEnd* self) { WebFrontEnd::onSaveRecording(self); }
 int watchEntry(WebFrontEnd* self, double speed) { return WebFrontEnd::onWatch(self, speed); }
+int startEntry(WebFrontEnd* self) { return WebFrontEnd::onStart(self); }
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
   kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&audioEntry),
                        reinterpret_cast<void*>(&shotEntry), reinterpret_cast<void*>(&recordingEntry),
-                       reinterpret_cast<void*>(&watchEntry), keyBuffer, keyBufferSize);
+                       reinterpret_cast<void*>(&watchEntry), reinterpret_cast<void*>(&startEntry), keyBuffer,
+                       keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }

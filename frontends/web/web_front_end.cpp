@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kKeyTextBytes = 64;
 
+// Tab of the keyboard (with no Ctrl, Alt or Meta), or the on-screen key.
+bool isFastForwardKey(std::string_view key, int flags) {
+  if (flags & kFlagTouch) return key == "FastForward";
+  return key == "Tab" && !(flags & (kFlagCtrl | kFlagAlt | kFlagMeta));
+}
+
 // A held key's identity from KeyboardEvent.key: Shift let go before the key
 // changes its text ("A" down, "a" up), not the key.
 int heldKeyId(const char* keyText) {
@@ -42,7 +48,8 @@ void toRgba(const render::Picture& picture, std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd() : startMs_(page::nowMs()), keyText_(kKeyTextBytes, '\0') {
+WebFrontEnd::WebFrontEnd() : keyText_(kKeyTextBytes, '\0') {
+  paced_.restartAt(page::nowMs() / 1000.0, 0.0);
   page::attach(this, keyText_.data(), kKeyTextBytes);
 }
 
@@ -61,7 +68,11 @@ void WebFrontEnd::detach() {
   console_ = nullptr;
 }
 
-double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
+double WebFrontEnd::now() { return paced_.at(wallSeconds()); }
+
+double WebFrontEnd::wallSeconds() const { return (paused_ ? pausedAtMs_ : page::nowMs()) / 1000.0; }
+
+void WebFrontEnd::fastForward(bool fast) { paced_.setFast(wallSeconds(), fast); }
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
@@ -69,9 +80,11 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   for (;;) {
     tellPage();
     // The page has a recording to play: this run stops here.
-    if (watchSpeed_ && !ended_) throw console::RunEnd{};
+    if ((watchSpeed_ || startProgram_) && !ended_) throw console::RunEnd{};
     if (paused_) {
-      // Nothing moves until the page is back and a key says go on.
+      // Nothing moves until a key says go on (the page is back, or its
+      // visitor has read the first screen); the screen as it stands is shown.
+      presentIfDue(now());
       page::wait(INFINITY, true, false);
       continue;
     }
@@ -110,7 +123,7 @@ void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
-  if (watchSpeed_) return;  // the recording plays at once
+  if (watchSpeed_ || startProgram_) return;  // the recording or the program asked for comes at once
   ended_ = true;
   restart_ = false;
   page::ended(true);
@@ -150,13 +163,15 @@ int WebFrontEnd::input(int kind, int flags) {
       pausedAtMs_ = page::nowMs();
       typematic_.releaseAll();
       pressed_.reset();
+      fastForward(false);
     }
     return kKeyToBrowser;
   }
   if (kind == kInputGoOn) {
     if (paused_) {
+      const double stood = now();
       paused_ = false;
-      startMs_ += page::nowMs() - pausedAtMs_;
+      paced_.restartAt(wallSeconds(), stood);
     }
     return kKeyKept;
   }
@@ -173,6 +188,9 @@ int WebFrontEnd::input(int kind, int flags) {
     if (keyText_[0] == '\0') {
       typematic_.releaseAll();
       pressed_.reset();
+      fastForward(false);
+    } else if (isFastForwardKey(keyText_.data(), flags)) {
+      fastForward(false);
     } else {
       const int id = heldKeyId(keyText_.data());
       typematic_.keyUp(id);
@@ -181,6 +199,10 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
+  if (isFastForwardKey(keyText_.data(), flags)) {
+    if (!ended_) fastForward(true);
+    return kKeyKept;
+  }
   if (flags & kFlagTouch) {
     if (ended_) {
       restart_ = true;
@@ -317,6 +339,22 @@ int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
 }
 
 void WebFrontEnd::showWatching(bool watching) { page::watching(watching); }
+
+int WebFrontEnd::onStart(WebFrontEnd* self) {
+  self->startProgram_ = std::string(self->keyText_.data());
+  if (self->ended_) self->restart_ = true;
+  return kWake;
+}
+
+void WebFrontEnd::startClockAt(double seconds) {
+  paced_.restartAt(wallSeconds(), seconds);
+  // The frames, the repeats and the sound are counted on this clock: they
+  // begin again from its new reading.
+  typematic_.releaseAll();
+  pressed_.reset();
+  audioClock_ = common::AudioClock(synthRate_ > 0 ? synthRate_ : kAssumedSampleRate, kAudioBufferFrames);
+  pacer_ = common::FramePacer();
+}
 
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;

@@ -17,6 +17,7 @@
 #include "frontends/common/audio_clock.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
+#include "frontends/common/paced_time.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/common/typematic.h"
 
@@ -63,10 +64,20 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // (wake) for the page.
   static int onWatch(WebFrontEnd* self, double speed);
 
+  // The page's own control asked for a program (its name in the key
+  // buffer): the run going on stops, and the program starts next.
+  static int onStart(WebFrontEnd* self);
+  // The program the page asked for, once.
+  std::optional<std::string> takeStart() { return std::exchange(startProgram_, std::nullopt); }
+
   // The speed of a recording the page asked to play, once.
   std::optional<double> takeWatch() { return std::exchange(watchSpeed_, std::nullopt); }
   // A recording plays (the page says so), or no longer.
   void showWatching(bool watching);
+  // The page's clock reads `seconds` now: a recording watched at its own
+  // pace keeps its console times on it, so its sound plays in step and its
+  // first key comes as late as it came when it was recorded.
+  void startClockAt(double seconds);
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
@@ -80,10 +91,13 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   void touchKey(const std::string& key);
   void toggleCapsLock();
   void tellPage();
+  // The page's clock in seconds, standing while time stands.
+  double wallSeconds() const;
+  void fastForward(bool fast);
   double presentIfDue(double t);
 
   console::Console* console_ = nullptr;
-  double startMs_ = 0.0;
+  common::PacedTime paced_;  // console time on the page's clock, fast while Tab is held
   common::FramePacer pacer_;
   common::Typematic typematic_;  // held keys repeat at the PC's pace, not the browser's
   struct Pressed {
@@ -100,6 +114,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // stood at the first key after it came back.
   bool paused_ = false;
   std::optional<double> watchSpeed_;
+  std::optional<std::string> startProgram_;
   double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
   std::function<std::string()> current_;
