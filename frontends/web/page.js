@@ -248,7 +248,7 @@ var KavalunaPage = (function () {
     TOWERS: [DIGITS, ["Backspace", "Enter"]],
   };
   var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock",
-                 FastForward: "⏩" };
+                 FastForward: "▶▶" };
   var touchShown = false, touchProgram = null;
 
   function showTouchKeys(shown) {

@@ -9,6 +9,7 @@
   var zoom = document.createElement("button");
   zoom.id = "zoom";
   zoom.type = "button";
+  zoom.className = "upright";
   zoom.textContent = text("zoom");
   zoom.title = text("zoomTitle");
   zoom.setAttribute("aria-pressed", "false");

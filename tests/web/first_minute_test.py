@@ -83,7 +83,7 @@ def waiting_checks(server, browser):
         fail("play=skorvate: the picture changed behind the first screen")
     else:
         print("ok: play=skorvate waits behind the first screen (%d frames, the same picture 10 s on)" % frames)
-    press_control(browser, "#screen", True)
+    press_control(browser, "#welcome", True)
     browser.wait_for("document.getElementById('welcome').hidden", what="the first screen to go")
     browser.wait_for("KavalunaPage.counters.program === 'SKORVATE'", what="the flight")
     deadline = time.monotonic() + 5
@@ -140,7 +140,7 @@ def session_length(path):
 def timing_checks(server, browser):
     set_size(browser, 1280, 720, False)
     open_page(browser, server.url)
-    press_control(browser, "#screen", False)
+    press_control(browser, "#welcome", False)
     # The page's clock has run a while before anything is watched.
     time.sleep(3)
     demo = os.path.join(src_dir, "data", "demos", "skorvate.en.session")
