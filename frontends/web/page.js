@@ -16,7 +16,7 @@ var KavalunaPage = (function () {
   var audio = null;
   var muted = false;
   var paused = false;        // the page was hidden: time stands until a key says go on
-  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4;
+  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4, INPUT_HOLD = 5;
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
@@ -593,7 +593,7 @@ var KavalunaPage = (function () {
       // Time stands while the first screen is up.
       if (!element("welcome").hidden) {
         held = true;
-        input(INPUT_HIDDEN, "", 0);
+        input(INPUT_HOLD, "", 0);
       }
       if (waitingRecording !== null) {
         var given = waitingRecording;

@@ -81,11 +81,38 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
     tellPage();
     // The page has a recording to play: this run stops here.
     if ((watchSpeed_ || startProgram_) && !ended_) throw console::RunEnd{};
+    if (paused_ && holding_ && std::isfinite(until) && console_) {
+      // Held for the visitor with keys of the address still to type (a
+      // play= link's menu entry), their waits pass at once, as on the
+      // headless console; so does the start of the program after them, up
+      // to its first look for a key after a timed wait (its loop has begun:
+      // a flight's first step, a tune's first note), and at most
+      // kHoldLeadSeconds: the visitor sees where their part begins.
+      if (!console_->scriptLeft().empty()) {
+        holdLeadUntil_ = std::max(now(), until) + kHoldLeadSeconds;
+        sawTimedWait_ = false;
+      } else if (until > holdLeadUntil_ || (wakeOnInput && sawTimedWait_)) {
+        holdLeadUntil_ = -INFINITY;  // held from here on
+      }
+      if (until <= holdLeadUntil_) {
+        if (!wakeOnInput) sawTimedWait_ = true;
+        paced_.restartAt(wallSeconds(), std::max(now(), until));
+        return;
+      }
+    }
     if (paused_) {
       // Nothing moves until a key says go on (the page is back, or its
       // visitor has read the first screen); the screen as it stands is shown.
-      presentIfDue(now());
-      page::wait(INFINITY, true, false);
+      // A program that looks for a key still says so (a key typed now is its).
+      // The frame is shown whatever the frame rate (time stands, so no later
+      // frame would come).
+      if (console_ && presentIfDue(now()) > now()) {
+        const render::Picture picture = render::renderScreen(console_->screen(), render::BlinkPhase{});
+        toRgba(picture, rgba_);
+        page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(console_->screen()));
+        pacer_.redraw();
+      }
+      page::wait(INFINITY, true, wakeOnInput && console_ && console_->keyboard().empty());
       continue;
     }
     const double t = now();
@@ -157,7 +184,12 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 }
 
 int WebFrontEnd::input(int kind, int flags) {
-  if (kind == kInputHidden) {
+  if (kind == kInputHidden || kind == kInputHold) {
+    if (kind == kInputHold && !holding_) {
+      holdLeadUntil_ = now() + kHoldLeadSeconds;
+      sawTimedWait_ = false;
+    }
+    holding_ = holding_ || kind == kInputHold;
     if (!paused_) {
       paused_ = true;
       pausedAtMs_ = page::nowMs();
@@ -168,6 +200,7 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyToBrowser;
   }
   if (kind == kInputGoOn) {
+    holding_ = false;
     if (paused_) {
       const double stood = now();
       paused_ = false;

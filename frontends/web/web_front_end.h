@@ -113,6 +113,10 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   // Console time stops while the page is hidden, and goes on from where it
   // stood at the first key after it came back.
   bool paused_ = false;
+  bool holding_ = false;        // paused for the visitor to read the first screen
+  double holdLeadUntil_ = 0.0;  // held, the program's start passes at once until then
+  bool sawTimedWait_ = false;   // held, the program has waited a time since its scripted keys
+  static constexpr double kHoldLeadSeconds = 2.0;
   std::optional<double> watchSpeed_;
   std::optional<std::string> startProgram_;
   double pausedAtMs_ = 0.0;
