@@ -185,10 +185,8 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 
 int WebFrontEnd::input(int kind, int flags) {
   if (kind == kInputHidden || kind == kInputHold) {
-    if (kind == kInputHold && !holding_) {
-      holdLeadUntil_ = now() + kHoldLeadSeconds;
-      sawTimedWait_ = false;
-    }
+    // Time passes while held only after keys of the address (see waitUntil).
+    if (kind == kInputHold && !holding_) holdLeadUntil_ = -INFINITY;
     holding_ = holding_ || kind == kInputHold;
     if (!paused_) {
       paused_ = true;
