@@ -199,9 +199,10 @@ TEST(TerminalRows, TheGraphicsScreenSqueezesInto24WithEveryTextRowWhole) {
     ASSERT_GE(found, 0) << "row " << row << " is not whole:\n" << rowOf(frame, 11) << "\n" << rowOf(frame, 12);
     EXPECT_LE(std::abs(found - (row - 1) * 23 / 24), 1) << "row " << row;
     rowsFound.push_back(found);
+    // The status row on the terminal's first row, the question on its last.
+    EXPECT_TRUE(row != 1 || found == 0) << "the first row on " << found;
+    EXPECT_TRUE(row != console::kRows || found == 23) << "the last row on " << found;
   }
-  EXPECT_EQ(rowsFound.front(), 0);
-  EXPECT_EQ(rowsFound.back(), 23);
   std::sort(rowsFound.begin(), rowsFound.end());
   EXPECT_EQ(std::adjacent_find(rowsFound.begin(), rowsFound.end()), rowsFound.end()) << "two text rows on one";
   // The ground shows as blocks, and the text's own pixels do not.
