@@ -46,7 +46,7 @@ for program in KAVALUNA VELMORI VOVEZU EIGHT ZUDOR SKORVATE TOWERS; do
 done
 help=$("$bin/EIGHT" --help)
 for wanted in 'crazy eights' 'Caps Lock on' 'start with KAVALUNA' '--keys-file' "EIGHT's deal" \
-  'F11, Alt+Enter' 'Ctrl+M' 'F12, PrintScreen' 'closing the window' 'Ctrl+C' 'Ctrl+L' "switches the terminal's own Caps Lock"; do
+  'F11, Alt+Enter' 'Ctrl+M' 'F12, PrintScreen' 'Tab (held)' 'closing the window' 'Ctrl+C' 'Ctrl+L' "switches the terminal's own Caps Lock"; do
   grep -qF -- "$wanted" <<<"$help" || fail "--help lacks '$wanted'"
 done
 grep -qF 'press a digit 1-8' <<<"$("$bin/KAVALUNA" --help)" || fail "the menu's --help does not say which keys it takes"

@@ -2,7 +2,10 @@
 // the last screen it leaves in the scrollback, and when it wakes to blink.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
@@ -125,8 +128,13 @@ TEST(TerminalRows, TheGraphicsScreenCountsItsPixels) {
   screen.pixel(5, 199) = 2;  // the last row's last pixel line
   screen.pixel(5, 0) = 1;
   EXPECT_EQ(terminal::neededRows(screen), 25);
-  const terminal::TermFrame note = terminal::composeFrame(screen, 80, 24, {});
-  EXPECT_NE(rowOf(note, 10).find("Gör terminalen större"), std::string::npos);
+  // Squeezed into 24 rows: no note, and both marks shown (a quadrant of the
+  // 40 columns doubled to 80).
+  EXPECT_TRUE(terminal::fitsIn(screen, 80, 24));
+  const terminal::TermFrame squeezed = terminal::composeFrame(screen, 80, 24, {});
+  EXPECT_EQ(rowOf(squeezed, 10).find("Gör terminalen större"), std::string::npos);
+  EXPECT_NE(squeezed.at(0, 1).glyph, " ");
+  EXPECT_NE(squeezed.at(23, 1).glyph, " ");
   screen.pixel(5, 0) = 0;
   EXPECT_EQ(terminal::neededRows(screen), 24);
   EXPECT_EQ(terminal::screenArea(screen, 80, 24).firstRow, 1);
@@ -158,3 +166,51 @@ TEST(TerminalBlink, WakesOnlyForBlinkingTextAtTheVgaRateNeverForTheCursor) {
 }
 
 }  // namespace
+
+// A graphics screen that needs all 25 rows in a terminal of 24 (SKORVATE's
+// flight): every text row whole on its nearest row, the first and the last
+// (the status and the question) on the terminal's first and last, two text
+// rows that meet on one row apart; no text row's pixels left as blocks.
+TEST(TerminalRows, TheGraphicsScreenSqueezesInto24WithEveryTextRowWhole) {
+  console::Screen screen;
+  screen.mode = console::ScreenMode::Graphics;
+  const std::vector<std::pair<int, std::string>> texts = {
+      {1, "FUEL 123"}, {12, "ROW TWELVE"}, {13, "ROW THIRTEEN"}, {14, "ROW FOURTEEN"}, {25, "Fly again? J/N"}};
+  for (const auto& [row, text] : texts) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      screen.cell(row, static_cast<int>(i) + 1).code = static_cast<std::uint8_t>(text[i]);
+      if (text[i] == ' ') continue;
+      for (int y = (row - 1) * 8; y < row * 8; ++y) screen.pixel(static_cast<int>(i) * 8 + 3, y) = 3;
+    }
+  }
+  for (int x = 0; x < 320; ++x) screen.pixel(x, 150) = 2;  // the ground, between the text rows
+  EXPECT_EQ(terminal::neededRows(screen), 25);
+  ASSERT_TRUE(terminal::fitsIn(screen, 80, 24));
+  const terminal::TermFrame frame = terminal::composeFrame(screen, 80, 24, {});
+  std::vector<int> rowsFound;
+  for (const auto& [row, text] : texts) {
+    // 40 columns doubled: each character in the left of two cells.
+    std::string spaced;
+    for (const char c : text) spaced += std::string(1, c) + " ";
+    spaced.pop_back();
+    int found = -1;
+    for (int y = 0; y < 24; ++y)
+      if (rowOf(frame, y).find(spaced) != std::string::npos) found = y;
+    ASSERT_GE(found, 0) << "row " << row << " is not whole:\n" << rowOf(frame, 11) << "\n" << rowOf(frame, 12);
+    EXPECT_LE(std::abs(found - (row - 1) * 23 / 24), 1) << "row " << row;
+    rowsFound.push_back(found);
+    // The status row on the terminal's first row, the question on its last.
+    EXPECT_TRUE(row != 1 || found == 0) << "the first row on " << found;
+    EXPECT_TRUE(row != console::kRows || found == 23) << "the last row on " << found;
+  }
+  std::sort(rowsFound.begin(), rowsFound.end());
+  EXPECT_EQ(std::adjacent_find(rowsFound.begin(), rowsFound.end()), rowsFound.end()) << "two text rows on one";
+  // The ground shows as blocks, and the text's own pixels do not.
+  const int ground = 150 * 24 / 200;
+  EXPECT_NE(frame.at(ground, 79).glyph, " ");
+  for (int y = 0; y < 24; ++y) {
+    if (std::find(rowsFound.begin(), rowsFound.end(), y) == rowsFound.end() && y != ground) {
+      EXPECT_EQ(frame.at(y, 6).glyph, " ") << "text pixels as blocks on row " << y;
+    }
+  }
+}

@@ -121,7 +121,7 @@ taps=$(grep -c ' key {Right}$' "$work/taps.session")
 [ "$taps" -eq 10 ] || fail "SKORVATE: $taps of 10 Right taps 0.1 s apart reached the program"
 
 # 80 x 24: screens that leave their first or last row empty play without a
-# note; one that uses all 25 rows (SKORVATE's flight) asks for more.
+# note; one that uses all 25 rows (SKORVATE's flight) is squeezed into 24.
 start -w -s 80x24 KAVALUNA --frontend=terminal
 go
 wait_for "Ditt val" || fail "24 rows: the menu is not shown: $(screen)"
@@ -145,13 +145,16 @@ tm send-keys 3 Enter
 wait_for "Klart efter    7 förflyttningar" || fail "24 rows: TOWERS did not play: $(screen)"
 tm send-keys C-c
 handed_back "24 rows TOWERS"
-start -w -s 80x24 KAVALUNA --frontend=terminal
+# SKORVATE's flight uses all 25 rows: squeezed into 24, its status row whole,
+# a flight to a landing (the demo's) with no note.
+start -w -s 80x24 KAVALUNA --frontend=terminal --replay="$(cd "$2" && pwd)/data/demos/skorvate.en.session" \
+  --games-file="$(cd "$2" && pwd)/data/GAMES.FIL"
 go
-wait_for "Ditt val" || fail "24 rows: the menu is not shown: $(screen)"
-tm send-keys 3
-wait_for "Make the terminal larger" || fail "24 rows: no note over SKORVATE's 25 rows: $(screen)"
-screen | grep -qF "minst / at least 40 x 25" || fail "24 rows: the note lacks the size: $(screen)"
-tm send-keys C-c
+wait_for_letters "Fuel=" 10 || fail "24 rows: SKORVATE's status row is not shown: $(screen)"
+screen | tail -1 | tr -d ' ' | grep -qF "Fall" || fail "24 rows: the status row is not the last: $(screen)"
+wait_for "SCORE" 20 || fail "24 rows: the flight did not land: $(screen)"
+grep -qF "Make the terminal larger" "$work/output" && fail "24 rows: a note over SKORVATE's flight"
+# The recording ends by itself.
 handed_back "24 rows SKORVATE"
 
 # 79 x 24: the note in Swedish and English with the size needed, one request

@@ -85,5 +85,5 @@ handed_back() {  # what
   # The size may have changed meanwhile; every setting must be as it was.
   cmp -s <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/stty.before") \
     <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/stty.after") || fail "$1: terminal settings not restored"
-  wait_for "after the program" 2 || fail "$1: the shell's screen did not come back"
+  wait_for "after the program" 2 || fail "$1: the shell's screen did not come back: $(screen)"
 }

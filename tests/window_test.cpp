@@ -349,7 +349,7 @@ TEST(WindowKeys, KeyPressesBecomeConsoleKeysOrWindowCommands) {
       {SDLK_KP_ENTER, KMOD_NUM, {WindowCommand::None, "\r"}},
       {SDLK_ESCAPE, KMOD_NONE, {WindowCommand::None, "\x1b"}},
       {SDLK_BACKSPACE, KMOD_NONE, {WindowCommand::None, "\b"}},
-      {SDLK_TAB, KMOD_NONE, {WindowCommand::None, "\t"}},
+      {SDLK_TAB, KMOD_NONE, {WindowCommand::FastForward, ""}},
       {SDLK_UP, KMOD_NONE, {WindowCommand::None, console::extendedKey(72)}},
       {SDLK_LEFT, KMOD_NONE, {WindowCommand::None, console::extendedKey(75)}},
       {SDLK_RIGHT, KMOD_NONE, {WindowCommand::None, console::extendedKey(77)}},

@@ -132,6 +132,7 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
   options.seed = session.start.seed;
   options.language = session.start.language;
   options.script = std::move(session.typed);
+  page.startClockAt(session.start.startTime);
   // "Ta över / Take over": the player plays on from the moment, recorded
   // (and kept) from the recording's own text up to it.
   console::SessionRecorder recorder;
@@ -227,7 +228,9 @@ int main() {
         first && run.options.timeOfDay ? *run.options.timeOfDay : startTimeOfDay(page.localTimeOfDay(), page.now());
     std::unique_ptr<console::SessionRecorder> recorder;
     if (run.record) recorder = std::make_unique<console::SessionRecorder>();
-    runOnce(page, first ? run.program : std::string(catalogue::kPrograms.front().name), std::move(options),
-            recorder.get());
+    // The page's own controls may ask for a program (TOWERS, or the menu again).
+    std::string program = first ? run.program : std::string(catalogue::kPrograms.front().name);
+    if (std::optional<std::string> asked = page.takeStart()) program = web::knownProgram(*asked).value_or(program);
+    runOnce(page, program, std::move(options), recorder.get());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "console/cp437.h"
 #include "frontends/common/words.h"
@@ -148,6 +149,57 @@ void composeGraphics(const console::Screen& screen, TermFrame& frame, const Scre
   }
 }
 
+// The graphics screen on fewer terminal rows than its 25: the pixels, with
+// the text's cells left out, scaled into the rows there are, and each text
+// row whole on its nearest terminal row. Of two text rows that meet there,
+// the later moves to a neighbouring row that holds no text.
+void composeSqueezed(const console::Screen& screen, TermFrame& frame, const ScreenArea& area, int scale,
+                     GraphicsLook look) {
+  console::Screen picture = screen;
+  std::vector<bool> hasText(console::kRows + 1, false);
+  for (int row = 1; row <= console::kRows; ++row) {
+    for (int column = 1; column <= console::kGraphicsColumns; ++column) {
+      const std::uint8_t code = screen.cell(row, column).code;
+      if (code == ' ' || code == 0) continue;
+      hasText[static_cast<std::size_t>(row)] = true;
+      for (int y = (row - 1) * 8; y < row * 8; ++y)
+        for (int x = (column - 1) * 8; x < column * 8; ++x) picture.pixel(x, y) = 0;
+    }
+  }
+  const int cellWidth = 8 / scale;
+  const BlockShape shape = look == GraphicsLook::Sextants ? BlockShape::Sextants : BlockShape::Quadrants;
+  const int pixelRows = console::kGraphicsHeight;
+  for (int y = 0; y < area.squeezedInto; ++y) {
+    const int y0 = y * pixelRows / area.squeezedInto;
+    const int cellHeight = (y + 1) * pixelRows / area.squeezedInto - y0;
+    for (int x = 0; x < console::kGraphicsColumns * scale; ++x) {
+      const int x0 = x * cellWidth;
+      const ColourCounts around = countColours(picture, x0 - cellWidth, y0 - cellHeight, 3 * cellWidth, 3 * cellHeight);
+      frame.at(area.top + y, area.left + x) = blockCell(picture, x0, y0, cellWidth, cellHeight, shape, around);
+    }
+  }
+  std::vector<bool> taken(static_cast<std::size_t>(area.squeezedInto), false);
+  for (int row = 1; row <= console::kRows; ++row) {
+    if (!hasText[static_cast<std::size_t>(row)]) continue;
+    int y = area.terminalRow(row - 1) - area.top;
+    if (taken[static_cast<std::size_t>(y)]) {
+      const int below = y + 1, above = y - 1;
+      if (below < area.squeezedInto && !taken[static_cast<std::size_t>(below)])
+        y = below;
+      else if (above >= 0 && !taken[static_cast<std::size_t>(above)])
+        y = above;
+    }
+    taken[static_cast<std::size_t>(y)] = true;
+    for (int column = 1; column <= console::kGraphicsColumns; ++column) {
+      const std::uint8_t code = screen.cell(row, column).code;
+      if (code == ' ' || code == 0) continue;
+      for (int part = 0; part < scale; ++part)
+        frame.at(area.top + y, area.left + (column - 1) * scale + part) =
+            graphicsTextCell(screen, code, part, 0, scale);
+    }
+  }
+}
+
 void writeNote(TermFrame& frame, const std::string& text, int row) {
   const std::string cp = console::toCp437(text);
   const int start = std::max(0, (frame.width - static_cast<int>(cp.size())) / 2);
@@ -186,6 +238,8 @@ int neededRows(const console::Screen& screen) {
 }
 
 bool fitsIn(const console::Screen& screen, int columns, int rows) {
+  if (screen.mode == console::ScreenMode::Graphics && rows >= kFewestSqueezedRows)
+    return columns >= neededColumns(screen);
   return columns >= neededColumns(screen) && (rows >= console::kRows || rows >= neededRows(screen));
 }
 
@@ -205,6 +259,10 @@ ScreenArea screenArea(const console::Screen& screen, int columns, int rows, Grap
   }
   const int scale = (textColumns == 40 && columns >= 80) ? 2 : 1;
   ScreenArea area{(columns - textColumns * scale) / 2, 0, textColumns * scale, console::kRows, 0};
+  if (rows < console::kRows && graphics && neededRows(screen) == console::kRows) {
+    area.squeezedInto = rows;
+    return area;
+  }
   if (rows < console::kRows) {
     // The row left out is the last one where it carries nothing, else the first.
     area.rows = console::kRows - 1;
@@ -249,7 +307,9 @@ TermFrame composeFrame(const console::Screen& screen, int columns, int rows, ren
   const ScreenArea area = screenArea(screen, columns, rows, look);
   const int textColumns = graphics ? console::kGraphicsColumns : screen.columns;
   const int scale = area.columns / textColumns;
-  if (graphics) {
+  if (area.squeezedInto > 0) {
+    composeSqueezed(screen, frame, area, scale, look);
+  } else if (graphics) {
     composeGraphics(screen, frame, area, scale, look);
   } else {
     composeText(screen, frame, area, scale, phase);

@@ -35,7 +35,9 @@ struct TermFrame {
 
 // The smallest terminal that shows the screen in its present mode. A screen
 // whose first or last row carries nothing (no character, one background, no
-// cursor) fits in 24 rows without that row, as most screens do.
+// cursor) fits in 24 rows without that row, as most screens do. A graphics
+// screen that needs all 25 fits in 24 squeezed (see ScreenArea); fitsIn
+// says so, neededRows still counts 25.
 int neededColumns(const console::Screen& screen);
 int neededRows(const console::Screen& screen);
 bool fitsIn(const console::Screen& screen, int columns, int rows);
@@ -68,9 +70,16 @@ struct ScreenArea {
   int rows = 0;
   int firstRow = 0;
   int rowScale = 1;
+  // Not 0: the graphics screen's rows are laid on this many terminal rows
+  // (fewer than the screen's): its pixels scaled into them, each text row
+  // on its nearest terminal row.
+  int squeezedInto = 0;
   // The (first) terminal row of the screen's row `row` (0-based).
-  int terminalRow(int row) const { return top + (row - firstRow) * rowScale; }
-  int height() const { return rows * rowScale; }
+  int terminalRow(int row) const {
+    if (squeezedInto > 0) return top + ((row - firstRow) * (squeezedInto - 1) * 2 + (rows - 1)) / (2 * (rows - 1));
+    return top + (row - firstRow) * rowScale;
+  }
+  int height() const { return squeezedInto > 0 ? squeezedInto : rows * rowScale; }
   bool showsRow(int row) const { return row >= firstRow && row < firstRow + rows; }
 };
 
@@ -79,6 +88,8 @@ struct ScreenArea {
 // sub-block of its own across. Beyond twice a terminal cell would hold less
 // than two pixels across.
 inline constexpr int kMostBlockScale = 2;
+// The fewest terminal rows a graphics screen is squeezed into.
+inline constexpr int kFewestSqueezedRows = console::kRows - 1;
 
 ScreenArea screenArea(const console::Screen& screen, int columns, int rows,
                       GraphicsLook look = GraphicsLook::PictureInBlanks);

@@ -35,8 +35,9 @@ void PictureLayer::setCellPixels(CellPixels cell) {
 }
 
 GraphicsLook PictureLayer::look(const console::Screen& screen, int columns, int rows) const {
-  const bool picture =
-      pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics && !tooSmall(screen, columns, rows);
+  // A screen squeezed into fewer rows is drawn in blocks: a picture goes a screen row to a terminal row.
+  const bool picture = pictureMode(mode_) && screen.mode == console::ScreenMode::Graphics &&
+                       !tooSmall(screen, columns, rows) && screenArea(screen, columns, rows).squeezedInto == 0;
   if (!picture) return mode_ == GraphicsMode::Sextants ? GraphicsLook::Sextants : GraphicsLook::Quadrants;
   if (mode_ == GraphicsMode::Kitty) return GraphicsLook::PictureUnderText;
   return colours_ == ColourMode::TrueColour ? GraphicsLook::PictureInBlanks : GraphicsLook::PictureWithText;

@@ -44,6 +44,9 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr double kAnswerSeconds = 0.5;     // how long a terminal may take to say what it can show
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
 constexpr double kLongNoteSeconds = 10.0;  // how long the title says a run can be continued
+// A terminal's repeats of a held key begin after about half a second (X's
+// 660 ms at most): the fast-forward key counts as held this long after each.
+constexpr double kFastForwardHoldSeconds = 0.75;
 constexpr double kStartNoteSeconds = 2.0;  // how long a note before the program stays (a key cuts it short)
 
 // Where the console's lock flags come from.
@@ -164,6 +167,7 @@ class TerminalDevice final : public console::Device {
       if (!tooSmall_) wakeAt = std::min(wakeAt, until);
       if (decoder_.pending()) wakeAt = std::min(wakeAt, decoder_.deadline());
       if (titleNoteUntil_ > t) wakeAt = std::min(wakeAt, titleNoteUntil_);
+      if (fastForwardUntil_ > 0) wakeAt = std::min(wakeAt, fastForwardUntil_);
       wakeAt = std::min(wakeAt, typematic_.nextAt());
       const bool input = tty_.waitForInput(std::max(wakeAt - t, 0.0));
       t = now();
@@ -172,6 +176,10 @@ class TerminalDevice final : public console::Device {
       take(decoder_.flush(t), t);
       typeRepeats(t);
       pollLocks();
+      if (fastForwardUntil_ > 0 && t >= fastForwardUntil_) {
+        fastForwardUntil_ = 0;
+        clock_.setFastForward(false);
+      }
       if (titleNoteUntil_ > 0 && t >= titleNoteUntil_) {
         titleNoteUntil_ = 0;
         titleNote_.clear();
@@ -258,6 +266,18 @@ class TerminalDevice final : public console::Device {
     if (input.focusLost) typematic_.releaseAll();  // its releases go to another window now
     if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0 && screenshotKeyPressed(t))
       saveScreenshot();
+    // Tab is the fast-forward key. A terminal tells no release: the key is
+    // held while its repeats keep coming, and a little past the last.
+    if (std::erase(input.keys, std::string("\t")) > 0) {
+      clock_.setFastForward(true);
+      fastForwardUntil_ = now() + kFastForwardHoldSeconds * common::PacedTime::kFastForwardRate;
+    }
+    // Where the terminal tells releases, the key is held until its release.
+    for (DecodedInput::KeyChange& change : input.changes) {
+      if (std::erase(change.keys, std::string("\t")) == 0) continue;
+      clock_.setFastForward(change.down);
+      fastForwardUntil_ = 0;
+    }
     if (lockSource_ == LockSource::Own) {
       if (ownCaps_.apply(input.keys)) {
         capsForProgram_ = false;
@@ -396,7 +416,8 @@ class TerminalDevice final : public console::Device {
   bool releasesHeard_ = false;  // the terminal tells when a key is let go
   std::string titleNote_;
   double titleNoteUntil_ = 0.0;
-  std::string runNote_;  // a replay and its speed
+  double fastForwardUntil_ = 0.0;  // console time at which a held Tab counts as let go
+  std::string runNote_;            // a replay and its speed
   bool interrupted_ = false;
   [[maybe_unused]] bool sound_ = true;  // --mute: no audio device opened (a build without sound has none)
   std::string lastScreen_;

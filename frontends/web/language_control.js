@@ -1,6 +1,7 @@
 // The page's language: lang=en in the address shows the programs' texts in
 // English (the console translates them), and so does a choice remembered from
-// an earlier visit. The control beside the page's buttons switches the
+// an earlier visit; with neither, the browser's preferred languages choose
+// (Swedish for Swedish, English otherwise). The control beside the page's buttons switches the
 // language: the choice is remembered and the package starts again in it.
 // The page's own button labels and notes are shown in the same language, from
 // the front ends' word table (words.js, made from data/words.txt).
@@ -22,8 +23,8 @@ var KavalunaLanguage = (function () {
   // Given twice, the last counts, as for the programs.
   var given = params.getAll("lang");
   var language = given.length ? given[given.length - 1] : null;
-  if (language === null && LANGUAGES.indexOf(stored()) >= 0) {
-    language = stored();
+  if (language === null) {
+    language = LANGUAGES.indexOf(stored()) >= 0 ? stored() : fromBrowser();
     params.set("lang", language);
     history.replaceState(history.state, "", location.pathname + "?" + params.toString() + location.hash);
   }
@@ -40,6 +41,20 @@ var KavalunaLanguage = (function () {
     var texts = KAVALUNA_WORDS[key];
     if (texts[language]) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
   });
+
+  // The page's notes, title and welcome in its language (page_texts.js); on
+  // a device without a keyboard, the touch form where a text has one.
+  var touch = !!(window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
+  var table = KavalunaTexts[language] || KavalunaTexts[LANGUAGES[0]];
+  function text(name) {
+    if (touch && table[name + ".touch"] !== undefined) return table[name + ".touch"];
+    return table[name] !== undefined ? table[name] : name;
+  }
+  document.title = text("title");
+  ["watching", "paused", "ended"].forEach(function (id) {
+    var note = document.getElementById(id);
+    if (note) note.textContent = text(id);
+  });
   function translate(node) {
     if (!translated) return;
     var walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
@@ -47,6 +62,17 @@ var KavalunaLanguage = (function () {
       var shown = PAGE_TEXTS[text.nodeValue.trim()];
       if (shown) text.nodeValue = shown;
     }
+  }
+
+  // The first of the browser's languages that is Swedish or English.
+  function fromBrowser() {
+    var preferred = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < preferred.length; i++) {
+      var tag = String(preferred[i]).toLowerCase();
+      if (tag === "sv" || tag.indexOf("sv-") === 0) return "sv";
+      if (tag === "en" || tag.indexOf("en-") === 0) return "en";
+    }
+    return "en";
   }
 
   function switchTo(next) {
@@ -76,5 +102,5 @@ var KavalunaLanguage = (function () {
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }
 
-  return { language: language, switchTo: switchTo };
+  return { language: language, switchTo: switchTo, text: text, touch: touch };
 })();

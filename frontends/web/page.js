@@ -16,7 +16,7 @@ var KavalunaPage = (function () {
   var audio = null;
   var muted = false;
   var paused = false;        // the page was hidden: time stands until a key says go on
-  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4;
+  var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4, INPUT_HOLD = 5;
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
@@ -62,6 +62,7 @@ var KavalunaPage = (function () {
   // pixel a block) where it fills nearly all the 4:3 space, else the whole
   // space, still sharp.
   var SHAPE_TOLERANCE = 0.015, WHOLE_NUMBER_SHARE = 0.9;
+  var zoom = 1;  // the picture enlarged past its space (a phone upright), panned by scrolling
   function layout() {
     var ratio = window.devicePixelRatio || 1;
     var area = element("stage");
@@ -78,8 +79,9 @@ var KavalunaPage = (function () {
       if (ph * fy >= WHOLE_NUMBER_SHARE * spaceH) { shownW = pw * fx; shownH = ph * fy; }
       break;
     }
-    canvas.style.width = (shownW / ratio) + "px";
-    canvas.style.height = (shownH / ratio) + "px";
+    canvas.style.width = (shownW * zoom / ratio) + "px";
+    canvas.style.height = (shownH * zoom / ratio) + "px";
+    area.classList.toggle("zoomed", zoom > 1);
   }
 
   // ---- Waiting ------------------------------------------------------------
@@ -159,9 +161,16 @@ var KavalunaPage = (function () {
     return answer;
   }
 
-  // The first key, click or tap: the first screen goes, and sound may start.
+  // The first key, click or tap: the first screen goes, console time starts
+  // (it stands while the first screen is up, whatever the address asks
+  // for), and sound may start.
+  var held = false;
   function begin() {
     element("welcome").hidden = true;
+    if (held) {
+      held = false;
+      input(INPUT_GO_ON, "", 0);
+    }
     startSound();
   }
 
@@ -184,6 +193,10 @@ var KavalunaPage = (function () {
       event.preventDefault();
       return;
     }
+    // Tab is the fast-forward key, but for a control that has the focus
+    // (moving between the page's controls).
+    if (event.key === "Tab" && document.activeElement && document.activeElement.closest &&
+        document.activeElement.closest("button, select, input")) return;
     // A key of the keyboard: its release follows, and until then it repeats
     // at the PC's pace (the page keeps the browser's own repeats from it).
     var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event) | HELD);
@@ -209,6 +222,8 @@ var KavalunaPage = (function () {
     if (event.pointerType === "touch") showTouchKeys(true);
     // An on-screen key is its own (it may be the key that goes on after a pause).
     if (event.target.closest && event.target.closest("#touch-keys button")) return;
+    // The first screen's language control leaves it up (the page starts again in the other language).
+    if (event.target.closest && event.target.closest("#welcome-language")) return;
     var onControl = event.target.closest && event.target.closest("button, input");
     begin();
     if (goOn()) return;
@@ -236,7 +251,8 @@ var KavalunaPage = (function () {
       else KEYS_OF[program.name].push(keys.map(function (key) { return KEY_NAMED[key] || key; }));
     });
   });
-  var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock" };
+  var LABELS = { " ": "Mellanslag", Backspace: "⌫", Enter: "Enter", Escape: "Esc", CapsLock: "Caps Lock",
+                 FastForward: "▶▶" };
   var touchShown = false, touchProgram = null;
 
   function showTouchKeys(shown) {
@@ -277,6 +293,8 @@ var KavalunaPage = (function () {
     last.className = "row";
     touchButton(last, "Escape");
     touchButton(last, "CapsLock");
+    touchButton(last, "FastForward");
+    last.lastChild.title = KavalunaLanguage.text("fastForwardKey");
     box.appendChild(last);
   }
 
@@ -305,6 +323,7 @@ var KavalunaPage = (function () {
 
   function program(name) {
     counters.program = name;
+    document.dispatchEvent(new CustomEvent("kavaluna-program", { detail: name }));
     if (touchShown && name !== touchProgram) buildTouchKeys();
   }
 
@@ -448,15 +467,24 @@ var KavalunaPage = (function () {
 
   // A .session file (the button, dropped on the page, or session=URL) is
   // handed to the module, which replays it; a key stops it.
+  var waitingRecording = null;  // given before the module was there
   function watch(text) {
-    if (!module) return;
+    if (!module) {
+      waitingRecording = text;
+      error(KavalunaLanguage.text("watchNotReady"));
+      return;
+    }
     begin();
     goOn();
     if (module.watch(text, +element("watch-speed").value || 1) & WAKE) wake();
   }
 
+  var watched = false;  // the run that ended was a recording
   function watching(isWatching) {
     counters.watching = isWatching;
+    if (isWatching) watched = true;
+    // When a recording began and ended to play, on the page's clock.
+    counters[isWatching ? "watchFrom" : "watchTo"] = performance.now();
     element("watching").hidden = !isWatching;
     element("stop-watching").hidden = !isWatching;
   }
@@ -469,6 +497,8 @@ var KavalunaPage = (function () {
 
   function ended(isEnded) {
     counters.ended = isEnded;
+    element("ended").textContent = KavalunaLanguage.text(isEnded && watched ? "watchEnded" : "ended");
+    if (!isEnded) watched = false;
     element("ended").hidden = !isEnded;
   }
 
@@ -558,6 +588,17 @@ var KavalunaPage = (function () {
   return {
     attach: function (calls) {
       module = calls;
+      // Time stands while the first screen is up.
+      if (!element("welcome").hidden) {
+        held = true;
+        input(INPUT_HOLD, "", 0);
+      }
+      if (waitingRecording !== null) {
+        var given = waitingRecording;
+        waitingRecording = null;
+        clearMessages();
+        setTimeout(function () { watch(given); }, 0);
+      }
       var url = address.get("session");
       if (url) {
         fetch(url).then(function (r) {
@@ -587,5 +628,20 @@ var KavalunaPage = (function () {
     counters: counters,
     canvas: canvas,
     layout: layout,
+    watch: watch,
+    setZoom: function (z) {
+      zoom = z;
+      layout();
+    },
+    // The on-screen keys of a program, in rows, and a key's label.
+    keysOf: function (name) { return KEYS_OF[name] || [DIGITS, ["Enter"]]; },
+    keyLabel: function (key) { return Array.isArray(key) ? key[1] : LABELS[key] || key; },
+    // Starts a program in place of the run going on (the page's own controls).
+    start: function (name) {
+      if (!module || !module.start) return;
+      begin();
+      goOn();
+      if (module.start(name) & WAKE) wake();
+    },
   };
 })();

@@ -11,7 +11,7 @@
 // the module, where the memory and the table of functions are at hand.
 
 EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* shotFn, void* recordingFn,
-                                   void* watchFn, char* keyBuffer, int keyBufferSize), {
+                                   void* watchFn, void* startFn, char* keyBuffer, int keyBufferSize), {
   KavalunaPage.attach({
     input: function(kind, key, flags) {
       stringToUTF8(key, keyBuffer, keyBufferSize);
@@ -24,6 +24,10 @@ EM_JS(void, kavaluna_page_attach, (void* self, void* inputFn, void* shotFn, void
     watch: function(text, speed) {
   FS.writeFile("/watch.session", text);
   return wasmTable.get(watchFn)(self, speed);
+    },
+    start: function(program) {
+  stringToUTF8(program, keyBuffer, keyBufferSize);
+  return wasmTable.get(startFn)(self);
     }
 });
 });
@@ -81,11 +85,13 @@ int inputEntry(WebFrontEnd* self, int kind, int flags) { return WebFrontEnd::onI
 void shotEntry(WebFrontEnd* self) { WebFrontEnd::onScreenshot(self); }
 void recordingEntry(WebFrontEnd* self) { WebFrontEnd::onSaveRecording(self); }
 int watchEntry(WebFrontEnd* self, double speed) { return WebFrontEnd::onWatch(self, speed); }
+int startEntry(WebFrontEnd* self) { return WebFrontEnd::onStart(self); }
 }  // namespace
 
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
   kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&shotEntry),
-                       reinterpret_cast<void*>(&recordingEntry), reinterpret_cast<void*>(&watchEntry), keyBuffer,
+                       reinterpret_cast<void*>(&recordingEntry), reinterpret_cast<void*>(&watchEntry),
+                       reinterpret_cast<void*>(&startEntry), keyBuffer,
                        keyBufferSize);
 }
 

@@ -10,9 +10,11 @@ namespace web {
 class WebFrontEnd;
 
 // What the page reports: a key going down or up, a click, the page hidden
-// (console time stops) or a key after it came back (time goes on); `flags`
+// (console time stops) or a key after it came back (time goes on), the
+// first screen up (time stands, but keys of the address are typed); `flags`
 // hold the modifiers and the locks as kFlag... below.
-inline constexpr int kInputKeyDown = 0, kInputKeyUp = 1, kInputClick = 2, kInputHidden = 3, kInputGoOn = 4;
+inline constexpr int kInputKeyDown = 0, kInputKeyUp = 1, kInputClick = 2, kInputHidden = 3, kInputGoOn = 4,
+                     kInputHold = 5;
 inline constexpr int kFlagCtrl = 1, kFlagAlt = 2, kFlagMeta = 4, kFlagCapsLock = 8, kFlagNumLock = 16,
                      kFlagLocksKnown = 32,
                      // A repeat the browser made of a held key; a press whose release will follow.

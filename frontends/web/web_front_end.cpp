@@ -23,6 +23,12 @@ namespace {
 
 constexpr int kKeyTextBytes = 64;
 
+// Tab of the keyboard (with no Ctrl, Alt or Meta), or the on-screen key.
+bool isFastForwardKey(std::string_view key, int flags) {
+  if (flags & kFlagTouch) return key == "FastForward";
+  return key == "Tab" && !(flags & (kFlagCtrl | kFlagAlt | kFlagMeta));
+}
+
 // A held key's identity from KeyboardEvent.key: Shift let go before the key
 // changes its text ("A" down, "a" up), not the key.
 int heldKeyId(const char* keyText) {
@@ -44,7 +50,8 @@ void toRgba(const render::Picture& picture, std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd() : startMs_(page::nowMs()), keyText_(kKeyTextBytes, '\0') {
+WebFrontEnd::WebFrontEnd() : keyText_(kKeyTextBytes, '\0') {
+  paced_.restartAt(page::nowMs() / 1000.0, 0.0);
   page::attach(this, keyText_.data(), kKeyTextBytes);
 }
 
@@ -70,9 +77,13 @@ void WebFrontEnd::detach() {
   console_ = nullptr;
 }
 
-double WebFrontEnd::now() { return ((paused_ ? pausedAtMs_ : page::nowMs()) - startMs_) / 1000.0; }
+double WebFrontEnd::now() { return paced_.at(wallSeconds()); }
 
-void WebFrontEnd::resumeAt(double t) { startMs_ = (paused_ ? pausedAtMs_ : page::nowMs()) - t * 1000.0; }
+double WebFrontEnd::wallSeconds() const { return (paused_ ? pausedAtMs_ : page::nowMs()) / 1000.0; }
+
+void WebFrontEnd::fastForward(bool fast) { paced_.setFast(wallSeconds(), fast); }
+
+void WebFrontEnd::resumeAt(double t) { paced_.restartAt(wallSeconds(), t); }
 
 void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
@@ -80,11 +91,40 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
   for (;;) {
     tellPage();
     // The page has a recording to play: this run stops here.
-    if ((watchSpeed_ || nextRun_) && !ended_) throw console::RunEnd{};
+    if ((watchSpeed_ || nextRun_ || startProgram_) && !ended_) throw console::RunEnd{};
     if (std::exchange(interrupted_, false)) return;
+    if (paused_ && holding_ && std::isfinite(until) && console_) {
+      // Held for the visitor with keys of the address still to type (a
+      // play= link's menu entry), their waits pass at once, as on the
+      // headless console; so does the start of the program after them, up
+      // to its first look for a key after a timed wait (its loop has begun:
+      // a flight's first step, a tune's first note), and at most
+      // kHoldLeadSeconds: the visitor sees where their part begins.
+      if (!console_->scriptLeft().empty()) {
+        holdLeadUntil_ = std::max(now(), until) + kHoldLeadSeconds;
+        sawTimedWait_ = false;
+      } else if (until > holdLeadUntil_ || (wakeOnInput && sawTimedWait_)) {
+        holdLeadUntil_ = -INFINITY;  // held from here on
+      }
+      if (until <= holdLeadUntil_) {
+        if (!wakeOnInput) sawTimedWait_ = true;
+        paced_.restartAt(wallSeconds(), std::max(now(), until));
+        return;
+      }
+    }
     if (paused_) {
-      // Nothing moves until the page is back and a key says go on.
-      page::wait(INFINITY, true, false);
+      // Nothing moves until a key says go on (the page is back, or its
+      // visitor has read the first screen); the screen as it stands is shown.
+      // A program that looks for a key still says so (a key typed now is its).
+      // The frame is shown whatever the frame rate (time stands, so no later
+      // frame would come).
+      if (console_ && presentIfDue(now()) > now()) {
+        const render::Picture picture = render::renderScreen(console_->screen(), render::BlinkPhase{});
+        toRgba(picture, rgba_);
+        page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(console_->screen()));
+        pacer_.redraw();
+      }
+      page::wait(INFINITY, true, wakeOnInput && console_ && console_->keyboard().empty());
       continue;
     }
     const double t = now();
@@ -122,7 +162,7 @@ void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
-  if (watchSpeed_ || nextRun_) return;  // the recording plays at once
+  if (watchSpeed_ || nextRun_ || startProgram_) return;  // the recording, the run or the program asked for comes at once
   ended_ = true;
   restart_ = false;
   page::ended(true);
@@ -156,19 +196,25 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 }
 
 int WebFrontEnd::input(int kind, int flags) {
-  if (kind == kInputHidden) {
+  if (kind == kInputHidden || kind == kInputHold) {
+    // Time passes while held only after keys of the address (see waitUntil).
+    if (kind == kInputHold && !holding_) holdLeadUntil_ = -INFINITY;
+    holding_ = holding_ || kind == kInputHold;
     if (!paused_) {
       paused_ = true;
       pausedAtMs_ = page::nowMs();
       typematic_.releaseAll();
       pressed_.reset();
+      fastForward(false);
     }
     return kKeyToBrowser;
   }
   if (kind == kInputGoOn) {
+    holding_ = false;
     if (paused_) {
+      const double stood = now();
       paused_ = false;
-      startMs_ += page::nowMs() - pausedAtMs_;
+      paced_.restartAt(wallSeconds(), stood);
       if (console_) page::speakerSync(console_->device().now());
     }
     return kKeyKept;
@@ -186,6 +232,9 @@ int WebFrontEnd::input(int kind, int flags) {
     if (keyText_[0] == '\0') {
       typematic_.releaseAll();
       pressed_.reset();
+      fastForward(false);
+    } else if (isFastForwardKey(keyText_.data(), flags)) {
+      fastForward(false);
     } else {
       const int id = heldKeyId(keyText_.data());
       typematic_.keyUp(id);
@@ -194,6 +243,10 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyToBrowser;
   }
   if (kind != kInputKeyDown) return kKeyToBrowser;
+  if (isFastForwardKey(keyText_.data(), flags)) {
+    if (!ended_) fastForward(true);
+    return kKeyKept;
+  }
   if (flags & kFlagTouch) {
     if (ended_) {
       restart_ = true;
@@ -328,6 +381,22 @@ int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
 }
 
 void WebFrontEnd::showWatching(bool watching) { page::watching(watching); }
+
+int WebFrontEnd::onStart(WebFrontEnd* self) {
+  self->startProgram_ = std::string(self->keyText_.data());
+  if (self->ended_) self->restart_ = true;
+  return kWake;
+}
+
+void WebFrontEnd::startClockAt(double seconds) {
+  paced_.restartAt(wallSeconds(), seconds);
+  // The frames, the repeats and the sound are counted on this clock: they
+  // begin again from its new reading.
+  typematic_.releaseAll();
+  pressed_.reset();
+  audioClock_ = common::AudioClock(synthRate_ > 0 ? synthRate_ : kAssumedSampleRate, kAudioBufferFrames);
+  pacer_ = common::FramePacer();
+}
 
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;

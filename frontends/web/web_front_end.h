@@ -17,6 +17,7 @@
 #include "console/speaker.h"
 #include "frontends/common/frame_pacer.h"
 #include "frontends/common/lock_sync.h"
+#include "frontends/common/paced_time.h"
 #include "frontends/common/typematic.h"
 
 namespace web {
@@ -63,6 +64,12 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   // and the run going on goes on untouched (0).
   static int onWatch(WebFrontEnd* self, double speed);
 
+  // The page's own control asked for a program (its name in the key
+  // buffer): the run going on stops, and the program starts next.
+  static int onStart(WebFrontEnd* self);
+  // The program the page asked for, once.
+  std::optional<std::string> takeStart() { return std::exchange(startProgram_, std::nullopt); }
+
   // The speed of a recording the page asked to play, once.
   std::optional<double> takeWatch() { return std::exchange(watchSpeed_, std::nullopt); }
   // A recording plays (the page says so), or no longer.
@@ -76,6 +83,10 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   bool takeNextRun() { return std::exchange(nextRun_, false); }
   // The wait going on returns now (a replay taken over by the page's button).
   void interruptWait() { interrupted_ = true; }
+  // The page's clock reads `seconds` now: a recording watched at its own
+  // pace keeps its console times on it, so its sound plays in step and its
+  // first key comes as late as it came when it was recorded.
+  void startClockAt(double seconds);
 
   // A program polling for keys wakes at most this often; a key wakes it at once.
   static constexpr double kLookSeconds = 0.025;
@@ -89,6 +100,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   void touchKey(const std::string& key);
   void toggleCapsLock();
   void tellPage();
+  // The page's clock in seconds, standing while time stands.
+  double wallSeconds() const;
+  void fastForward(bool fast);
   double presentIfDue(double t);
   // The speaker's timeline goes to the page's audio thread as it changes,
   // which makes the sound itself (speaker-worklet.js).
@@ -96,7 +110,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   void stopped(double now) override;
 
   console::Console* console_ = nullptr;
-  double startMs_ = 0.0;
+  common::PacedTime paced_;  // console time on the page's clock, fast while Tab is held
   common::FramePacer pacer_;
   common::Typematic typematic_;  // held keys repeat at the PC's pace, not the browser's
   struct Pressed {
@@ -112,9 +126,14 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   // Console time stops while the page is hidden, and goes on from where it
   // stood at the first key after it came back.
   bool paused_ = false;
+  bool holding_ = false;        // paused for the visitor to read the first screen
+  double holdLeadUntil_ = 0.0;  // held, the program's start passes at once until then
+  bool sawTimedWait_ = false;   // held, the program has waited a time since its scripted keys
+  static constexpr double kHoldLeadSeconds = 2.0;
   std::optional<double> watchSpeed_;
   bool nextRun_ = false;
   bool interrupted_ = false;
+  std::optional<std::string> startProgram_;
   double pausedAtMs_ = 0.0;
   std::function<std::string()> recording_;
   std::function<std::string()> current_;

@@ -79,6 +79,14 @@ const catalogue::Program& programNamed(const std::string& name, const std::strin
 
 }  // namespace
 
+std::optional<std::string> knownProgram(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const ProgramName& program : kPrograms)
+    if (program.name == upper) return upper;
+  return std::nullopt;
+}
+
 PageStart pageStartFromQuery(std::string_view query) {
   if (!query.empty() && query.front() == '?') query.remove_prefix(1);
   PageStart start;

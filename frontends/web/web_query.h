@@ -5,6 +5,7 @@
 // shows the programs' texts in English.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,9 @@ struct PageStart {
 // known one that is malformed throws console::ConsoleError with a message
 // for a person, in Swedish and English.
 PageStart pageStartFromQuery(std::string_view query);
+
+// The program named `name` in any case, in capitals; none for a name that is
+// not one of the seven.
+std::optional<std::string> knownProgram(std::string_view name);
 
 }  // namespace web

@@ -26,6 +26,7 @@
 #include "frontends/common/words.h"
 #include "frontends/window/event_wait.h"
 #include "frontends/window/icccm_name.h"
+#include "frontends/window/picture_note.h"
 #include "frontends/window/run_trace.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
@@ -88,6 +89,9 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   double presentIfDue(double t);
   void updateTitle();
   void startAudio();
+  // Full screen has no title: a note shows over the picture's edge for a while.
+  void showEdgeNote(const std::string& note);
+  bool fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void saveScreenshotNow();
   void toggleFullscreen();
   // Where the window stands and how large it is, while it is not full screen.
@@ -109,6 +113,8 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   std::string titleNote_;                                    // a screenshot's file, for a few seconds
   std::string runNote_;                                      // a replay and its speed
   double titleNoteUntil_ = 0.0;
+  std::string edgeNote_;  // shown over the picture in full screen
+  double edgeNoteUntil_ = 0.0;
   WindowSettings settings_;     // kept for the next run
   bool mutedByOption_ = false;  // --mute: this run's silence is not kept for the next
   Typematic typematic_;
@@ -238,6 +244,11 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
       titleNote_.clear();
       updateTitle();
     }
+    if (edgeNoteUntil_ > 0 && now() >= edgeNoteUntil_) {
+      edgeNoteUntil_ = 0;
+      edgeNote_.clear();
+      pacer_.redraw();
+    }
     const double frameAt = presentIfDue(now());
     const double t = now();
     if (t >= until) return;
@@ -247,7 +258,8 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     SDL_Event event;
     bool gotEvent = false;
     const double noteEnds = titleNoteUntil_ > 0 ? titleNoteUntil_ : until;
-    const double wakeAt = std::min({until, frameAt, typematic_.nextAt(), noteEnds});
+    const double edgeNoteEnds = edgeNoteUntil_ > 0 ? edgeNoteUntil_ : until;
+    const double wakeAt = std::min({until, frameAt, typematic_.nextAt(), noteEnds, edgeNoteEnds});
     queueEmpty_ = !eventWait_->wait(waitMilliseconds(wakeAt - t), event, gotEvent);
     if (gotEvent) handle(event);
   }
@@ -259,7 +271,10 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: throw console::RunEnd{0};
-        case SDL_WINDOWEVENT_FOCUS_LOST: typematic_.releaseAll(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          typematic_.releaseAll();
+          clock_.setFastForward(false);
+          break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -280,6 +295,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_KEYUP:
       typeRepeats(now());
       typematic_.keyUp(event.key.keysym.scancode);
+      if (event.key.keysym.sym == SDLK_TAB) clock_.setFastForward(false);
       break;
     case SDL_TEXTINPUT: handleText(event.text.text); break;
     case SDL_RENDER_TARGETS_RESET:
@@ -338,8 +354,11 @@ void WindowFrontEnd::run(WindowCommand command) {
     case WindowCommand::ToggleMute:
       if (audio_) audio_->toggleMute();
       updateTitle();
+      if (audio_)
+        showEdgeNote(audio_->muted() ? (english_ ? "sound off" : "ljud av") : (english_ ? "sound on" : "ljud på"));
       break;
     case WindowCommand::SaveScreenshot: saveScreenshotNow(); break;
+    case WindowCommand::FastForward: clock_.setFastForward(true); break;
     case WindowCommand::None: break;
   }
 }
@@ -370,6 +389,14 @@ void WindowFrontEnd::saveScreenshotNow() {
   }
   titleNoteUntil_ = now() + kTitleNoteSeconds;
   updateTitle();
+  showEdgeNote(titleNote_);
+}
+
+void WindowFrontEnd::showEdgeNote(const std::string& note) {
+  if (!fullscreen()) return;
+  edgeNote_ = note;
+  edgeNoteUntil_ = now() + kTitleNoteSeconds;
+  pacer_.redraw();
 }
 
 void WindowFrontEnd::press(const std::string& key) {
@@ -392,7 +419,9 @@ double WindowFrontEnd::presentIfDue(double t) {
   if (!console_) return std::numeric_limits<double>::infinity();  // nothing on the screen yet
   const console::Screen& screen = console_->screen();
   return pacer_.presentIfDue(screen, t, [&](const render::BlinkPhase& phase) {
-    view_->present(render::renderScreen(screen, phase), common::borderRgb(screen));
+    render::Picture picture = render::renderScreen(screen, phase);
+    if (!edgeNote_.empty() && fullscreen()) drawPictureNote(picture, edgeNote_);
+    view_->present(std::move(picture), common::borderRgb(screen));
     queueEmpty_ = false;
     if (counters_.framesPresented++ == 0) counters_.firstFrameAt = t;
     trace_.stamp("frame");

@@ -20,7 +20,6 @@ constexpr std::array<KeyMapping, 25> kKeys = {{
     {SDLK_KP_ENTER, 13, false},
     {SDLK_ESCAPE, 27, false},
     {SDLK_BACKSPACE, 8, false},
-    {SDLK_TAB, 9, false},
     {SDLK_UP, console::keycode::kUp, true},
     {SDLK_DOWN, console::keycode::kDown, true},
     {SDLK_LEFT, console::keycode::kLeft, true},
@@ -67,6 +66,7 @@ WindowCommand commandFor(SDL_Keycode key, Uint16 modifiers) {
   if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return WindowCommand::ToggleFullscreen;
   if (ctrl && key == SDLK_m) return WindowCommand::ToggleMute;
   if (key == SDLK_F12 || key == SDLK_PRINTSCREEN) return WindowCommand::SaveScreenshot;
+  if (key == SDLK_TAB) return WindowCommand::FastForward;
   return WindowCommand::None;
 }
 

@@ -13,12 +13,12 @@
 
 namespace window {
 
-enum class WindowCommand { None, ToggleFullscreen, ToggleMute, SaveScreenshot };
+enum class WindowCommand { None, ToggleFullscreen, ToggleMute, SaveScreenshot, FastForward };
 
 // What a key press does: a command the window keeps (F11 and Alt+Enter full
-// screen, Ctrl+M sound off and on, F12 and PrintScreen a screenshot), or the
-// console key it types when it brings no text: Enter 13, Esc 27, Backspace
-// 8, Tab 9, and the extended keys (code 0 and the key code): arrows, Home,
+// screen, Ctrl+M sound off and on, F12 and PrintScreen a screenshot, Tab
+// fast-forward while held), or the console key it types when it brings no
+// text: Enter 13, Esc 27, Backspace 8, and the extended keys (code 0 and the key code): arrows, Home,
 // End, Insert, Delete, PgUp, PgDn, F1-F10, and the keypad's cursor keys
 // while Num Lock is off. Neither for every other key.
 struct KeyDownAction {

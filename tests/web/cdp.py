@@ -30,7 +30,7 @@ class CdpError(Exception):
 
 
 class Browser:
-    def __init__(self, width=1024, height=768, extra_flags=()):
+    def __init__(self, width=1024, height=768, extra_flags=(), language="sv-SE"):
         self.profile = tempfile.mkdtemp(prefix="kavaluna-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
@@ -58,6 +58,13 @@ class Browser:
         self.session = self.send("Target.attachToTarget", targetId=page["targetId"], flatten=True)["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
+        self.set_language(language)
+
+    def set_language(self, language):
+        """The browser's preferred language (navigator.languages) from now on;
+        Swedish unless a check asks for another."""
+        agent = self.send("Browser.getVersion")["userAgent"]
+        self.call("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=language)
 
     def close(self):
         try:

@@ -208,6 +208,9 @@ def link_checks(server, browser):
     shows(browser, "program=towers", headless("l_towers", "TOWERS", ""))
     # play= starts the game as its menu entry does: no launch guard.
     open_page(browser, server.url + "?play=eight&caps=1&seed=3&time=12:00:00")
+    # The game goes on from where it waits for its visitor once the first screen is clicked away.
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=5, y=5, button="left", clickCount=1)
     shows(browser, "play=eight",
           [headless("l_eight%d" % n, "KAVALUNA", "5", [t, "--caps", "--seed=3"]) for n, t in enumerate(EIGHT_STARTS)])
     typing_keys.type_script(browser, "J")
