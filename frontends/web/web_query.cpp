@@ -82,8 +82,7 @@ const catalogue::Program& programNamed(const std::string& name, const std::strin
 std::optional<std::string> knownProgram(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const ProgramName& program : kPrograms)
-    if (program.name == upper) return upper;
+  if (catalogue::programNamed(upper) != nullptr) return upper;
   return std::nullopt;
 }
 

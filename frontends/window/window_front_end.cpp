@@ -355,7 +355,7 @@ void WindowFrontEnd::run(WindowCommand command) {
       if (audio_) audio_->toggleMute();
       updateTitle();
       if (audio_)
-        showEdgeNote(audio_->muted() ? (english_ ? "sound off" : "ljud av") : (english_ ? "sound on" : "ljud på"));
+        showEdgeNote(common::word(audio_->muted() ? "sound_off" : "sound_on", language_));
       break;
     case WindowCommand::SaveScreenshot: saveScreenshotNow(); break;
     case WindowCommand::FastForward: clock_.setFastForward(true); break;
