@@ -83,6 +83,7 @@ constexpr OptionRule kOptionRules[] = {
      }},
     {"--caps", false, true, [](RunOptions& o, const std::string&) { o.capsLock = true; }},
     {"--mute", false, false, [](RunOptions& o, const std::string&) { o.mute = true; }},
+    {"--reader", false, false, [](RunOptions& o, const std::string&) { o.reader = true; }},
     {"--games-file", true, false, [](RunOptions& o, const std::string& v) { o.gamesFile = v; }},
     {"--record", true, false, [](RunOptions& o, const std::string& v) { o.recordPath = v; }},
     {"--force", false, false, [](RunOptions& o, const std::string&) { o.force = true; }},
@@ -117,6 +118,8 @@ void checkTheMix(const RunOptions& options, const std::vector<std::string>& deci
     throw console::ConsoleError("--replay-speed needs --replay");
   }
   if (options.force && options.recordPath.empty()) throw console::ConsoleError("--force needs --record");
+  if (options.reader && options.frontEnd == FrontEndKind::Window)
+    throw console::ConsoleError("--reader is for the terminal (or headless): the window has no screen reader");
 }
 
 }  // namespace
@@ -197,6 +200,8 @@ std::string usageText(const std::string& programName) {
          "  --replay-speed=N    window and terminal: replay N times as fast, 0.01 to 1000\n"
          "  --mute              start silent (window and terminal; Ctrl+M in the window turns the sound on);\n"
          "                      a terminal run then loads no SDL at all\n"
+         "  --reader            for a screen reader: no pictures, what changes on screen written as\n"
+         "                      lines (terminal; headless writes them to standard output)\n"
          "  --help              this text\n"
          "  --version           the program's name and version\n"
          "\n"

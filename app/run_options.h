@@ -30,6 +30,7 @@ struct RunOptions {
   double replaySpeed = 1.0;
   std::optional<console::Language> language;  // --language; none: the recording's, else KAVALUNA_LANGUAGE
   bool mute = false;                          // the window, terminal and page start silent
+  bool reader = false;                        // --reader: the screen reader's announcements as lines
   bool help = false;
 };
 
