@@ -77,8 +77,10 @@ std::string Announcer::spokenRow(int row) const {
 
   // What each cell says ("" when silent), segment by segment.
   const auto cellWord = [&](int r, int c) -> std::string {
-    const std::uint8_t code = screen.cell(r, c).code;
-    if (silent(code)) return {};
+    const console::Cell& cell = screen.cell(r, c);
+    const std::uint8_t code = cell.code;
+    // Text in its own background's colour cannot be seen: it is not said either.
+    if (silent(code) || (textMode && (cell.attr & 7) == ((cell.attr >> 4) & 7) && (cell.attr & 8) == 0)) return {};
     switch (code) {
       case 3: return ' ' + std::string(readerWord(ReaderWord::Hearts, language_));
       case 4: return ' ' + std::string(readerWord(ReaderWord::Diamonds, language_));

@@ -80,6 +80,7 @@ constexpr Pair kDescriptionWords[] = {
     {"vinst", "win"},
     {"i", "in"},
     {"linje", "line"},
+    {"ingen", "no"},
     {"ringad", "ringed"},
     {"sidled", "sideways"},
     {"nerifrån", "from the bottom"},
