@@ -96,6 +96,12 @@ class Player final : public reader_player::Ear {
     }
     // The capitals request.
     if (says(line, {"stora bokstäver", "capital letters"})) return {kCapsLockKey};
+    // TOWERS.
+    if (says(line, {"Antal brickor", "No. of discs"})) return answer({"3", kEnter});
+    if (says(line, {"Val:", "Pick:"})) {
+      ++gamesFinished_;
+      return answer({"1", kEnter});
+    }
     // Pages that wait for a key.
     if (says(line, {"<ESC>"})) return answer({kEsc});
     if (says(line, {"Tryck", "Press"})) return answer({kEnter});
@@ -111,7 +117,7 @@ class Player final : public reader_player::Ear {
     }
     if (says(line, {"starta matchen", "Start the match"})) return answer({"J"});
     if (says(line, {"Ange Era namn", "Type your names"})) return answer({"A", "N", "N", "A", kEnter, "B", "O", kEnter});
-    if (says(line, {"Din tur", "Your turn"})) return answer(zudorMove());
+    if (says(line, {"Din tur", "Your turn", "Your go"})) return answer(zudorMove());
     if (says(line, {"En match till", "New match?"})) {
       ++gamesFinished_;
       return answer({zudorOpponent_ == '1' ? "J" : "N"});
@@ -133,12 +139,6 @@ class Player final : public reader_player::Ear {
       return answer({"N"});
     }
     if (says(line, {"initialer", "initials"})) return answer({"A", "B", "C", kEnter});
-    // TOWERS.
-    if (says(line, {"Antal brickor", "No. of discs"})) return answer({"3", kEnter});
-    if (says(line, {"Val:", "Pick:"})) {
-      ++gamesFinished_;
-      return answer({"1", kEnter});
-    }
     return {};
   }
 
@@ -349,6 +349,7 @@ TEST_P(PlayedByEar, FinishesFromWhatItHears) {
                       ".txt");
     for (const std::string& line : played.transcript) out << line << "\n";
     if (!played.failure.empty()) out << "FAILED: " << played.failure << "\n";
+    out << "words heard: " << played.words << ", keys typed: " << played.keys << "\n";
   }
   EXPECT_TRUE(played.ended) << played.failure << "\nheard last:\n" << lastHeard(played.transcript);
   EXPECT_GE(played.gamesFinished, game.games) << lastHeard(played.transcript);
