@@ -200,7 +200,10 @@ bool Announcer::onlyEcho() const {
 std::vector<std::string> Announcer::announceChanges() {
   const console::Screen& screen = console_.screen();
   std::vector<std::string> lines;
-  if (!onlyEcho()) {
+  if (onlyEcho()) {
+    // The echo stands as said: it is not read out later either.
+    for (int r = 1; r <= console::kRows; ++r) announcedRows_[static_cast<std::size_t>(r - 1)] = spokenRow(r);
+  } else {
     for (int r = 1; r <= console::kRows; ++r) {
       std::string spoken = spokenRow(r);
       std::string& before = announcedRows_[static_cast<std::size_t>(r - 1)];
