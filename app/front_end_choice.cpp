@@ -34,8 +34,8 @@ std::unique_ptr<console::FrontEnd> makeWindow([[maybe_unused]] const std::string
 }
 
 std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName, bool muted,
-                                                const std::string& startNote = {}) {
-  return terminal::makeTerminalFrontEnd(programName, !muted, startNote);
+                                                const std::string& startNote = {}, bool reader = false) {
+  return terminal::makeTerminalFrontEnd(programName, !muted, startNote, reader);
 }
 
 }  // namespace
@@ -43,13 +43,15 @@ std::unique_ptr<console::FrontEnd> makeTerminal(const std::string& programName, 
 std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const std::string& programName,
                                                 [[maybe_unused]] const FrontEndNote& note) {
   switch (options.frontEnd) {
-    case FrontEndKind::Headless: return std::make_unique<headless::HeadlessFrontEnd>();
+    case FrontEndKind::Headless:
+      if (options.reader) return std::make_unique<headless::HeadlessFrontEnd>(stdout);
+      return std::make_unique<headless::HeadlessFrontEnd>();
     case FrontEndKind::Window: return makeWindow(programName, options.mute);
-    case FrontEndKind::Terminal: return makeTerminal(programName, options.mute);
+    case FrontEndKind::Terminal: return makeTerminal(programName, options.mute, {}, options.reader);
     case FrontEndKind::Default: break;
   }
 #ifdef KAVALUNA_HAVE_WINDOW
-  if (displayAvailable()) {
+  if (displayAvailable() && !options.reader) {
     try {
       return makeWindow(programName, options.mute);
     } catch (const console::ConsoleError& error) {
@@ -64,7 +66,7 @@ std::unique_ptr<console::FrontEnd> makeFrontEnd(const RunOptions& options, const
     }
   }
 #endif
-  if (terminalAvailable()) return makeTerminal(programName, options.mute);
+  if (terminalAvailable()) return makeTerminal(programName, options.mute, {}, options.reader);
   throw console::ConsoleError(
       "no display and no terminal to play in: run it in a desktop session or a terminal, or script it "
       "with --frontend=headless (see --help)");

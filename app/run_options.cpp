@@ -84,6 +84,7 @@ constexpr OptionRule kOptionRules[] = {
      }},
     {"--caps", false, true, [](RunOptions& o, const std::string&) { o.capsLock = true; }},
     {"--mute", false, false, [](RunOptions& o, const std::string&) { o.mute = true; }},
+    {"--reader", false, false, [](RunOptions& o, const std::string&) { o.reader = true; }},
     {"--games-file", true, false, [](RunOptions& o, const std::string& v) { o.gamesFile = v; }},
     {"--record", true, false, [](RunOptions& o, const std::string& v) { o.recordPath = v; }},
     {"--force", false, false, [](RunOptions& o, const std::string&) { o.force = true; }},
@@ -126,6 +127,8 @@ void checkTheMix(const RunOptions& options, const std::vector<std::string>& deci
   if (!options.shareBase.empty() && options.replayPath.empty() && options.recordPath.empty())
     throw console::ConsoleError("--share-link needs --replay or --record: it links to that session");
   if (options.force && options.recordPath.empty()) throw console::ConsoleError("--force needs --record");
+  if (options.reader && options.frontEnd == FrontEndKind::Window)
+    throw console::ConsoleError("--reader is for the terminal (or headless): the window has no screen reader");
 }
 
 }  // namespace
@@ -202,6 +205,8 @@ std::string usageText(const std::string& programName) {
          "                      carries the session (e.g. https://example.org/kavaluna/)\n"
          "  --mute              start silent (window and terminal; Ctrl+M in the window turns the sound on);\n"
          "                      a terminal run then loads no SDL at all\n"
+         "  --reader            for a screen reader: no pictures, what changes on screen written as\n"
+         "                      lines (terminal; headless writes them to standard output)\n"
          "  --help              this text\n"
          "  --version           the program's name and version\n"
          "\n"

@@ -32,6 +32,7 @@ struct RunOptions {
   bool mute = false;                          // the window, terminal and page start silent
   bool continueRun = false;                   // --continue: the last unfinished run goes on
   std::string shareBase;                      // --share-link: the page's address a link starts with
+  bool reader = false;                        // --reader: the screen reader's announcements as lines
   bool help = false;
 };
 

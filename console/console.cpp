@@ -51,6 +51,7 @@ bool Console::feedScript(bool blocking) {
   }
   const ScriptItem item = std::move(script_.front());
   script_.pop_front();
+  if (scriptKeyListener_ && item.kind == ScriptItem::Kind::Key) scriptKeyListener_(item.key);
   switch (item.kind) {
     case ScriptItem::Kind::Key: keyboard_.typeScripted(item.key); break;
     case ScriptItem::Kind::CapsLock: keyboard_.toggleScripted(kCapsLockBit); break;

@@ -106,6 +106,17 @@ class Console {
   // Formatted write (see using_format.h): "#", "+", ".", "&", "!".
   void printUsing(std::string_view templ, const std::vector<UsingValue>& values, bool endRow = true);
 
+  // ---- Words for a picture ------------------------------------------------
+  // What the graphics picture shows, in words (Swedish, code page 437), one
+  // line a part of it (a board's row, the height): for a screen reader to
+  // read. A program states it where its picture changes; it changes nothing
+  // on screen, in sound or in a recording. Clearing the screen or changing
+  // its mode clears it.
+  void describe(std::vector<std::string> lines);
+  const std::vector<std::string>& description() const { return description_; }
+  // Raised whenever the description changes.
+  std::uint64_t descriptionVersion() const { return descriptionVersion_; }
+
   // ---- Keyboard ----------------------------------------------------------
   // "" when no key waits; a key of one character, or code 0 and its code.
   std::string inkey();
@@ -166,6 +177,11 @@ class Console {
   Keyboard& keyboard() { return keyboard_; }
   Speaker& speaker() { return speaker_; }
   Device& device() { return device_; }
+  // Hears each key a key script is about to type (a screen reader
+  // announces what the program shows before it), before it is typed.
+  void setScriptKeyListener(std::function<void(const std::string& key)> listener) {
+    scriptKeyListener_ = std::move(listener);
+  }
   // Key-script items not yet typed (a replay checks that none are left).
   const std::deque<ScriptItem>& scriptLeft() const { return script_; }
   // The run was given keys to type (a key script or a replay's typed keys).
@@ -219,6 +235,9 @@ class Console {
   std::string runningProgram_;
   std::optional<TextTable> english_;  // the English of the texts, in English only
   std::vector<std::string> untranslated_;
+  std::vector<std::string> description_;
+  std::function<void(const std::string& key)> scriptKeyListener_;
+  std::uint64_t descriptionVersion_ = 0;
 
   // The key script and where it stands.
   std::deque<ScriptItem> script_;                // the items read and not yet typed

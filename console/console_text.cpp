@@ -75,7 +75,14 @@ void Console::cls() {
   screen_.cursorColumn = 1;
   wrapPending_ = false;
   wrapDeferred_ = false;
+  describe({});
   touch();
+}
+
+void Console::describe(std::vector<std::string> lines) {
+  if (lines == description_) return;
+  description_ = std::move(lines);
+  ++descriptionVersion_;
 }
 
 void Console::locate(std::optional<int> row, std::optional<int> column, std::optional<bool> cursorVisible) {

@@ -27,6 +27,7 @@
 #include "frontends/terminal/own_caps_lock.h"
 #include "frontends/terminal/painter.h"
 #include "frontends/terminal/picture_layer.h"
+#include "frontends/terminal/reader_lines.h"
 #include "frontends/terminal/tty.h"
 #include "render/renderer.h"
 #ifdef KAVALUNA_TERMINAL_SOUND
@@ -58,8 +59,12 @@ enum class LockSource {
 
 class TerminalDevice final : public console::Device {
  public:
-  TerminalDevice(std::string programName, bool sound)
-      : programName_(std::move(programName)), colourMode_(colourModeFromEnvironment()), sound_(sound) {}
+  TerminalDevice(std::string programName, bool sound, bool reader)
+      : programName_(std::move(programName)),
+        tty_(reader),
+        colourMode_(colourModeFromEnvironment()),
+        sound_(sound),
+        reader_(reader ? std::make_unique<ReaderLines>() : nullptr) {}
   ~TerminalDevice() override {
     if (const std::string bytes = pictures_.farewell(); !bytes.empty()) tty_.write(bytes);
   }
@@ -80,17 +85,26 @@ class TerminalDevice final : public console::Device {
       tty_.write(kAskKeyboardProtocol);
     }
     console.keyboard().setLockReadListener([this] { lockWanted(); });
-    chooseGraphics();
+    if (reader_) {
+      reader_->attach(console);
+    } else {
+      chooseGraphics();
+    }
 #ifdef KAVALUNA_TERMINAL_SOUND
     // The window's speaker sound, where an audio device exists; silent
     // otherwise, with the same timing.
     if (sound_) audio_ = common::openSpeakerSound(console.speaker(), clock_);
 #endif
-    present(now(), true);
+    if (!reader_) present(now(), true);
   }
 
   void detach() {
     if (console_) console_->keyboard().setLockReadListener({});
+    if (reader_) {
+      tty_.write(reader_->look(now(), true));
+      reader_->detach();
+      interrupted_ = true;  // the lines said it all: no last screen after them
+    }
 #ifdef KAVALUNA_TERMINAL_SOUND
     audio_.reset();
 #endif
@@ -160,7 +174,7 @@ class TerminalDevice final : public console::Device {
     const std::uint64_t inputBefore = console_ ? console_->keyboard().inputCount() : 0;
     for (;;) {
       double t = now();
-      double wakeAt = present(t, false);
+      double wakeAt = reader_ ? readerLook(t, wakeOnInput && until == kNever) : present(t, false);
       if (console_ && wakeOnInput && console_->keyboard().inputCount() != inputBefore) return;
       // A terminal too small for the screen holds the program until it grows.
       if (t >= until && !tooSmall_) return;
@@ -189,6 +203,12 @@ class TerminalDevice final : public console::Device {
   }
 
  private:
+  // The reader's lines due now; returns when to look again.
+  double readerLook(double t, bool waitsForKey) {
+    tty_.write(reader_->look(t, waitsForKey));
+    return reader_->nextLookAt(t);
+  }
+
   // Presents the screen when it changed, a blinking part flipped or the
   // terminal was resized; returns when to look again.
   double present(double t, bool force) {
@@ -278,6 +298,7 @@ class TerminalDevice final : public console::Device {
       clock_.setFastForward(change.down);
       fastForwardUntil_ = 0;
     }
+    if (reader_) tty_.write(reader_->takeKeys(input.keys));
     if (lockSource_ == LockSource::Own) {
       if (ownCaps_.apply(input.keys)) {
         capsForProgram_ = false;
@@ -425,12 +446,13 @@ class TerminalDevice final : public console::Device {
   std::unique_ptr<common::SoundOutput> audio_;
 #endif
   PictureLayer pictures_{GraphicsMode::Blocks, {}};
+  std::unique_ptr<ReaderLines> reader_;  // --reader: lines instead of the screen
 };
 
 class TerminalFrontEnd final : public console::FrontEnd {
  public:
-  TerminalFrontEnd(const std::string& programName, bool sound, const std::string& startNote)
-      : device_(std::make_unique<TerminalDevice>(programName, sound)) {
+  TerminalFrontEnd(const std::string& programName, bool sound, const std::string& startNote, bool reader)
+      : device_(std::make_unique<TerminalDevice>(programName, sound, reader)) {
     if (!startNote.empty()) device_->showStartNote(startNote);
   }
   // The last screen goes into the terminal's scrollback once the terminal
@@ -456,8 +478,8 @@ class TerminalFrontEnd final : public console::FrontEnd {
 }  // namespace
 
 std::unique_ptr<console::FrontEnd> makeTerminalFrontEnd(const std::string& programName, bool sound,
-                                                        const std::string& startNote) {
-  return std::make_unique<TerminalFrontEnd>(programName, sound, startNote);
+                                                        const std::string& startNote, bool reader) {
+  return std::make_unique<TerminalFrontEnd>(programName, sound, startNote, reader);
 }
 
 }  // namespace terminal

@@ -36,6 +36,7 @@ struct Saved {
   std::atomic<bool> titlePushed{false};
   char title[256] = {};  // the title set last, set again after a stop
   std::atomic<std::size_t> titleLength{0};
+  bool lines = false;  // lines one after the other in the normal screen: no full-screen set-up
 };
 Saved saved;
 std::atomic<bool> resizePending{false};
@@ -47,6 +48,7 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
 constexpr char kPushTitle[] = "\x1b[22;0t";
 constexpr char kPopTitle[] = "\x1b[23;0t";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char kLeaveLines[] = "\x1b[0m";
 
 // Signals that end the run: the terminal is given back, then the signal
 // takes its usual course (exit status and core included).
@@ -62,14 +64,18 @@ void say(const char* bytes, std::size_t length) {
 void leaveTerminal() {
   if (saved.keyboardProtocolPushed) say(kPopKeyboardProtocol, sizeof kPopKeyboardProtocol - 1);
   if (saved.titlePushed) say(kPopTitle, sizeof kPopTitle - 1);
-  say(kLeave, sizeof kLeave - 1);
+  if (saved.lines) {
+    say(kLeaveLines, sizeof kLeaveLines - 1);
+  } else {
+    say(kLeave, sizeof kLeave - 1);
+  }
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.attributes);
 }
 
 // The terminal in our hands again after a stop, everything to be drawn anew.
 void takeTerminal() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved.raw);
-  say(kEnter, sizeof kEnter - 1);
+  if (!saved.lines) say(kEnter, sizeof kEnter - 1);
   if (saved.keyboardProtocolPushed) say(kPushKeyboardProtocol, sizeof kPushKeyboardProtocol - 1);
   if (saved.titlePushed) {
     say(kPushTitle, sizeof kPushTitle - 1);
@@ -123,7 +129,8 @@ void onResize(int) {
 
 }  // namespace
 
-Tty::Tty() {
+Tty::Tty(bool lines) {
+  saved.lines = lines;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw console::ConsoleError("the terminal front end needs a terminal on standard input and output");
   if (tcgetattr(STDIN_FILENO, &saved.attributes) != 0)
@@ -146,7 +153,7 @@ Tty::Tty() {
   signal(SIGWINCH, onResize);
   signal(SIGTSTP, onStop);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-  write(kEnter);
+  if (!lines) write(kEnter);
 }
 
 Tty::~Tty() {

@@ -13,7 +13,9 @@ namespace terminal {
 class Tty {
  public:
   // Throws console::ConsoleError when standard input or output is no terminal.
-  Tty();
+  // With `lines` the terminal stays as it is (its normal screen, its
+  // scrollback): for lines written one after the other, not a full screen.
+  explicit Tty(bool lines = false);
   ~Tty();
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;

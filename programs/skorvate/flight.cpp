@@ -99,6 +99,7 @@ void Skorvate::flightStep() {
 
   leftFoot = con.point(toPixel(landerX - kHalfSprite), toPixel(landerY + kFootDrop));
   rightFoot = con.point(toPixel(landerX + kHalfSprite), toPixel(landerY + kFootDrop));
+  describeFlight(toPixel(landerY + kFootDrop));
 }
 
 void Skorvate::keyboardStep() {

@@ -67,6 +67,9 @@ class Skorvate final : public frame::Program {
   void startFlight();
   void flightStep();
   void keyboardStep();
+  // The flight in words (height, speed, fuel, the ground below), for a screen reader.
+  // `feetY` is where the feet are.
+  void describeFlight(int feetY);
   // The whole start of a flight: screen, values, keyboard and scene.
   void beginFlight();
   // Stars, lander sprite, landscape, record line and pad posts.

@@ -135,6 +135,7 @@ void Vovezu::gameScreen() {
     con.locate(label.row, label.column, false);
     con.print(label.text);
   }
+  describeBoards();
 }
 
 void Vovezu::drawBoardAt(int top, bool painted) {
@@ -173,6 +174,7 @@ void Vovezu::drawMark(int cell, MarkKind kind) {
       con.circle(x + 5, y + 4, kMarkRadius, 0, kRingAspect);
       break;
   }
+  describeBoards();
 }
 
 void Vovezu::markWinningLine() {

@@ -92,6 +92,8 @@ class Vovezu final : public frame::Program {
   void gameScreen();
   void drawBoardAt(int top, bool painted);
   void drawMark(int cell, MarkKind kind);
+  // The four boards in words, row by row, for a screen reader.
+  void describeBoards();
   void markWinningLine();
   // The ending's text (with the ringed line after a win), its count and pause.
   void announceEnding(Ending ending);

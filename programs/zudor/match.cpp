@@ -98,6 +98,7 @@ void Zudor::playMatch() {
   moveCount = 0;
   matchWinner = 0;
   drawBoard();
+  describeField(0);
   while (matchState == MatchState::On && moveCount != kFieldCells) {
     showTurnText();
     if (opponentKind == Opponent::Computer && sideToMove == kPyramid) {

@@ -35,6 +35,7 @@ void Zudor::readHumanColumn() {
   int code = 0;
   while (code != kEnterCode) {
     toggleColumnMarker(column);
+    describeField(column);
     code = 0;
     while (code != kEnterCode && code != kLeftCode && code != kRightCode) code = keyCode(con.inkey());
     toggleColumnMarker(column);
@@ -64,6 +65,7 @@ void Zudor::dropPiece() {
   con.playMusic(kDropTune);
   board.land(chosenColumn, sideToMove);
   ++moveCount;
+  describeField(0);
   con.locate(kTurnRow, kTurnClearColumn);
   con.print(std::string(kTurnClearWidth, ' '), false);
 }

@@ -58,6 +58,9 @@ class Zudor final : public frame::Program {
   void drawBoard();
   void drawCell(int row, int column, int piece);
   void toggleColumnMarker(int column);
+  // The field in words, column by column from the bottom, whose move it is
+  // and the marker's column (0: none), for a screen reader.
+  void describeField(int markerColumn);
   void readHumanColumn();
   void dropPiece();
   void checkFour();
