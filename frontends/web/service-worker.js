@@ -4,7 +4,7 @@
 "use strict";
 
 var CACHE = "kavaluna-page";
-var FILES = ["./", "index.html", "page.js", "language_control.js", "speaker-worklet.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
+var FILES = ["./", "index.html", "page.js", "pad.js", "language_control.js", "speaker-worklet.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
              "icon-32.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", function (event) {

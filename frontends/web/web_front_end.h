@@ -16,6 +16,7 @@
 #include "console/front_end.h"
 #include "frontends/common/audio_clock.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/gamepad.h"
 #include "frontends/common/lock_sync.h"
 #include "frontends/common/speaker_synth.h"
 #include "frontends/common/typematic.h"
@@ -80,6 +81,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   void touchKey(const std::string& key);
   void toggleCapsLock();
   void tellPage();
+  // A pad's button (web_pad.cpp), and the pad's hints told to the page.
+  int padInput(int kind);
+  void tellPad();
   double presentIfDue(double t);
 
   console::Console* console_ = nullptr;
@@ -94,6 +98,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device {
   std::optional<Pressed> pressed_;  // the last key pressed, until it repeats or is let go
   bool repeatStarted_ = false;
   common::LockSync locks_;  // the page's locks, when it knows them
+  common::Gamepad gamepad_;
+  bool padInUse_ = false;  // the pad was the last thing used: the page shows its buttons
+  std::string toldPad_;
   bool ended_ = false;
   bool restart_ = false;
   // Console time stops while the page is hidden, and goes on from where it
