@@ -77,10 +77,27 @@ std::vector<PadButton> PadKeyPlayer::take(double t, std::string_view program, bo
   const std::string key = item.kind == console::ScriptItem::Kind::CapsLock ? "CapsLock"
                           : item.kind == console::ScriptItem::Kind::Key    ? std::string(item.key)
                                                                            : std::string("NumLock");
-  std::optional<std::vector<PadButton>> route = padRoute(key, program, capsLock);
-  if (!route)
+  if (auto route = routeAsIs(key, program, capsLock)) return *route;
+  if (key == "CapsLock" || !routeAsIs(key, program, !capsLock))
     throw console::ConsoleError("the pad cannot type " + console::sessionKeyText(key) + " in " + std::string(program));
-  return *route;
+  // A letter in the other case: Caps Lock over now, the letter and Caps Lock
+  // back each in its turn, routed in the program running then (the letter
+  // may end it, and the next program's picker differs), then the wait that
+  // stood after the letter.
+  console::ScriptItem toggle;
+  toggle.kind = console::ScriptItem::Kind::CapsLock;
+  console::ScriptItem letter = item;
+  letter.at.reset();
+  if (readyAt_ > t) {
+    console::ScriptItem wait;
+    wait.kind = console::ScriptItem::Kind::Wait;
+    wait.seconds = readyAt_ - t;
+    items_.push_front(wait);
+  }
+  items_.push_front(toggle);
+  items_.push_front(letter);
+  readyAt_ = t;
+  return *routeAsIs("CapsLock", program, capsLock);
 }
 
 }  // namespace common

@@ -229,8 +229,9 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     syncLocks();
     typeRepeats(now());
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
-    if (wakeOnInput && console_ && console_->keyboard().empty() &&
-        pad_->look(now(), console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit))
+    if (console_ &&
+        pad_->drive(now(), console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit,
+                    wakeOnInput && console_->keyboard().empty()))
       queueEmpty_ = false;
     if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
     if (titleNoteUntil_ > 0 && now() >= titleNoteUntil_) {
@@ -352,8 +353,12 @@ void WindowFrontEnd::padButton(const PadChange& change) {
       gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit);
   for (const std::string& key : pressed.keys) press(key);
   if (!pressed.keys.empty()) typematic_.keyDown(id, pressed.keys, now());
-  if (pressed.toggleCapsLock)
-    locks_.takeOver(keyboard, static_cast<std::uint8_t>(keyboard.lockFlags() ^ console::kCapsLockBit));
+  if (pressed.toggleCapsLock) {
+    // The console's lock turns over; the keyboard's stays as it is, and a
+    // change of it later counts as ever (common/lock_sync.h).
+    keyboard.setLockFlags(static_cast<std::uint8_t>(keyboard.lockFlags() ^ console::kCapsLockBit));
+    keyboard.noteLockChange();
+  }
   if (pressed.changedPicker || !padInUse_) {
     padInUse_ = true;
     updateTitle();

@@ -139,9 +139,9 @@ double WindowPad::nextLookAt(double t) const {
   return std::max(t, lastPumpAt_ + (connected() ? kPadLookSeconds : kPlugLookSeconds));
 }
 
-bool WindowPad::look(double t, const std::string& program, bool capsLock) {
+bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool looking) {
   if (!virtualPad_ || !connected()) return false;
-  if (pending_.empty() && player_) {
+  if (pending_.empty() && player_ && looking) {
     for (PadButton button : player_->take(t, program, capsLock)) {
       pending_.push_back({button, true});
       pending_.push_back({button, false});

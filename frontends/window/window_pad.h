@@ -48,9 +48,11 @@ class WindowPad {
   // SDL's queue was read at `t`; when it should be read again for the pads.
   void pumped(double t) { lastPumpAt_ = t; }
   double nextLookAt(double t) const;
-  // The program looked for a key at `t` and found none: the virtual pad
-  // moves on. True when it changed a button (SDL's queue should be read).
-  bool look(double t, const std::string& program, bool capsLock);
+  // The virtual pad moves on at `t`: a button of the key it types goes down
+  // or up, and once they are all up, when the program is `looking` for a key
+  // and found none, the next key's first. True when it changed a button
+  // (SDL's queue should be read).
+  bool drive(double t, const std::string& program, bool capsLock, bool looking);
   bool connected() const { return !controllers_.empty(); }
 
  private:
