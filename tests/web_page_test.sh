@@ -18,4 +18,5 @@ trap 'rm -rf "$work"' EXIT
 python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1
 python3 "$src/tests/web/site_test.py" "$bin" "$site" "$work" "$src" || status=1
 python3 "$src/tests/web/language_test.py" "$bin" "$site" "$work" || status=1
+python3 "$src/tests/web/pad_test.py" "$bin" "$site" "$work" || status=1
 exit ${status:-0}
