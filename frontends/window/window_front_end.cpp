@@ -144,6 +144,7 @@ WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
   view_->presentBlank();
   eventWait_ = std::make_unique<EventWait>(window_.get());
   pad_ = std::make_unique<WindowPad>();
+  eventWait_->watchAlso(pad_->plugWatch());
   SDL_StartTextInput();
   updateTitle();
   trace_.note("view " + view_->name());

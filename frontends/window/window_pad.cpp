@@ -1,5 +1,9 @@
 #include "frontends/window/window_pad.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +55,11 @@ WindowPad::WindowPad() {
     initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
   if (!initialised_) return;
+  plugWatch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (plugWatch_ >= 0 && inotify_add_watch(plugWatch_, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+    close(plugWatch_);
+    plugWatch_ = -1;
+  }
   // Pads present at the start come as device-added events, as plugged ones do.
   if (const char* keys = std::getenv("KAVALUNA_PAD_KEYS")) attachVirtualPad(keys);
 }
@@ -59,6 +68,17 @@ WindowPad::~WindowPad() {
   for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
   if (virtualPad_) SDL_JoystickClose(virtualPad_);
   if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (plugWatch_ >= 0) close(plugWatch_);
+}
+
+void WindowPad::pumped(double t) {
+  lastPumpAt_ = t;
+  // SDL has seen the devices as they are now: what woke the wait is read.
+  if (plugWatch_ >= 0) {
+    alignas(inotify_event) char events[4096];
+    while (read(plugWatch_, events, sizeof events) > 0) {
+    }
+  }
 }
 
 void WindowPad::attachVirtualPad(const char* keys) {
@@ -136,7 +156,8 @@ std::vector<PadChange> WindowPad::handle(const SDL_Event& event) {
 double WindowPad::nextLookAt(double t) const {
   if (!initialised_) return std::numeric_limits<double>::infinity();
   if (!pending_.empty()) return t;
-  return std::max(t, lastPumpAt_ + (connected() ? kPadLookSeconds : kPlugLookSeconds));
+  if (connected()) return std::max(t, lastPumpAt_ + kPadLookSeconds);
+  return std::numeric_limits<double>::infinity();
 }
 
 bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool looking) {

@@ -6,8 +6,10 @@
 //
 // SDL reads pads while it pumps its events, not through the display's
 // connection the window waits on: while a pad is open the window looks at
-// SDL's queue kPadLookSeconds apart, and with none only once a second, for
-// a pad plugged in.
+// SDL's queue kPadLookSeconds apart. With none it does not wake for pads at
+// all: a pad plugged in makes a device node in /dev/input, which wakes the
+// wait (plugWatch). With no /dev/input (a container) no pad can come but
+// those there at the start and SDL's virtual one.
 //
 // With KAVALUNA_PAD_KEYS set to a key script, a virtual pad of SDL's plays
 // it (common::PadKeyPlayer): each key by its buttons, the next when the
@@ -35,7 +37,6 @@ struct PadChange {
 class WindowPad {
  public:
   static constexpr double kPadLookSeconds = 0.01;
-  static constexpr double kPlugLookSeconds = 1.0;
 
   WindowPad();
   ~WindowPad();
@@ -46,7 +47,10 @@ class WindowPad {
   // buttons that went down or up.
   std::vector<PadChange> handle(const SDL_Event& event);
   // SDL's queue was read at `t`; when it should be read again for the pads.
-  void pumped(double t) { lastPumpAt_ = t; }
+  void pumped(double t);
+  // A descriptor that becomes readable when a device comes or goes, -1 when
+  // there is none to watch.
+  int plugWatch() const { return plugWatch_; }
   double nextLookAt(double t) const;
   // The virtual pad moves on at `t`: a button of the key it types goes down
   // or up, and once they are all up, when the program is `looking` for a key
@@ -60,6 +64,7 @@ class WindowPad {
   void attachVirtualPad(const char* keys);
 
   bool initialised_ = false;
+  int plugWatch_ = -1;
   std::vector<SDL_GameController*> controllers_;
   bool stickDown_[4] = {};  // the left stick as Up, Down, Left, Right
   double lastPumpAt_ = 0.0;
