@@ -17,6 +17,7 @@ var KavalunaPage = (function () {
   var muted = false;
   var paused = false;        // the page was hidden: time stands until a key says go on
   var INPUT_KEY_DOWN = 0, INPUT_KEY_UP = 1, INPUT_CLICK = 2, INPUT_HIDDEN = 3, INPUT_GO_ON = 4, INPUT_HOLD = 5;
+  var INPUT_PAD_DOWN = 6, INPUT_PAD_UP = 7;
   var KEPT = 1, FULLSCREEN = 2, MUTE = 3, WAKE = 16;
 
   // What tests and measurements read.
@@ -296,6 +297,7 @@ var KavalunaPage = (function () {
     touchButton(last, "FastForward");
     last.lastChild.title = KavalunaLanguage.text("fastForwardKey");
     box.appendChild(last);
+    if (window.KavalunaPad) KavalunaPad.decorate();
   }
 
   // A key acts as it goes down, repeats while held, and is let go when the
@@ -625,6 +627,15 @@ var KavalunaPage = (function () {
     locks: locks,
     sounding: sounding,
     audioState: function () { return audio ? audio.state : "none"; },
+    // A pad's button (pad.js), as a key: the first one begins, and goes on after a pause.
+    padButton: function (name, down) {
+      if (down) {
+        begin();
+        if (goOn()) return;
+      }
+      input(down ? INPUT_PAD_DOWN : INPUT_PAD_UP, name, 0);
+    },
+    showTouchKeys: showTouchKeys,
     counters: counters,
     canvas: canvas,
     layout: layout,

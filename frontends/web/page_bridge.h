@@ -15,6 +15,8 @@ class WebFrontEnd;
 // hold the modifiers and the locks as kFlag... below.
 inline constexpr int kInputKeyDown = 0, kInputKeyUp = 1, kInputClick = 2, kInputHidden = 3, kInputGoOn = 4,
                      kInputHold = 5;
+// A pad's button (its name, as common::padButtonNamed reads it) going down or up.
+inline constexpr int kInputPadDown = 6, kInputPadUp = 7;
 inline constexpr int kFlagCtrl = 1, kFlagAlt = 2, kFlagMeta = 4, kFlagCapsLock = 8, kFlagNumLock = 16,
                      kFlagLocksKnown = 32,
                      // A repeat the browser made of a held key; a press whose release will follow.

@@ -220,7 +220,9 @@ int WebFrontEnd::input(int kind, int flags) {
     return kKeyKept;
   }
   // Nothing goes in while time stands still (the page asks to go on first).
-  if (paused_ && kind == kInputKeyDown) return kKeyKept;
+  if (paused_ && (kind == kInputKeyDown || kind == kInputPadDown)) return kKeyKept;
+  if (kind == kInputPadDown || kind == kInputPadUp) return padInput(kind);
+  if (kind == kInputKeyDown) padInUse_ = false;  // a key or a tap: the pad's hints go
   if (flags & kFlagLocksKnown)
     locks_.see(console_ ? &console_->keyboard() : nullptr, lockFlagsFor(flags & kFlagCapsLock, flags & kFlagNumLock));
   if (kind == kInputClick) {
@@ -349,6 +351,7 @@ void WebFrontEnd::toggleCapsLock() {
 // runs and the locks; and whether the speaker has anything to sound.
 void WebFrontEnd::tellPage() {
   if (!console_) return;
+  tellPad();
   if (current_) {
     const std::string name = current_();
     if (!name.empty() && name != toldProgram_) {

@@ -16,6 +16,7 @@
 #include "console/front_end.h"
 #include "console/speaker.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/gamepad.h"
 #include "frontends/common/lock_sync.h"
 #include "frontends/common/paced_time.h"
 #include "frontends/common/typematic.h"
@@ -103,6 +104,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   // The page's clock in seconds, standing while time stands.
   double wallSeconds() const;
   void fastForward(bool fast);
+  // A pad's button (web_pad.cpp), and the pad's hints told to the page.
+  int padInput(int kind);
+  void tellPad();
   double presentIfDue(double t);
   // The speaker's timeline goes to the page's audio thread as it changes,
   // which makes the sound itself (speaker-worklet.js).
@@ -121,6 +125,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   std::optional<Pressed> pressed_;  // the last key pressed, until it repeats or is let go
   bool repeatStarted_ = false;
   common::LockSync locks_;  // the page's locks, when it knows them
+  common::Gamepad gamepad_;
+  bool padInUse_ = false;  // the pad was the last thing used: the page shows its buttons
+  std::string toldPad_;
   bool ended_ = false;
   bool restart_ = false;
   // Console time stops while the page is hidden, and goes on from where it

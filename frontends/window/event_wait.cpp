@@ -26,8 +26,8 @@ bool EventWait::wait(int milliseconds, SDL_Event& event, bool& gotEvent) {
   }
   // Xlib's own queue is empty (SDL has just read it); what comes next comes
   // through the connection. A signal (a request to quit) ends the wait too.
-  pollfd watched{connection_, POLLIN, 0};
-  return poll(&watched, 1, milliseconds) != 0;
+  pollfd watched[2] = {{connection_, POLLIN, 0}, {also_, POLLIN, 0}};
+  return poll(watched, also_ < 0 ? 1 : 2, milliseconds) != 0;
 }
 
 }  // namespace window

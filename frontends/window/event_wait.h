@@ -19,9 +19,12 @@ class EventWait {
   // still empty. True: something may have come; when SDL had to do the
   // waiting, the first event is in `event` and `gotEvent` is set.
   bool wait(int milliseconds, SDL_Event& event, bool& gotEvent);
+  // Another descriptor whose readiness ends a wait on X11 (-1: none).
+  void watchAlso(int fd) { also_ = fd; }
 
  private:
   int connection_ = -1;  // the X display connection, -1 when not on X11
+  int also_ = -1;
 };
 
 }  // namespace window

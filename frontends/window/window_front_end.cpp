@@ -18,7 +18,9 @@
 #include "console/quoted.h"
 #include "frontends/common/border.h"
 #include "frontends/common/frame_pacer.h"
+#include "frontends/common/gamepad.h"
 #include "frontends/common/lock_sync.h"
+#include "frontends/common/pad_words.h"
 #include "frontends/common/run_clock.h"
 #include "frontends/common/screenshot_place.h"
 #include "frontends/common/speaker_audio.h"
@@ -31,6 +33,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_handles.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/window_pad.h"
 #include "frontends/window/window_settings.h"
 #include "frontends/window/window_view.h"
 
@@ -81,6 +84,8 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   void handleKeyDown(const SDL_KeyboardEvent& event);
   void handleText(const char* text);
   void typeRepeats(double t);
+  void padButton(const PadChange& change);
+  void usePad(bool inUse);
   void run(WindowCommand command);
   void press(const std::string& key);
   void syncLocks();
@@ -120,6 +125,9 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   Typematic typematic_;
   bool textIsRepeat_ = false;  // the text input that follows is the system's repeat
   SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;
+  std::unique_ptr<WindowPad> pad_;
+  common::Gamepad gamepad_;
+  bool padInUse_ = false;  // the pad was the last thing used: the title says what it does
   // The programs have ended and the last screen stays until a key pressed
   // after this SDL tick count.
   bool ended_ = false;
@@ -156,6 +164,8 @@ WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
   view_ = openWindowView(window_.get(), viewChoice ? viewChoice : "");
   view_->presentBlank();
   eventWait_ = std::make_unique<EventWait>(window_.get());
+  pad_ = std::make_unique<WindowPad>();
+  eventWait_->watchAlso(pad_->plugWatch());
   SDL_StartTextInput();
   updateTitle();
   trace_.note("view " + view_->name());
@@ -234,10 +244,15 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) handle(event);
       queueEmpty_ = true;
+      pad_->pumped(now());
     }
     syncLocks();
     typeRepeats(now());
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
+    if (console_ &&
+        pad_->drive(now(), console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit,
+                    wakeOnInput && console_->keyboard().empty()))
+      queueEmpty_ = false;
     if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
     if (titleNoteUntil_ > 0 && now() >= titleNoteUntil_) {
       titleNoteUntil_ = 0;
@@ -254,12 +269,13 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (t >= until) return;
     // Presenting talks to the window system, which may leave events read
     // and queued: the queue is read again before the wait.
+    if (pad_->nextLookAt(t) <= t) queueEmpty_ = false;  // pads are read as SDL pumps its events
     if (!queueEmpty_) continue;
     SDL_Event event;
     bool gotEvent = false;
     const double noteEnds = titleNoteUntil_ > 0 ? titleNoteUntil_ : until;
     const double edgeNoteEnds = edgeNoteUntil_ > 0 ? edgeNoteUntil_ : until;
-    const double wakeAt = std::min({until, frameAt, typematic_.nextAt(), noteEnds, edgeNoteEnds});
+    const double wakeAt = std::min({until, frameAt, typematic_.nextAt(), noteEnds, edgeNoteEnds, pad_->nextLookAt(t)});
     queueEmpty_ = !eventWait_->wait(waitMilliseconds(wakeAt - t), event, gotEvent);
     if (gotEvent) handle(event);
   }
@@ -303,7 +319,9 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       view_->invalidate();
       pacer_.redraw();
       break;
-    default: break;
+    default:
+      for (const PadChange& change : pad_->handle(event)) padButton(change);
+      break;
   }
 }
 
@@ -312,6 +330,7 @@ void WindowFrontEnd::handleKeyDown(const SDL_KeyboardEvent& event) {
   // system's repeats, and the text they bring, are dropped.
   textIsRepeat_ = event.repeat != 0;
   if (event.repeat) return;
+  usePad(false);
   const KeyDownAction action = actionForKeyDown(event.keysym.sym, event.keysym.mod);
   if (ended_) {
     // A key typed ahead of the end is no answer to the last screen.
@@ -342,6 +361,44 @@ void WindowFrontEnd::handleText(const char* text) {
 
 void WindowFrontEnd::typeRepeats(double t) {
   typematic_.typeDue(t, [&](const std::string& key) { press(key); });
+}
+
+// A pad's button types as the common mapping says, and repeats while held
+// as a key does; at the last screen A or B closes, as a key does.
+void WindowFrontEnd::padButton(const PadChange& change) {
+  const int id = common::padHoldId(change.button);
+  if (!change.down) {
+    typeRepeats(now());
+    typematic_.keyUp(id);
+    return;
+  }
+  if (ended_) {
+    if (change.button == common::PadButton::A || change.button == common::PadButton::B) throw console::RunEnd{0};
+    return;
+  }
+  if (!console_) return;
+  typeRepeats(now());
+  console::Keyboard& keyboard = console_->keyboard();
+  const common::PadPress pressed =
+      gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit);
+  for (const std::string& key : pressed.keys) press(key);
+  if (!pressed.keys.empty()) typematic_.keyDown(id, pressed.keys, now());
+  if (pressed.toggleCapsLock) {
+    // The console's lock turns over; the keyboard's stays as it is, and a
+    // change of it later counts as ever (common/lock_sync.h).
+    keyboard.setLockFlags(static_cast<std::uint8_t>(keyboard.lockFlags() ^ console::kCapsLockBit));
+    keyboard.noteLockChange();
+  }
+  if (pressed.changedPicker || !padInUse_) {
+    padInUse_ = true;
+    updateTitle();
+  }
+}
+
+void WindowFrontEnd::usePad(bool inUse) {
+  if (padInUse_ == inUse) return;
+  padInUse_ = inUse;
+  updateTitle();
 }
 
 void WindowFrontEnd::run(WindowCommand command) {
@@ -437,6 +494,8 @@ void WindowFrontEnd::updateTitle() {
   if (!runNote_.empty()) notes.push_back(runNote_);
   if (!titleNote_.empty()) notes.push_back(titleNote_);
   if (audio_ && audio_->muted()) notes.push_back(common::word("sound_off", language_));
+  gamepad_.follow(titledProgram_);  // a picker open for the program before closes
+  if (padInUse_ && console_) notes.push_back(common::padNote(gamepad_, titledProgram_, console_->options().language));
   if (ended_) notes.push_back(common::word("ended", language_));
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";
