@@ -370,6 +370,7 @@ void SessionDevice::handOver() {
     continueInto_ = takeOverInto_;
   }
   recorder_ = std::exchange(continueInto_, nullptr);
+  replaying_ = false;
   takeOverInto_ = nullptr;
   handedOver_ = true;
   stopRequested_ = false;

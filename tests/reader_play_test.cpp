@@ -115,7 +115,7 @@ class Player final : public reader_player::Ear {
       zudorOpponent_ = zudorOpponent_ == '1' ? '2' : '1';
       return answer({std::string(1, zudorOpponent_)});
     }
-    if (says(line, {"starta matchen", "Start the match"})) return answer({"J"});
+    if (says(line, {"starta matchen", "Will you begin"})) return answer({"J"});
     if (says(line, {"Ange Era namn", "Type your names"})) return answer({"A", "N", "N", "A", kEnter, "B", "O", kEnter});
     if (says(line, {"Din tur", "Your turn", "Your go"})) return answer(zudorMove());
     if (says(line, {"En match till", "New match?"})) {
@@ -129,12 +129,12 @@ class Player final : public reader_player::Ear {
       ++gamesFinished_;
       return answer({"N"});
     }
-    if (says(line, {"Vill Du spela igen", "Again? J=yes N=no,"})) {
+    if (says(line, {"Vill Du spela igen", "Again, "})) {
       ++gamesFinished_;
       return answer({"N"});
     }
     // SKORVATE.
-    if (says(line, {"En gång till", "Fly again"})) {
+    if (says(line, {"En gång till", "Again? J=y N=n"})) {
       ++gamesFinished_;
       return answer({"N"});
     }
