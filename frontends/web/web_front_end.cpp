@@ -397,7 +397,7 @@ void WebFrontEnd::startClockAt(double seconds) {
   // begin again from its new reading.
   typematic_.releaseAll();
   pressed_.reset();
-  audioClock_ = common::AudioClock(synthRate_ > 0 ? synthRate_ : kAssumedSampleRate, kAudioBufferFrames);
+  page::speakerSync(seconds);
   pacer_ = common::FramePacer();
 }
 
