@@ -13,7 +13,8 @@ class PacedTime {
 
   PacedTime() = default;
   // Console time `base` at wall time `anchor`, fast or at the own pace.
-  PacedTime(double base, double anchor, bool fast) : base_(base), anchor_(anchor), rate_(fast ? kFastForwardRate : 1.0) {}
+  PacedTime(double base, double anchor, bool fast)
+      : base_(base), anchor_(anchor), rate_(fast ? kFastForwardRate : 1.0) {}
   double base() const { return base_; }
   double anchor() const { return anchor_; }
 

@@ -91,8 +91,7 @@ int startEntry(WebFrontEnd* self) { return WebFrontEnd::onStart(self); }
 void attach(WebFrontEnd* self, char* keyBuffer, int keyBufferSize) {
   kavaluna_page_attach(self, reinterpret_cast<void*>(&inputEntry), reinterpret_cast<void*>(&shotEntry),
                        reinterpret_cast<void*>(&recordingEntry), reinterpret_cast<void*>(&watchEntry),
-                       reinterpret_cast<void*>(&startEntry), keyBuffer,
-                       keyBufferSize);
+                       reinterpret_cast<void*>(&startEntry), keyBuffer, keyBufferSize);
 }
 
 double nowMs() { return kavaluna_page_now_ms(); }

@@ -162,7 +162,8 @@ void WebFrontEnd::waitForRestart() {
   // The last screen, blinking as before, until a key or a click.
   typematic_.releaseAll();
   pressed_.reset();
-  if (watchSpeed_ || nextRun_ || startProgram_) return;  // the recording, the run or the program asked for comes at once
+  if (watchSpeed_ || nextRun_ || startProgram_)
+    return;  // the recording, the run or the program asked for comes at once
   ended_ = true;
   restart_ = false;
   page::ended(true);

@@ -411,8 +411,7 @@ void WindowFrontEnd::run(WindowCommand command) {
     case WindowCommand::ToggleMute:
       if (audio_) audio_->toggleMute();
       updateTitle();
-      if (audio_)
-        showEdgeNote(common::word(audio_->muted() ? "sound_off" : "sound_on", language_));
+      if (audio_) showEdgeNote(common::word(audio_->muted() ? "sound_off" : "sound_on", language_));
       break;
     case WindowCommand::SaveScreenshot: saveScreenshotNow(); break;
     case WindowCommand::FastForward: clock_.setFastForward(true); break;
