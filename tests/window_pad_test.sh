@@ -20,6 +20,10 @@ for tool in xdotool xprop convert compare import; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (make test installs xdotool and imagemagick)"; exit 1; }
 done
 
+# A build without the window (the sanitizer build) has nothing to check here.
+err=$(DISPLAY=:1999 timeout 20 "$bin/TOWERS" --frontend=window 2>&1 >/dev/null)
+if grep -q 'no window front end' <<<"$err"; then echo "SKIP: this build has no window front end"; exit 0; fi
+
 options=(--games-file="$src/data/GAMES.FIL" --seed=1 --time=08:30:00)
 tour='{wait 1.5}3{wait 8.6}n{wait 1.3}6{wait 0.8}{Enter}{wait 3.7}{CapsLock}{wait 4.5}A{wait 0.9}J{wait 1.3}4'
 tour+='{wait 0.7}{Esc}{wait 0.6}{Space}{wait 9.1}n'
