@@ -114,6 +114,17 @@ int firstUntypedLine(const console::Console& console) {
   return 0;
 }
 
+// A recording decides its run: the time of day, the seed, the language and
+// the keys the console typed (taken out of `session`).
+console::ConsoleOptions optionsOfRecording(console::Session& session) {
+  console::ConsoleOptions options;
+  options.startTimeOfDay = session.start.timeOfDay;
+  options.seed = session.start.seed;
+  options.language = session.start.language;
+  options.script = std::move(session.typed);
+  return options;
+}
+
 // Plays the recording the page was given (in web::kWatchPath), `speed` times
 // as fast, as --replay plays it; a key stops it. Its last screen stays.
 void watchOnce(web::WebFrontEnd& page, double speed) {
@@ -126,12 +137,8 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
     page.showError(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
     return;
   }
-  console::ConsoleOptions options;
   const std::string program = session.start.program;
-  options.startTimeOfDay = session.start.timeOfDay;
-  options.seed = session.start.seed;
-  options.language = session.start.language;
-  options.script = std::move(session.typed);
+  console::ConsoleOptions options = optionsOfRecording(session);
   page.startClockAt(session.start.startTime);
   // "Ta över / Take over": the player plays on from the moment, recorded
   // (and kept) from the recording's own text up to it.
@@ -180,12 +187,8 @@ void continueOnce(web::WebFrontEnd& page) {
     page.showError(std::string("Körningen kan inte fortsättas — the run cannot be continued: ") + error.what());
     return;
   }
-  console::ConsoleOptions options;
   const std::string program = session.start.program;
-  options.startTimeOfDay = session.start.timeOfDay;
-  options.seed = session.start.seed;
-  options.language = session.start.language;
-  options.script = std::move(session.typed);
+  console::ConsoleOptions options = optionsOfRecording(session);
   console::SessionRecorder recorder;
   recorder.onWrite(web::continuing::keep);
   recorder.resume(text);

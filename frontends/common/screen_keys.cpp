@@ -6,6 +6,7 @@
 
 #include "console/keyboard.h"
 #include "console/typed_key.h"
+#include "frontends/common/key_names.h"
 #include "program_catalogue.h"
 
 namespace common {
@@ -20,32 +21,6 @@ const KeyRows kLetters = {{"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "å
                           {"z", "x", "c", "v", "b", "n", "m"}};
 const std::vector<std::string> kArrows = {"ArrowLeft", "ArrowUp", "ArrowDown", "ArrowRight"};
 const std::vector<std::string> kFKeys = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-
-struct NamedKey {
-  std::string_view name;
-  int code;
-  bool extended;  // code 0 first, then `code`
-};
-
-constexpr std::array<NamedKey, 17> kNamedKeys = {{
-    {"Enter", 13, false},
-    {"Escape", 27, false},
-    {"Backspace", 8, false},
-    {"ArrowUp", console::keycode::kUp, true},
-    {"ArrowDown", console::keycode::kDown, true},
-    {"ArrowLeft", console::keycode::kLeft, true},
-    {"ArrowRight", console::keycode::kRight, true},
-    {"F1", console::keycode::kF1 + 0, true},
-    {"F2", console::keycode::kF1 + 1, true},
-    {"F3", console::keycode::kF1 + 2, true},
-    {"F4", console::keycode::kF1 + 3, true},
-    {"F5", console::keycode::kF1 + 4, true},
-    {"F6", console::keycode::kF1 + 5, true},
-    {"F7", console::keycode::kF1 + 6, true},
-    {"F8", console::keycode::kF1 + 7, true},
-    {"F9", console::keycode::kF1 + 8, true},
-    {"F10", console::keycode::kF1 + 9, true},
-}};
 
 }  // namespace
 
@@ -87,11 +62,7 @@ KeyRows screenKeys(std::string_view program) {
 }
 
 std::string consoleKeyFor(std::string_view name, bool capsLock) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name != name) continue;
-    if (named.extended) return console::extendedKey(named.code);
-    return std::string(1, static_cast<char>(named.code));
-  }
+  if (std::optional<std::string> named = consoleKeyNamed(name)) return *named;
   std::string text(name);
   if (capsLock) {
     if (text == "å") text = "Å";
