@@ -29,9 +29,9 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 class TerminalDevice final : public console::Device, private InputHost {
  public:
   TerminalDevice(std::string programName, bool sound, bool reader)
-      : tty_(reader),
-        view_(tty_, clock_, std::move(programName), sound, reader,
-              [this](console::Language language) { return input_.lockHint(language); }) {}
+      : tty_(reader), view_(tty_, clock_, std::move(programName), sound, reader, [this](console::Language language) {
+          return input_.lockHint(language);
+        }) {}
 
   void attach(console::Console& console) {
     console_ = &console;

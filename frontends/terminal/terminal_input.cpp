@@ -68,7 +68,14 @@ void TerminalInput::take(DecodedInput input, double t) {
     host_.locksChanged();
     setLocks(input.capsLock, input.numLock);
   }
-  if (input.focusLost) typematic_.releaseAll();  // its releases go to another window now
+  if (input.focusLost) {
+    // Its releases go to another window now, a held Tab's among them.
+    typematic_.releaseAll();
+    if (heldTabId_ != kNoTab) {
+      heldTabId_ = kNoTab;
+      clock_.setFastForward(false);
+    }
+  }
   if (std::erase(input.keys, console::extendedKey(console::keycode::kF12)) > 0 && screenshotKeyPressed(t))
     host_.screenshot();
   // Tab is the fast-forward key. A terminal tells no release: the key is
@@ -77,9 +84,11 @@ void TerminalInput::take(DecodedInput input, double t) {
     clock_.setFastForward(true);
     fastForwardUntil_ = clock_.now() + kFastForwardHoldSeconds * common::PacedTime::kFastForwardRate;
   }
-  // Where the terminal tells releases, the key is held until its release.
+  // Where the terminal tells releases, the key is held until its release,
+  // which brings no text: it is known by the key's number.
   for (DecodedInput::KeyChange& change : input.changes) {
-    if (std::erase(change.keys, std::string("\t")) == 0) continue;
+    if (change.down ? std::erase(change.keys, std::string("\t")) == 0 : change.id != heldTabId_) continue;
+    heldTabId_ = change.down ? change.id : kNoTab;
     clock_.setFastForward(change.down);
     fastForwardUntil_ = 0;
   }

@@ -98,6 +98,8 @@ class TerminalInput {
   common::Typematic typematic_;
   bool releasesHeard_ = false;     // the terminal tells when a key is let go
   double fastForwardUntil_ = 0.0;  // console time at which a held Tab counts as let go
+  static constexpr long kNoTab = -1;
+  long heldTabId_ = kNoTab;  // the Tab held down, where the terminal tells its release
   bool interrupted_ = false;
 };
 

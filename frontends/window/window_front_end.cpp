@@ -61,9 +61,9 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device, p
 };
 
 WindowFrontEnd::WindowFrontEnd(std::string programName, bool muted)
-    : name_(std::move(programName)),
-      view_(name_, muted, clock_, counters_, trace_,
-            [this](const std::string& program) { return input_.padNote(program); }) {
+    : name_(std::move(programName)), view_(name_, muted, clock_, counters_, trace_, [this](const std::string& program) {
+        return input_.padNote(program);
+      }) {
   eventWait_ = std::make_unique<EventWait>(view_.window());
   eventWait_->watchAlso(input_.padPlugWatch());
   SDL_StartTextInput();

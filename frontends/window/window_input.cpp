@@ -50,9 +50,9 @@ void WindowInput::settle(double t) {
 }
 
 bool WindowInput::drivePad(double t, bool looking) {
-  return console_ && pad_->drive(t, console_->runningProgram(),
-                                 console_->keyboard().lockFlags() & console::kCapsLockBit,
-                                 looking && console_->keyboard().empty());
+  return console_ &&
+         pad_->drive(t, console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit,
+                     looking && console_->keyboard().empty());
 }
 
 double WindowInput::nextWakeAt(double t) const { return std::min(typematic_.nextAt(), pad_->nextLookAt(t)); }
