@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kQuantum = 128;  // an AudioWorklet's block
+constexpr int kQuantum = 128;  // a block of Web Audio
 
 std::vector<console::SoundEvent> readLog(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -68,7 +68,7 @@ TEST(PageSpeaker, PlaysTheWindowsSamplesForTheTuneAndTheEffects) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
   const std::filesystem::path source = KAVALUNA_SOURCE_DIR;
   const std::filesystem::path work =
-      std::filesystem::temp_directory_path() / ("worklet_test_" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("page_speaker_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
   struct Case {
     const char* name;
