@@ -32,7 +32,7 @@ var KavalunaSpeakerTimeline = (function () {
   var made = 0;        // frames made so far, a multiple of QUANTUM
   var marks = [];      // {frame, state}: the synthesis' state at frames made, oldest first
   var pieces = [];     // {node, from, to}: buffers started and not yet over
-  var audible = 0, later = 0;
+  var audible = 0, later = 0, refused = false;
 
   function frameNow() { return Math.round(audio.currentTime * rate); }
 
@@ -177,15 +177,27 @@ var KavalunaSpeakerTimeline = (function () {
     synth.apply(item);
   }
 
+  // The module calls in here: whatever Web Audio refuses costs the sound, never the program.
+  function guarded(work) {
+    try {
+      work();
+    } catch (e) {
+      if (!refused) console.error("speaker: " + e);
+      refused = true;
+    }
+  }
+
   // From the module: kind 0 a tone (or rest) scheduled, 1 every sound stops at `start`.
   function change(kind, start, seconds, sounding, hz, now) {
     consoleNow = now;
     var item = kind === 0 ? { start: start, seconds: seconds, sounding: sounding, hz: hz } : { stop: start };
     if (audio) {
-      place();
-      take(item);
-      makeAhead();
-      forget();
+      guarded(function () {
+        place();
+        take(item);
+        makeAhead();
+        forget();
+      });
       return;
     }
     waiting.push(item);
@@ -197,8 +209,10 @@ var KavalunaSpeakerTimeline = (function () {
   function sync(now) {
     consoleNow = now;
     if (!audio) return;
-    place();
-    makeAhead();
+    guarded(function () {
+      place();
+      makeAhead();
+    });
   }
 
   // Web Audio is there: `context` plays into `destination`; `counters` hear what was made.

@@ -40,7 +40,7 @@ const audio = {
   createBufferSource() { return new Source(); },
 };
 const context = {
-  Math: Math, Float32Array: Float32Array, Object: Object, Infinity: Infinity,
+  Math: Math, Float32Array: Float32Array, Object: Object, Infinity: Infinity, console: console,
   setTimeout: (f, ms) => { timers.push({ f: f, at: frame / rate + ms / 1000 }); return timers.length; },
   clearTimeout: () => {},
 };
