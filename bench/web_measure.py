@@ -25,7 +25,7 @@ seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
 ROUNDS = int(os.environ.get("WEB_MEASURE_ROUNDS", "3"))
 SETTLE = float(os.environ.get("WEB_MEASURE_SETTLE", "5"))
 FILES = ["index.html", "page.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
-         "service-worker.js", "speaker-worklet.js", "speaker-timeline.js"]
+         "service-worker.js", "speaker-synth.js", "speaker-timeline.js"]
 # Chromium's "Fast 3G": 1.44 Mbit/s down, 675 kbit/s up, 562.5 ms round trip.
 FAST_3G = dict(offline=False, latency=562.5, downloadThroughput=1.44e6 / 8, uploadThroughput=675e3 / 8)
 

@@ -1,7 +1,9 @@
-// The page's speaker worklet (speaker-worklet.js, run under node as the
-// browser's audio thread would run it) makes the same samples as the
-// window's synthesis from the same timeline: the menu's tune and the games'
-// effects, from the sound logs of the played sessions.
+// The page's speaker (speaker-synth.js and speaker-timeline.js, run under
+// node with a stand-in for Web Audio that keeps the buffers the page starts)
+// plays the same samples as the window's synthesis from the same timeline:
+// the menu's tune and the games' effects, from the sound logs of the played
+// sessions, as told and with every sound stopped now and then (what was
+// made ahead is made again from the stop).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +21,7 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kQuantum = 128;  // an AudioWorklet's block
+constexpr int kQuantum = 128;  // a block of Web Audio
 
 std::vector<console::SoundEvent> readLog(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -36,44 +38,58 @@ std::vector<console::SoundEvent> readLog(const std::filesystem::path& path) {
   return events;
 }
 
-// As the window's audio thread makes them, block by block.
-std::vector<float> windowSamples(const std::vector<console::SoundEvent>& events, int frames) {
+constexpr double kLead = 0.05;  // the sound runs this far behind console time, as on the page
+
+// As the window's audio thread makes them, block by block, each change told
+// when console time (kLead ahead of the sound) reaches it: the notes at
+// their starts and, every `stopEvery` seconds (0: never), a stop of every sound.
+std::vector<float> windowSamples(const std::vector<console::SoundEvent>& events, int frames, double stopEvery) {
   common::AudioTimeline timeline;
   std::size_t given = 0;
+  double nextStop = stopEvery > 0 ? stopEvery : INFINITY;
   common::SpeakerSynth synth(kRate);
   std::vector<float> out(static_cast<std::size_t>(frames));
   for (int f = 0; f < frames; f += kQuantum) {
     const double start = static_cast<double>(f) / kRate;
-    // The timeline is handed over ahead of its time, as the page does.
-    while (given < events.size() && events[given].start < start + 1.0)
+    const double now = start + kLead;
+    while (given < events.size() && events[given].start <= now)
       timeline.apply({common::SoundChange::Kind::Scheduled, events[given++], 0.0});
+    if (now >= nextStop) {
+      timeline.apply({common::SoundChange::Kind::Stopped, {}, now});
+      nextStop += stopEvery;
+    }
     timeline.forgetBefore(start);
     synth.render(std::span<float>(out.data() + f, kQuantum), start, 1.0 / kRate, timeline.events(), false);
   }
   return out;
 }
 
-TEST(SpeakerWorklet, MakesTheWindowsSamplesForTheTuneAndTheEffects) {
+TEST(PageSpeaker, PlaysTheWindowsSamplesForTheTuneAndTheEffects) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no node";
   const std::filesystem::path source = KAVALUNA_SOURCE_DIR;
   const std::filesystem::path work =
-      std::filesystem::temp_directory_path() / ("worklet_test_" + std::to_string(getpid()));
+      std::filesystem::temp_directory_path() / ("page_speaker_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(work);
-  for (const char* name :
-       {"menu_tour", "eight_match", "skorvate_record", "vovezu_computer_wins", "zudor_two_players"}) {
-    SCOPED_TRACE(name);
-    const std::filesystem::path log = source / "tests/replays" / (std::string(name) + ".sound");
+  struct Case {
+    const char* name;
+    double stopEvery;
+  };
+  for (const Case& c : {Case{"menu_tour", 0.0}, Case{"eight_match", 0.0}, Case{"skorvate_record", 0.0},
+                        Case{"vovezu_computer_wins", 0.0}, Case{"zudor_two_players", 0.0}, Case{"menu_tour", 0.37},
+                        Case{"zudor_two_players", 0.23}}) {
+    SCOPED_TRACE(std::string(c.name) + " stopped every " + std::to_string(c.stopEvery) + " s");
+    const std::filesystem::path log = source / "tests/replays" / (std::string(c.name) + ".sound");
     std::vector<console::SoundEvent> events = readLog(log);
     ASSERT_FALSE(events.empty());
     // The first 12 seconds of each: the tune whole, and many effects.
     const double seconds = std::min(12.0, events.back().end() + 0.1);
     const int frames = static_cast<int>(std::ceil(seconds * kRate / kQuantum)) * kQuantum;
-    const std::vector<float> expected = windowSamples(events, frames);
+    const std::vector<float> expected = windowSamples(events, frames, c.stopEvery);
 
-    const std::filesystem::path raw = work / (std::string(name) + ".raw");
-    const std::string command = "node '" + (source / "tests/web/worklet_render.js").string() + "' '" +
-                                (source / "frontends/web/speaker-worklet.js").string() + "' '" + log.string() + "' '" +
-                                raw.string() + "' " + std::to_string(seconds);
+    const std::filesystem::path raw = work / (std::string(c.name) + ".raw");
+    const std::string command = "node '" + (source / "tests/web/speaker_render.js").string() + "' '" +
+                                (source / "frontends/web").string() + "' '" + log.string() + "' '" + raw.string() +
+                                "' " + std::to_string(seconds) + " " + std::to_string(c.stopEvery) + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(raw, std::ios::binary);
     std::vector<float> made(static_cast<std::size_t>(frames));

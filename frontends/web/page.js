@@ -338,13 +338,13 @@ var KavalunaPage = (function () {
   // ---- Sound --------------------------------------------------------------
 
   // Browsers let a page sound only after a key or a click; until then the
-  // programs run on in silence with the same timing. The speaker's timeline
-  // goes to an AudioWorklet, which makes the sound (speaker-timeline.js). The
+  // programs run on in silence with the same timing. The speaker's sound is
+  // made as its timeline is told and played by Web Audio (speaker-timeline.js). The
   // audio path is suspended while muted, while the page is hidden, and once
   // nothing has sounded for a while with nothing to come; the module says
   // when a sound comes again.
   var QUIET_MS = 2000;
-  var speakerNode = null, quietTimer = 0, speakerBusy = false, soundAllowed = false;
+  var quietTimer = 0, speakerBusy = false, soundAllowed = false;
 
   function startSound() {
     soundAllowed = true;
@@ -356,14 +356,8 @@ var KavalunaPage = (function () {
       } catch (e) {
         return;
       }
-      if (!audio.audioWorklet) return;
-      audio.audioWorklet.addModule("speaker-worklet.js").then(function () {
-        speakerNode = new AudioWorkletNode(audio, "kavaluna-speaker",
-                                           { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
-        KavalunaSpeakerTimeline.connect(speakerNode, audio, counters);
-        KavalunaSpeakerTimeline.mute(muted);
-        speakerNode.connect(audio.destination);
-      }).catch(function (e) { error("Inget ljud — no sound: " + e); });
+      KavalunaSpeakerTimeline.mute(muted);
+      KavalunaSpeakerTimeline.connect(audio, audio.destination, counters);
     }
     wakeSound();
   }

@@ -109,7 +109,7 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   void tellPad();
   double presentIfDue(double t);
   // The speaker's timeline goes to the page's audio thread as it changes,
-  // which makes the sound itself (speaker-worklet.js).
+  // which makes the sound ahead and hands it to Web Audio (speaker-timeline.js).
   void scheduled(const console::SoundEvent& event) override;
   void stopped(double now) override;
 
