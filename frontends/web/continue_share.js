@@ -175,7 +175,7 @@ var KavalunaContinue = (function () {
       var link = pageAddress() + "#s=" + encoded;
       counters.links.push(link);
       if (navigator.share && window.matchMedia && matchMedia("(pointer: coarse)").matches) {
-        return navigator.share({ title: "KAVALUNA", url: link }).catch(function () {});
+        return navigator.share({ title: KavalunaLanguage.menu, url: link }).catch(function () {});
       }
       var copy = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
       return copy.then(function () { note(fill(text("link_copied"), { link: link })); }, function () { note(link); });

@@ -36,6 +36,7 @@
 #include "frontends/window/window_pad.h"
 #include "frontends/window/window_settings.h"
 #include "frontends/window/window_view.h"
+#include "program_catalogue.h"
 
 namespace window {
 namespace {
@@ -49,7 +50,7 @@ constexpr Size kSmallestWindow{320, 240};
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
 constexpr double kLongNoteSeconds = 10.0;  // how long the title says a run can be continued
 // The package's name in the window's title, after the running program's.
-constexpr const char* kPackageName = "KAVALUNA";
+constexpr std::string_view kPackageName = catalogue::kPrograms.front().name;  // named for its menu
 // Whole milliseconds to wait until `seconds` from now: at least one, so a
 // wait never spins.
 int waitMilliseconds(double seconds) {
@@ -488,7 +489,8 @@ double WindowFrontEnd::presentIfDue(double t) {
 void WindowFrontEnd::updateTitle() {
   titledProgram_ = console_ ? console_->runningProgram() : std::string();
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
-  std::string title = program == kPackageName ? program : program + " — " + kPackageName;
+  std::string title = program;
+  if (program != kPackageName) title.append(" — ").append(kPackageName);
   std::vector<std::string> notes;
   if (!runNote_.empty()) notes.push_back(runNote_);
   if (!titleNote_.empty()) notes.push_back(titleNote_);
