@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,7 +39,18 @@ std::vector<std::filesystem::path> frontEndSources() {
 
 TEST(Words, EveryTextIsInEveryLanguage) {
   const common::WordTable& table = common::WordTable::builtIn();
-  ASSERT_EQ(table.languages(), (std::vector<std::string>{"sv", "en"}));
+  // Each column is a language the console knows, the programs' own first.
+  ASSERT_FALSE(table.languages().empty());
+  EXPECT_EQ(table.languages().front(), console::languageCode(console::Language::Swedish));
+  for (const std::string& code : table.languages()) {
+    const std::optional<console::Language> language = console::parseLanguage(code);
+    ASSERT_TRUE(language.has_value()) << code << " is no language of the console";
+    EXPECT_EQ(console::languageCode(*language), code);
+  }
+  for (const console::Language language : {console::Language::Swedish, console::Language::English})
+    EXPECT_NE(std::find(table.languages().begin(), table.languages().end(), console::languageCode(language)),
+              table.languages().end())
+        << console::languageCode(language) << " has no column";
   ASSERT_FALSE(table.rows().empty());
   for (const auto& [key, texts] : table.rows())
     for (std::size_t i = 0; i < texts.size(); ++i)
