@@ -35,12 +35,14 @@ var KavalunaLanguage = (function () {
 
   // The page is written in the first language (Swedish): each of its own
   // texts is shown as the word table has it in the page's language. The
-  // language control's own (language_*) stay in the language they name.
-  var PAGE_TEXTS = {};
+  // language control's own (language_*) stay in the language they name. Where
+  // two texts share their Swedish (a button and its title), the first in the
+  // table is the one shown.
+  var PAGE_TEXTS = Object.create(null);
   Object.keys(KAVALUNA_WORDS).forEach(function (key) {
     if (key.indexOf("language_") === 0) return;
     var texts = KAVALUNA_WORDS[key];
-    if (texts[language]) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
+    if (texts[language] && !(texts[LANGUAGES[0]] in PAGE_TEXTS)) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
   });
 
   // A text of the table in the page's language (the first language's where
