@@ -81,11 +81,16 @@ std::regex namesPattern() {
   std::string capitals, small;
   for (const catalogue::Program& program : catalogue::kPrograms) {
     const bool menu = &program == &catalogue::kPrograms.front();
-    capitals += (capitals.empty() ? "" : "|") + std::string(program.name) +
-                (menu ? "(?!_| spelpaket| game pack| developers)" : "");
-    if (!menu) small += (small.empty() ? "" : "|") + std::string(program.folder);
+    if (!capitals.empty()) capitals += '|';
+    capitals.append(program.name);
+    if (menu) capitals += "(?!_| spelpaket| game pack| developers)";
+    if (menu) continue;
+    if (!small.empty()) small += '|';
+    small.append(program.folder);
   }
-  return std::regex("\\b(" + capitals + ")\\b|\\b(" + small + ")\\b");
+  std::string pattern = "\\b(";
+  pattern.append(capitals).append(")\\b|\\b(").append(small).append(")\\b");
+  return std::regex(pattern);
 }
 
 std::vector<fs::path> codeFiles(const fs::path& source) {
