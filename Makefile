@@ -50,7 +50,8 @@ WEB_PORT ?= 8000
 # Debian keeps its Node modules here (emscripten's optimiser needs acorn);
 # node does not look there by itself.
 WEB_NODE_PATH ?= /usr/share/nodejs
-START ?= KAVALUNA
+# make run starts the catalogue's first program, the menu.
+START ?= $(firstword $(shell sed -n '/^[A-Z]/{s/ .*//p;q}' programs/catalogue.txt))
 
 # The tiers of set-up: each target installs what it uses, and no more.
 NATIVE_PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev \

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_words.h"
 #include "app/data_files.h"
 #include "app/front_end_choice.h"
 #include "app/kept_runs.h"
@@ -261,9 +260,8 @@ void announceUnfinishedRun(const Plan& plan, const std::function<void(const std:
   if (!plan.keeps || plan.continued || plan.session) return;
   const std::optional<KeptRun> kept = lastUnfinishedRun(plan.keptFolder);
   if (!kept) return;
-  const ContinueWords& words = continueWords(plan.console.language);
-  say(std::string(words.canContinue) + " " + kept->session.start.program + " " + words.canContinueRest + " " +
-      plan.startedAs + " --continue");
+  say(common::word("can_continue", plan.console.language,
+                   {{"program", kept->session.start.program}, {"command", plan.startedAs}}));
 }
 
 // A window or terminal run keeps its recording as it grows; a continued run
@@ -274,12 +272,12 @@ void startKeeping(Plan& plan, console::FrontEnd& frontEnd) {
   if (!plan.recorder) plan.recorder = std::make_unique<console::SessionRecorder>();
   if (plan.session && !plan.continued) return;  // a replay is kept once it is taken over
   if (plan.continued) plan.recorder->resume(plan.continued->text);
-  const ContinueWords& words = continueWords(plan.console.language);
-  if (plan.continued) frontEnd.setRunNote(words.continued);
+  const console::Language language = plan.console.language;
+  if (plan.continued) frontEnd.setRunNote(common::word("continued", language));
   if (!plan.keeps || plan.keptFolder.empty()) return;
   const bool another = !plan.continued && lastUnfinishedRun(plan.keptFolder).has_value();
   pruneKeptRuns(plan.keptFolder, kMostKeptRuns - 1);
-  if (another) frontEnd.showNote(words.titleNote);
+  if (another) frontEnd.showNote(common::word("continue_note", language));
   if (plan.recorder->keepIn(newKeptRunPath(plan.keptFolder)) && plan.continued) {
     std::error_code error;
     std::filesystem::remove(plan.continued->path, error);
@@ -325,10 +323,9 @@ int runSystem(const char* programName, int argc, char** argv) {
       // is not taken over.
       sessionDevice->recordAlso(*plan.recorder, std::move(plan.typedTimes));
     } else if (plan.recorder && realTime) {
-      const ContinueWords& words = continueWords(plan.console.language);
-      note += std::string(", ") + words.takeOver;
+      note += ", " + common::word("take_over_key", plan.console.language);
       sessionDevice->allowTakeOver(*plan.recorder, plan.sessionText, kTakeOverKey);
-      sessionDevice->onHandOver([&plan, &frontEnd, takenOver = words.takenOver] {
+      sessionDevice->onHandOver([&plan, &frontEnd, takenOver = common::word("taken_over", plan.console.language)] {
         frontEnd->setRunNote(takenOver);
         if (!plan.keptFolder.empty()) plan.recorder->keepIn(newKeptRunPath(plan.keptFolder));
       });

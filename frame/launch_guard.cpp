@@ -1,6 +1,9 @@
 #include "frame/launch_guard.h"
 
 #include <array>
+#include <string>
+
+#include "program_catalogue.h"
 
 namespace frame {
 namespace {
@@ -69,7 +72,7 @@ void startCheck(console::Console& con, const SharedBlock& block, bool resetScree
     con.end();
   }
   if (resetScreenBeforeMenu) yellowOnBlueScreen(con);
-  con.chain("KAVALUNA");
+  con.chain(std::string(catalogue::kPrograms.front().name));  // the menu
 }
 
 }  // namespace frame

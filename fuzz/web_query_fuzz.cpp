@@ -8,6 +8,7 @@
 #include "console/errors.h"
 #include "frontends/web/web_query.h"
 #include "fuzz/check.h"
+#include "program_catalogue.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ bool noControls(std::string_view message) {
   return true;
 }
 
-bool known(const std::string& program) {
-  for (const char* name : {"KAVALUNA", "VELMORI", "VOVEZU", "EIGHT", "ZUDOR", "SKORVATE", "TOWERS"})
-    if (program == name) return true;
-  return false;
-}
+bool known(const std::string& program) { return catalogue::programNamed(program) != nullptr; }
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -37,7 +39,18 @@ std::vector<std::filesystem::path> frontEndSources() {
 
 TEST(Words, EveryTextIsInEveryLanguage) {
   const common::WordTable& table = common::WordTable::builtIn();
-  ASSERT_EQ(table.languages(), (std::vector<std::string>{"sv", "en"}));
+  // Each column is a language the console knows, the programs' own first.
+  ASSERT_FALSE(table.languages().empty());
+  EXPECT_EQ(table.languages().front(), console::languageCode(console::Language::Swedish));
+  for (const std::string& code : table.languages()) {
+    const std::optional<console::Language> language = console::parseLanguage(code);
+    ASSERT_TRUE(language.has_value()) << code << " is no language of the console";
+    EXPECT_EQ(console::languageCode(*language), code);
+  }
+  for (const console::Language language : {console::Language::Swedish, console::Language::English})
+    EXPECT_NE(std::find(table.languages().begin(), table.languages().end(), console::languageCode(language)),
+              table.languages().end())
+        << console::languageCode(language) << " has no column";
   ASSERT_FALSE(table.rows().empty());
   for (const auto& [key, texts] : table.rows())
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -45,20 +58,101 @@ TEST(Words, EveryTextIsInEveryLanguage) {
 }
 
 TEST(Words, EveryKeyTheCodeAsksForIsThere) {
-  // common::word("key", ...) in C++, KAVALUNA_WORDS.key in the page's scripts.
-  const std::regex asked(R"(word\("([a-z_]+)\"|KAVALUNA_WORDS\.([a-z_]+))");
+  // common::word("key", ...) and everyWord("key") in C++; in the page's
+  // scripts KAVALUNA_WORDS.key, text("key") and everyText("key") (a conditional
+  // choice of two keys is both asked for), a button's label("id", "key"), and
+  // index.html's data-title="key" and data-label="key".
+  const std::regex asked(
+      R"re((?:[wW]ord|[tT]ext)\((?:[^"()]*\? )?"([a-z_]+)"(?: : "([a-z_]+)")?|KAVALUNA_WORDS\.([a-z_]+)|)re"
+      R"re(label\("[a-z-]+", "([a-z_]+)"\)|data-(?:title|label)="([a-z_]+)")re");
   const common::WordTable& table = common::WordTable::builtIn();
   std::set<std::string> seen;
   for (const auto& source : frontEndSources()) {
     const std::string text = fileText(source);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), asked); it != std::sregex_iterator(); ++it) {
-      const std::string key = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-      seen.insert(key);
-      EXPECT_TRUE(table.rows().count(key)) << source << " asks for " << key << ", which data/words.txt lacks";
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), asked); it != std::sregex_iterator(); ++it)
+      for (std::size_t group = 1; group < it->size(); ++group) {
+        if (!(*it)[group].matched) continue;
+        const std::string key = (*it)[group].str();
+        seen.insert(key);
+        EXPECT_TRUE(table.rows().count(key)) << source << " asks for " << key << ", which data/words.txt lacks";
+      }
+  }
+  // The scan finds the window's, the terminal's, the runner's and the page's,
+  // each way the page asks.
+  for (const char* key : {"screenshot", "caps_on", "replay", "language_name", "can_continue", "cannot_play",
+                          "unknown_program", "welcome_opens", "note_watch_ended", "note_ended", "continue_button",
+                          "mute_title", "screen_label", "sound_on_button"})
+    EXPECT_TRUE(seen.count(key)) << key;
+}
+
+// The "{name}"s of a text.
+std::multiset<std::string> placeholders(const std::string& text) {
+  static const std::regex placeholder(R"(\{[a-z]+\})");
+  std::multiset<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+    found.insert(it->str());
+  return found;
+}
+
+// The programs' own words on the page, the catalogue's lines after its
+// "text" line, read as a word table.
+common::WordTable catalogueTexts() {
+  const std::string catalogue = fileText(std::string(KAVALUNA_SOURCE_DIR) + "/programs/catalogue.txt");
+  const std::size_t heading = catalogue.find("\ntext ");
+  if (heading == std::string::npos) return common::WordTable::parse("key | sv\n");
+  return common::WordTable::parse("key" + catalogue.substr(heading + 5));
+}
+
+TEST(Words, EveryLanguageOfATextFillsTheSamePlaceholders) {
+  const common::WordTable programs = catalogueTexts();
+  EXPECT_EQ(programs.languages(), common::WordTable::builtIn().languages()) << "the catalogue's texts' languages";
+  EXPECT_FALSE(programs.rows().empty());
+  for (const common::WordTable* table : {&common::WordTable::builtIn(), &programs})
+    for (const auto& [key, texts] : table->rows())
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_FALSE(texts[i].empty()) << key << " has no text in " << table->languages()[i];
+        EXPECT_EQ(placeholders(texts[i]), placeholders(texts.front()))
+            << key << " in " << table->languages()[i] << " fills other placeholders than in "
+            << table->languages().front();
+      }
+}
+
+TEST(Words, PlaceholdersAreFilledAndEveryLanguageSaidAtOnce) {
+  EXPECT_EQ(common::filled("{a} and {b}, {a}", {{"a", "1"}, {"b", "{a}"}}),
+            "1 and {a}, 1");  // a value is not read again
+  EXPECT_EQ(common::filled("{a} {unknown}", {{"a", "x"}}), "x {unknown}");
+  EXPECT_EQ(common::filled("{a}{a}", {{"a", "{a}{a}"}}), "{a}{a}{a}{a}");
+  EXPECT_EQ(common::everyWord("cannot_play"), "Inspelningen kan inte spelas — the recording cannot be played");
+  EXPECT_EQ(common::everyWord("unknown_program", {{"name", "x"}}), "okänt program 'x' — unknown program 'x'");
+  EXPECT_EQ(common::word("can_continue", console::Language::English, {{"program", "P"}, {"command", "p"}}),
+            "an unfinished run of P can be continued: p --continue");
+}
+
+// The front ends' sources without their comments: the code and its texts.
+std::string withoutComments(const std::string& text) {
+  static const std::regex comment(R"((^|\s)//[^\n]*|<!--[\s\S]*?-->)");
+  return std::regex_replace(text, comment, "$1");
+}
+
+TEST(Words, NoFrontEndWritesATextOfItsOwn) {
+  // A literal with a Swedish letter and a space is a text: it belongs in the
+  // table. Single letters and keyboard rows are keys; a <meta> line is read by
+  // sites that run no script. The screen reader's and the pad's words are in
+  // tables of their own (reader_words.cpp, pad_words.cpp).
+  const std::regex text(R"x("[^"\n]*(?:å|ä|ö|Å|Ä|Ö)[^"\n]*"|"[^"\n]* — [^"\n]*")x");  // UTF-8: not a [class]
+  for (const auto& source : frontEndSources()) {
+    const std::string name = source.filename().string();
+    if (name == "reader_words.cpp" || name == "pad_words.cpp") continue;
+    std::istringstream lines(withoutComments(fileText(source)));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("<meta ") != std::string::npos) continue;
+      for (auto it = std::sregex_iterator(line.begin(), line.end(), text); it != std::sregex_iterator(); ++it) {
+        const std::string literal = it->str();
+        const bool words = literal.find(' ') != std::string::npos && literal != "\" — \"";
+        EXPECT_FALSE(words) << source << " writes a text itself: " << literal;
+      }
     }
   }
-  // The scan finds the window's, the terminal's, the runner's and the page's.
-  for (const char* key : {"screenshot", "caps_on", "replay", "language_name"}) EXPECT_TRUE(seen.count(key)) << key;
 }
 
 TEST(Words, NoFrontEndChoosesItsWordsItself) {

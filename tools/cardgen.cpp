@@ -11,6 +11,7 @@
 #include "console/errors.h"
 #include "frame/program_host.h"
 #include "frontends/headless/headless.h"
+#include "program_catalogue.h"
 #include "programs/registry.h"
 #include "render/renderer.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     console::Console console(device, options);
     try {
       frame::ProgramHost host(console, programs::systemPrograms());
-      host.run("KAVALUNA");
+      host.run(std::string(catalogue::kPrograms.front().name));  // the menu
     } catch (const console::RunEnd&) {
     }
     render::writePng(card(render::renderScreen(console.screen(), {})), argv[1]);

@@ -19,6 +19,7 @@
 #include "frame/program.h"
 #include "frame/program_host.h"
 #include "frontends/common/run_ending.h"
+#include "frontends/common/words.h"
 #include "frontends/web/continue_bridge.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_front_end.h"
@@ -45,12 +46,11 @@ PageRun readAddress(web::WebFrontEnd& page) {
     try {
       run.script = console::parseKeyScript(run.options.keys);
     } catch (const console::ConsoleError& error) {
-      throw console::ConsoleError(std::string("keys: tangenterna går inte att skriva — the keys cannot be typed (") +
-                                  error.what() + ")");
+      throw console::ConsoleError("keys: " + common::everyWord("keys_not_typed") + " (" + error.what() + ")");
     }
   } catch (const console::ConsoleError& error) {
     // The page starts as if the address had said nothing.
-    page.showError(std::string("Adressen — the address: ") + error.what());
+    page.showError(common::everyWord("the_address") + ": " + error.what());
     run = PageRun{};
   }
   return run;
@@ -99,7 +99,7 @@ void runOnce(web::WebFrontEnd& page, const std::string& program, console::Consol
     // A run that ended leaves nothing to continue; one stopped from outside
     // (another run asked for) stays kept.
     if (end.ending != console::SessionEnding::Stopped || !mismatch.empty()) web::continuing::forget();
-    if (!mismatch.empty()) page.showError("Körningen kan inte fortsättas — the run cannot be continued: " + mismatch);
+    if (!mismatch.empty()) page.showError(common::everyWord("cannot_continue") + ": " + mismatch);
   }
   if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
@@ -134,7 +134,7 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
     watched = console::readRegularFile(web::kWatchPath, console::kLargestSessionFile);
     session = console::parseSession(watched);
   } catch (const console::ConsoleError& error) {
-    page.showError(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
+    page.showError(common::everyWord("cannot_play") + ": " + error.what());
     return;
   }
   const std::string program = session.start.program;
@@ -165,9 +165,7 @@ void watchOnce(web::WebFrontEnd& page, double speed) {
   page.showWatching(false);
   const std::string mismatch = device.finish(end.ending, firstUntypedLine(console));
   if (device.handedOver() && end.ending != console::SessionEnding::Stopped) web::continuing::forget();
-  if (!mismatch.empty())
-    page.showError("Uppspelningen stämmer inte längre med inspelningen — the replay no longer matches its recording: " +
-                   mismatch);
+  if (!mismatch.empty()) page.showError(common::everyWord("replay_parted") + ": " + mismatch);
   if (!end.failure.empty()) page.showError(program + ": " + end.failure);
   page.waitForRestart();
   page.offerRecording(nullptr);
@@ -184,7 +182,7 @@ void continueOnce(web::WebFrontEnd& page) {
     session = console::parseSession(text);
   } catch (const console::ConsoleError& error) {
     web::continuing::forget();
-    page.showError(std::string("Körningen kan inte fortsättas — the run cannot be continued: ") + error.what());
+    page.showError(common::everyWord("cannot_continue") + ": " + error.what());
     return;
   }
   const std::string program = session.start.program;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "program_catalogue.h"
+
 namespace common {
 namespace {
 
@@ -35,7 +37,7 @@ std::string Gamepad::keyNameOf(PadButton button, std::string_view program) {
     case PadButton::Down: return "ArrowDown";
     case PadButton::Left: return "ArrowLeft";
     case PadButton::Right: return "ArrowRight";
-    case PadButton::Start: return program == "KAVALUNA" ? "" : "Enter";
+    case PadButton::Start: return program == catalogue::kPrograms.front().name ? "" : "Enter";
     case PadButton::Back: return "";
   }
   return "";
@@ -44,7 +46,8 @@ std::string Gamepad::keyNameOf(PadButton button, std::string_view program) {
 PadPress Gamepad::press(PadButton button, const std::string& program, bool capsLock) {
   PadPress result;
   result.changedPicker = follow(program);
-  const bool opens = button == PadButton::Back || (button == PadButton::Start && program == "KAVALUNA");
+  const bool opens =
+      button == PadButton::Back || (button == PadButton::Start && program == catalogue::kPrograms.front().name);
   if (!open_) {
     if (opens) {
       openFor(program);

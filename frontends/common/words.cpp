@@ -83,4 +83,29 @@ const std::string& word(std::string_view key, console::Language language) {
   return WordTable::builtIn().text(key, console::languageCode(language));
 }
 
+std::string filled(std::string_view text, std::initializer_list<Filling> fillings) {
+  std::string out(text);
+  for (const Filling& filling : fillings) {
+    const std::string placeholder = std::string("{").append(filling.name).append("}");
+    for (std::size_t at = out.find(placeholder); at != std::string::npos;
+         at = out.find(placeholder, at + filling.value.size()))
+      out.replace(at, placeholder.size(), filling.value);
+  }
+  return out;
+}
+
+std::string word(std::string_view key, console::Language language, std::initializer_list<Filling> fillings) {
+  return filled(word(key, language), fillings);
+}
+
+std::string everyWord(std::string_view key, std::initializer_list<Filling> fillings) {
+  const WordTable& table = WordTable::builtIn();
+  std::string out;
+  for (const std::string& language : table.languages()) {
+    if (!out.empty()) out += " — ";
+    out += filled(table.text(key, language), fillings);
+  }
+  return out;
+}
+
 }  // namespace common

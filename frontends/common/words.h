@@ -3,6 +3,7 @@
 // console's business (console/language.h); these are the front ends'.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -38,5 +39,22 @@ class WordTable {
 
 // The built-in table's text of `key` in `language`.
 const std::string& word(std::string_view key, console::Language language);
+
+// A value for a text's placeholder: "{name}" in the text stands for `value`.
+struct Filling {
+  std::string_view name;
+  std::string_view value;
+};
+
+// `text` with each "{name}" of `fillings` replaced by its value.
+std::string filled(std::string_view text, std::initializer_list<Filling> fillings);
+
+// The text of `key` in `language`, its placeholders filled.
+std::string word(std::string_view key, console::Language language, std::initializer_list<Filling> fillings);
+
+// The text of `key` in every language of the table, " — " between, its
+// placeholders filled: what is said before, or regardless of, the run's
+// language (the page's faults of its address, of a recording).
+std::string everyWord(std::string_view key, std::initializer_list<Filling> fillings = {});
 
 }  // namespace common

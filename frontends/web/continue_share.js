@@ -14,20 +14,8 @@ var KavalunaContinue = (function () {
   var LARGEST_SESSION = 4 * 1024 * 1024;
   var WAKE = 16;
 
-  // The page's own words here, Swedish and English.
-  var WORDS = {
-    sv: {
-      "continue": "Fortsätt", "new": "Ny start", "take": "Ta över", "share": "Dela",
-      copied: "Länken är kopierad: ", shareFailed: "Ingen länk: ", tooLong: "inspelningen är för lång för en länk",
-      badLink: "Länken kan inte spelas: ", nothing: "inget spelat ännu",
-    },
-    en: {
-      "continue": "Continue", "new": "New start", "take": "Take over", "share": "Share",
-      copied: "The link is copied: ", shareFailed: "No link: ", tooLong: "the recording is too long for a link",
-      badLink: "The link cannot be played: ", nothing: "nothing played yet",
-    },
-  };
-  var words = WORDS[window.KavalunaLanguage && KavalunaLanguage.language === "en" ? "en" : "sv"];
+  // The page's own words here, in its language (data/words.txt).
+  var text = KavalunaLanguage.text, fill = KavalunaLanguage.fill;
 
   function element(id) { return document.getElementById(id); }
   var address = new URLSearchParams(location.search);
@@ -55,12 +43,12 @@ var KavalunaContinue = (function () {
 
   function label(id, word) {
     var button = element(id);
-    if (button) button.textContent = words[word];
+    if (button) button.textContent = text(word);
     return button;
   }
-  label("continue-run", "continue");
-  label("new-start", "new");
-  label("take-over", "take");
+  label("continue-run", "continue_button");
+  label("new-start", "new_start");
+  label("take-over", "take_over");
   label("share", "share");
 
   function showOffer(shown) {
@@ -169,7 +157,7 @@ var KavalunaContinue = (function () {
   var sharing = false;
   function share() {
     if (!module || !played(runText)) {
-      note(words.shareFailed + words.nothing);
+      note(fill(text("no_link"), { why: text("nothing_played") }));
       return;
     }
     // The module hands the recording so far (with its stop line) to
@@ -183,17 +171,17 @@ var KavalunaContinue = (function () {
     sharing = false;
     compressed(bytes).then(function (packed) {
       var encoded = base64url(packed);
-      if (encoded.length > LONGEST_FRAGMENT) throw new Error(words.tooLong);
+      if (encoded.length > LONGEST_FRAGMENT) throw new Error(text("too_long_for_link"));
       var link = pageAddress() + "#s=" + encoded;
       counters.links.push(link);
       if (navigator.share && window.matchMedia && matchMedia("(pointer: coarse)").matches) {
-        return navigator.share({ title: "KAVALUNA", url: link }).catch(function () {});
+        return navigator.share({ title: KavalunaLanguage.menu, url: link }).catch(function () {});
       }
       var copy = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
-      return copy.then(function () { note(words.copied + link); }, function () { note(link); });
+      return copy.then(function () { note(fill(text("link_copied"), { link: link })); }, function () { note(link); });
     }).catch(function (e) {
       counters.shareErrors.push(String(e.message || e));
-      note(words.shareFailed + (e.message || e));
+      note(fill(text("no_link"), { why: e.message || e }));
     });
   };
 
@@ -202,7 +190,7 @@ var KavalunaContinue = (function () {
     sessionOfFragment(fragment).then(function (text) {
       KavalunaPage.watch(text);
     }, function (e) {
-      KavalunaPage.error(words.badLink + (e.message || e));
+      KavalunaPage.error(fill(text("bad_link"), { why: e.message || e }));
     });
   }
 

@@ -4,7 +4,8 @@
 // (Swedish for Swedish, English otherwise). The control beside the page's buttons switches the
 // language: the choice is remembered and the package starts again in it.
 // The page's own button labels and notes are shown in the same language, from
-// the front ends' word table (words.js, made from data/words.txt).
+// the front ends' word table (words.js, made from data/words.txt), and its
+// words about each program from the catalogue (programs.js).
 var KavalunaLanguage = (function () {
   "use strict";
   var STORE = "kavaluna-language";
@@ -34,26 +35,65 @@ var KavalunaLanguage = (function () {
 
   // The page is written in the first language (Swedish): each of its own
   // texts is shown as the word table has it in the page's language. The
-  // language control's own (language_*) stay in the language they name.
-  var PAGE_TEXTS = {};
+  // language control's own (language_*) stay in the language they name. Where
+  // two texts share their Swedish (a button and its title), the first in the
+  // table is the one shown.
+  var PAGE_TEXTS = Object.create(null);
   Object.keys(KAVALUNA_WORDS).forEach(function (key) {
     if (key.indexOf("language_") === 0) return;
     var texts = KAVALUNA_WORDS[key];
-    if (texts[language]) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
+    if (texts[language] && !(texts[LANGUAGES[0]] in PAGE_TEXTS)) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
   });
 
-  // The page's notes, title and welcome in its language (page_texts.js); on
-  // a device without a keyboard, the touch form where a text has one.
+  // A text of the table in the page's language (the first language's where
+  // it has none); on a device without a keyboard, its touch form (the key
+  // and "_touch") where it has one.
   var touch = !!(window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
-  var table = KavalunaTexts[language] || KavalunaTexts[LANGUAGES[0]];
+  function inLanguage(texts) { return texts[language] || texts[LANGUAGES[0]]; }
   function text(name) {
-    if (touch && table[name + ".touch"] !== undefined) return table[name + ".touch"];
-    return table[name] !== undefined ? table[name] : name;
+    var texts = (touch && KAVALUNA_WORDS[name + "_touch"]) || KAVALUNA_WORDS[name];
+    return texts ? inLanguage(texts) : name;
   }
-  document.title = text("title");
-  ["watching", "paused", "ended"].forEach(function (id) {
-    var note = document.getElementById(id);
-    if (note) note.textContent = text(id);
+  // A text in every language at once, `between` (" — " unless given)
+  // between them: the page's faults, its loading line, its controls' titles.
+  function everyText(name, between) {
+    var texts = KAVALUNA_WORDS[name];
+    if (!texts) return name;
+    return LANGUAGES.map(function (each) { return texts[each] || texts[LANGUAGES[0]]; }).join(between || " — ");
+  }
+  // `text` with each {placeholder} of `values` filled.
+  function fill(text, values) {
+    return text.replace(/\{([a-z]+)\}/g, function (whole, name) {
+      return Object.prototype.hasOwnProperty.call(values, name) ? values[name] : whole;
+    });
+  }
+  // The catalogue's entry of a program, and its words (what, button).
+  function program(name) {
+    return KAVALUNA_PROGRAMS.filter(function (entry) { return entry.name === name; })[0] || null;
+  }
+  function programText(name, kind) {
+    var entry = program(name);
+    return entry && entry.words[kind] ? inLanguage(entry.words[kind]) : "";
+  }
+  // The menu (the catalogue's first), and the program no menu digit starts.
+  var menu = KAVALUNA_PROGRAMS[0].name;
+  var alone = KAVALUNA_PROGRAMS.filter(function (entry, i) { return i > 0 && !entry.digit; })
+                  .map(function (entry) { return entry.name; });
+
+  document.title = text("page_title");
+  [["watching", "note_watching"], ["paused", "note_paused"], ["ended", "note_ended"]].forEach(function (pair) {
+    var note = document.getElementById(pair[0]);
+    if (note) note.textContent = text(pair[1]);
+  });
+  // The loading line, where the module has said nothing yet.
+  var loading = document.getElementById("loading");
+  if (loading && !loading.textContent) loading.textContent = everyText("loading") + " …";
+  // The controls' titles and labels, named in index.html by their words' keys.
+  Array.prototype.forEach.call(document.querySelectorAll("[data-title]"), function (node) {
+    node.title = everyText(node.dataset.title);
+  });
+  Array.prototype.forEach.call(document.querySelectorAll("[data-label]"), function (node) {
+    node.setAttribute("aria-label", everyText(node.dataset.label));
   });
   function translate(node) {
     if (!translated) return;
@@ -102,5 +142,6 @@ var KavalunaLanguage = (function () {
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }
 
-  return { language: language, switchTo: switchTo, text: text, touch: touch };
+  return { language: language, switchTo: switchTo, text: text, everyText: everyText, fill: fill, program: program,
+           programText: programText, menu: menu, alone: alone, inLanguage: inLanguage, touch: touch };
 })();

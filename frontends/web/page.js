@@ -295,7 +295,7 @@ var KavalunaPage = (function () {
     touchButton(last, "Escape");
     touchButton(last, "CapsLock");
     touchButton(last, "FastForward");
-    last.lastChild.title = KavalunaLanguage.text("fastForwardKey");
+    last.lastChild.title = KavalunaLanguage.text("fast_forward_key");
     box.appendChild(last);
     if (window.KavalunaPad) KavalunaPad.decorate();
   }
@@ -387,7 +387,7 @@ var KavalunaPage = (function () {
 
   function toggleMute() {
     muted = !muted;
-    element("mute").textContent = muted ? "Ljud på" : "Ljud av";
+    element("mute").textContent = KavalunaLanguage.text(muted ? "sound_on_button" : "sound_off_button");
     element("mute").setAttribute("aria-pressed", muted ? "true" : "false");
     KavalunaSpeakerTimeline.mute(muted);
     if (muted) sleepSound();
@@ -467,7 +467,7 @@ var KavalunaPage = (function () {
   function watch(text) {
     if (!module) {
       waitingRecording = text;
-      error(KavalunaLanguage.text("watchNotReady"));
+      error(KavalunaLanguage.text("watch_not_ready"));
       return;
     }
     begin();
@@ -486,14 +486,14 @@ var KavalunaPage = (function () {
   }
   function watchFile(file) {
     if (!file) return;
-    file.text().then(watch, function (e) { error("Inspelningen kan inte läsas — the recording cannot be read: " + e); });
+    file.text().then(watch, function (e) { error(KavalunaLanguage.everyText("cannot_read") + ": " + e); });
   }
 
   // ---- Messages -------------------------------------------------------------
 
   function ended(isEnded) {
     counters.ended = isEnded;
-    element("ended").textContent = KavalunaLanguage.text(isEnded && watched ? "watchEnded" : "ended");
+    element("ended").textContent = KavalunaLanguage.text(isEnded && watched ? "note_watch_ended" : "note_ended");
     if (!isEnded) watched = false;
     element("ended").hidden = !isEnded;
   }
@@ -513,10 +513,10 @@ var KavalunaPage = (function () {
 
   // The page's own faults are shown on it, not only in the console.
   window.addEventListener("error", function (event) {
-    error("Fel på sidan — page error: " + (event.message || event.type));
+    error(KavalunaLanguage.everyText("page_error") + ": " + (event.message || event.type));
   });
   window.addEventListener("unhandledrejection", function (event) {
-    error("Fel på sidan — page error: " + event.reason);
+    error(KavalunaLanguage.everyText("page_error") + ": " + event.reason);
   });
   window.addEventListener("keydown", onKeyDown, true);
   window.addEventListener("keyup", onKeyUp, true);
@@ -567,13 +567,14 @@ var KavalunaPage = (function () {
 
   if (servedFromFile) {
     element("loading").hidden = true;
-    error("Sidan måste hämtas från en webbserver — the page must be served: " +
-          "python3 -m http.server 8000 (i sidans mapp / in its folder), sedan / then http://127.0.0.1:8000/");
+    var every = KavalunaLanguage.everyText;
+    error(every("must_be_served") + ": python3 -m http.server 8000 (" + every("in_its_folder", " / ") + "), " +
+          every("then", " / ") + " http://127.0.0.1:8000/");
   } else {
     var script = document.createElement("script");
     script.src = "kavaluna.js";
     script.async = true;
-    script.onerror = function () { error("kavaluna.js kan inte hämtas — cannot be fetched"); };
+    script.onerror = function () { error("kavaluna.js " + KavalunaLanguage.everyText("cannot_fetch")); };
     document.body.appendChild(script);
     // Kept for use with no network after the first visit.
     if ("serviceWorker" in navigator && address.get("offline") !== "0") {
@@ -601,7 +602,7 @@ var KavalunaPage = (function () {
           if (!r.ok) throw new Error(r.status);
           return r.text();
         }).then(watch, function (e) {
-          error("Inspelningen kan inte hämtas — the recording cannot be fetched: " + url + " (" + e + ")");
+          error(KavalunaLanguage.everyText("cannot_fetch_recording") + ": " + url + " (" + e + ")");
         });
       }
     },

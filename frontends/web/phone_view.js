@@ -5,13 +5,13 @@
   "use strict";
   var text = KavalunaLanguage.text;
   var hint = document.getElementById("turn");
-  hint.textContent = text("turnPhone");
+  hint.textContent = text("turn_phone");
   var zoom = document.createElement("button");
   zoom.id = "zoom";
   zoom.type = "button";
   zoom.className = "upright";
   zoom.textContent = text("zoom");
-  zoom.title = text("zoomTitle");
+  zoom.title = text("zoom_title");
   zoom.setAttribute("aria-pressed", "false");
   zoom.addEventListener("click", function () {
     var on = zoom.getAttribute("aria-pressed") !== "true";

@@ -1,44 +1,44 @@
-// The page's way to every program: TOWERS (which no menu entry starts) and
-// back to the menu, and the demonstrations: recordings of a game of each,
-// shipped beside the page (demo-*.session) in both languages, played as a recording the
-// visitor gives is played.
+// The page's way to every program: the one no menu entry starts and back to
+// the menu, and the demonstrations: recordings of a game of each, shipped
+// beside the page (demo-*.session) in every language, played as a recording
+// the visitor gives is played. The catalogue (programs.js) names them.
 (function () {
   "use strict";
   var text = KavalunaLanguage.text;
-  // The demonstrations, in the order offered: the program and its file in demos/.
-  var DEMOS = [["SKORVATE", "skorvate"], ["ZUDOR", "zudor"], ["VOVEZU", "vovezu"], ["EIGHT", "eight"],
-               ["TOWERS", "towers"], ["KAVALUNA", "menu"]];
+  var menu = KavalunaLanguage.menu;
+  var alone = KavalunaLanguage.alone[0];
 
   function element(id) { return document.getElementById(id); }
   var bar = element("bar");
   var before = element("save-session");
 
-  var towers = document.createElement("button");
-  towers.id = "towers";
-  towers.type = "button";
+  // Its id is the program's name in small letters.
+  var button = document.createElement("button");
+  button.id = alone.toLowerCase();
+  button.type = "button";
   function follow(program) {
-    var inTowers = program === "TOWERS";
-    towers.textContent = text(inTowers ? "menu" : "towers");
-    towers.title = text(inTowers ? "menuTitle" : "towersTitle");
-    towers.dataset.program = inTowers ? "KAVALUNA" : "TOWERS";
+    var inAlone = program === alone;
+    button.textContent = inAlone ? text("menu_button") : alone;
+    button.title = inAlone ? text("menu_button_title") : KavalunaLanguage.programText(alone, "button");
+    button.dataset.program = inAlone ? menu : alone;
   }
   follow("");
-  towers.addEventListener("click", function () { KavalunaPage.start(towers.dataset.program); });
+  button.addEventListener("click", function () { KavalunaPage.start(button.dataset.program); });
   document.addEventListener("kavaluna-program", function (event) { follow(event.detail); });
-  bar.insertBefore(towers, before);
+  bar.insertBefore(button, before);
 
   var demos = document.createElement("select");
   demos.id = "demo";
-  demos.title = text("demoTitle");
-  demos.setAttribute("aria-label", text("demo"));
+  demos.title = text("demo_choice_title");
+  demos.setAttribute("aria-label", text("demo_choice"));
   var heading = document.createElement("option");
   heading.value = "";
-  heading.textContent = text("demo") + " …";
+  heading.textContent = text("demo_choice") + " …";
   demos.appendChild(heading);
-  DEMOS.forEach(function (demo) {
+  KAVALUNA_DEMOS.forEach(function (demo) {
     var option = document.createElement("option");
-    option.value = "demo-" + demo[1] + "." + KavalunaLanguage.language + ".session";
-    option.textContent = text("demo." + demo[0]);
+    option.value = "demo-" + demo.file + "." + KavalunaLanguage.language + ".session";
+    option.textContent = KavalunaLanguage.fill(KavalunaLanguage.inLanguage(demo.words), { name: demo.program });
     demos.appendChild(option);
   });
   demos.addEventListener("change", function () {
@@ -49,7 +49,7 @@
       if (!response.ok) throw new Error(response.status + " " + response.statusText);
       return response.text();
     }).then(KavalunaPage.watch, function (e) {
-      KavalunaPage.error(text("demoCannot") + ": " + file + " (" + e.message + ")");
+      KavalunaPage.error(text("demo_cannot") + ": " + file + " (" + e.message + ")");
     });
   });
   bar.insertBefore(demos, before);

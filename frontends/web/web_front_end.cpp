@@ -14,6 +14,7 @@
 #include "console/regular_file.h"
 #include "console/session_file.h"
 #include "frontends/common/border.h"
+#include "frontends/common/words.h"
 #include "frontends/web/page_bridge.h"
 #include "frontends/web/web_keys.h"
 #include "render/renderer.h"
@@ -376,7 +377,7 @@ int WebFrontEnd::onWatch(WebFrontEnd* self, double speed) {
   try {
     console::parseSession(console::readRegularFile(kWatchPath, console::kLargestSessionFile));
   } catch (const console::ConsoleError& error) {
-    page::error(std::string("Inspelningen kan inte spelas — the recording cannot be played: ") + error.what());
+    page::error(common::everyWord("cannot_play") + ": " + error.what());
     return 0;
   }
   self->watchSpeed_ = speed > 0.0 ? speed : 1.0;

@@ -7,6 +7,7 @@
 
 #include "console/errors.h"
 #include "console/quoted.h"
+#include "frontends/common/words.h"
 #include "program_catalogue.h"
 
 namespace web {
@@ -39,7 +40,7 @@ std::string decoded(std::string_view text) {
 bool onOff(const std::string& name, const std::string& value) {
   if (value.empty() || value == "1" || value == "true" || value == "on" || value == "yes") return true;
   if (value == "0" || value == "false" || value == "off" || value == "no") return false;
-  throw console::ConsoleError(name + "=" + console::quoted(value) + ": välj 1 eller 0 — choose 1 or 0");
+  throw console::ConsoleError(name + "=" + console::quoted(value) + ": " + common::everyWord("choose_on_off"));
 }
 
 // seed= and time= are checked here, so that a fault is said in the page's
@@ -48,7 +49,7 @@ void checkSeed(const std::string& value) {
   std::int64_t seed = 0;
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
   if (value.empty() || ec != std::errc() || end != value.data() + value.size())
-    throw console::ConsoleError("seed=" + console::quoted(value) + ": inte ett heltal — not a whole number");
+    throw console::ConsoleError("seed=" + console::quoted(value) + ": " + common::everyWord("not_whole_number"));
 }
 
 void checkTime(const std::string& value) {
@@ -59,12 +60,11 @@ void checkTime(const std::string& value) {
     return (value[at] - '0') * 10 + (value[at + 1] - '0') <= most;
   };
   if (value.size() != 8 || value[2] != ':' || value[5] != ':' || !digits(0, 23) || !digits(3, 59) || !digits(6, 59))
-    throw console::ConsoleError("time=" + console::quoted(value) +
-                                ": inte ett klockslag TT:MM:SS — not a time of day HH:MM:SS");
+    throw console::ConsoleError("time=" + console::quoted(value) + ": " + common::everyWord("not_time_of_day"));
 }
 
 const catalogue::Program& programNamed(const std::string& name, const std::string& value) {
-  if (value.empty()) throw console::ConsoleError(name + "=: inget program — no program named");
+  if (value.empty()) throw console::ConsoleError(name + "=: " + common::everyWord("no_program_named"));
   std::string upper(value);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (const catalogue::Program* program = catalogue::programNamed(upper)) return *program;
@@ -73,8 +73,8 @@ const catalogue::Program& programNamed(const std::string& name, const std::strin
     if (!names.empty()) names += ' ';
     names += program.name;
   }
-  throw console::ConsoleError("okänt program '" + console::quoted(value) + "' — unknown program '" +
-                              console::quoted(value) + "' (" + names + ")");
+  throw console::ConsoleError(common::everyWord("unknown_program", {{"name", console::quoted(value)}}) + " (" + names +
+                              ")");
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 (function () {
   "use strict";
   var text = KavalunaLanguage.text;
-  var SEVEN = ["KAVALUNA", "VELMORI", "VOVEZU", "EIGHT", "ZUDOR", "SKORVATE", "TOWERS"];
-  var WANT_CAPS = { EIGHT: true, ZUDOR: true };
 
   function element(id) { return document.getElementById(id); }
   function paragraph(parent, content) {
@@ -21,7 +19,7 @@
   function opened() {
     var params = new URLSearchParams(location.search);
     var name = String(params.get("play") || params.get("program") || "").toUpperCase();
-    return SEVEN.indexOf(name) >= 0 ? name : "KAVALUNA";
+    return KavalunaLanguage.program(name) ? name : KavalunaLanguage.menu;
   }
 
   function keyCaps(program) {
@@ -36,22 +34,23 @@
 
   var program = opened();
   var box = element("welcome-text");
-  element("welcome-title").textContent = text("title");
-  paragraph(box, text("intro"));
-  if (program === "KAVALUNA") {
-    paragraph(box, text("menuKeys"));
-    paragraph(box, text("capsLock"));
+  element("welcome-title").textContent = text("page_title");
+  paragraph(box, text("welcome_intro"));
+  if (program === KavalunaLanguage.menu) {
+    paragraph(box, text("welcome_menu_keys"));
+    paragraph(box, text("welcome_caps_lock"));
   } else {
-    paragraph(box, text("opens").replace("{name}", program).replace("{what}", text("what." + program)));
-    paragraph(box, [document.createTextNode(text("keys") + " ")].concat(keyCaps(program)));
-    if (WANT_CAPS[program]) paragraph(box, text("capsLock"));
+    paragraph(box, KavalunaLanguage.fill(text("welcome_opens"),
+                                         { name: program, what: KavalunaLanguage.programText(program, "what") }));
+    paragraph(box, [document.createTextNode(text("welcome_keys") + " ")].concat(keyCaps(program)));
+    if (KavalunaLanguage.program(program).caps) paragraph(box, text("welcome_caps_lock"));
   }
-  paragraph(box, text("others"));
-  paragraph(box, text("fastForward"));
-  element("welcome-go").textContent = text("go");
+  paragraph(box, KavalunaLanguage.fill(text("welcome_others"), { alone: KavalunaLanguage.alone.join(", ") }));
+  paragraph(box, text("welcome_fast_forward"));
+  element("welcome-go").textContent = text("welcome_go");
   var other = element("welcome-language");
-  other.textContent = text("otherLanguage");
-  other.title = text("otherLanguageTitle");
+  other.textContent = text("welcome_other_language");
+  other.title = text("welcome_other_language_title");
   other.lang = KavalunaLanguage.language === "en" ? "sv" : "en";
   other.addEventListener("click", function () {
     KavalunaLanguage.switchTo(KavalunaLanguage.language === "en" ? "sv" : "en");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "console/quoted.h"
@@ -15,6 +16,7 @@
 #include "frontends/window/picture_note.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_geometry.h"
+#include "program_catalogue.h"
 
 namespace window {
 namespace {
@@ -25,7 +27,7 @@ constexpr Size kSmallestWindow{320, 240};
 constexpr double kTitleNoteSeconds = 4.0;  // how long the title names a screenshot
 constexpr double kLongNoteSeconds = 10.0;  // how long the title says a run can be continued
 // The package's name in the window's title, after the running program's.
-constexpr const char* kPackageName = "KAVALUNA";
+constexpr std::string_view kPackageName = catalogue::kPrograms.front().name;  // named for its menu
 
 }  // namespace
 
@@ -243,7 +245,8 @@ double WindowPresentation::presentIfDue(double t, bool& presented) {
 void WindowPresentation::updateTitle() {
   titledProgram_ = console_ ? console_->runningProgram() : std::string();
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
-  std::string title = program == kPackageName ? program : program + " — " + kPackageName;
+  std::string title = program;
+  if (program != kPackageName) title.append(" — ").append(kPackageName);
   std::vector<std::string> notes;
   if (!runNote_.empty()) notes.push_back(runNote_);
   if (!titleNote_.empty()) notes.push_back(titleNote_);

@@ -32,10 +32,12 @@ std::uint64_t seedFor(std::uint64_t seed, const std::string& program) {
 frame::SharedBlock startBlock(const std::string& program, Typist& typist) {
   // A program no menu digit starts is not guarded: the block means nothing to it.
   if (menuEntryOf(program) == 0 || typist.below(kGuardEvery) == 0) return {};
-  std::int16_t choice = static_cast<std::int16_t>(menuEntryOf(program));
-  if (program == "VELMORI") choice = static_cast<std::int16_t>(2 * (1 + typist.below(4)));
-  if (program == "VOVEZU")
-    choice = static_cast<std::int16_t>(1 + typist.below(3));  // level 1, or 2 or 3 as the viewer sets it
+  // The rules viewer's several entries; a game's level as the viewer sets it.
+  const std::string choices = blockChoicesOf(program);
+  const std::size_t pick =
+      choices.size() > 1 ? static_cast<std::size_t>(typist.below(static_cast<int>(choices.size()))) : 0;
+  const std::int16_t choice = choices.empty() ? static_cast<std::int16_t>(menuEntryOf(program))
+                                              : static_cast<std::int16_t>(choices[pick] - '0');
   return frame::SharedBlock{frame::kLaunchMarkerText, choice};
 }
 

@@ -1,7 +1,10 @@
 #include "tools/soak/typist.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 #include <utility>
 
 #include "console/cp437.h"
@@ -23,27 +26,33 @@ const std::string kBackspace = "\b";
 Choice key(std::string k, double weight) { return {Choice::Kind::Key, std::move(k), weight}; }
 Choice letters(std::string l, double weight) { return {Choice::Kind::Letter, std::move(l), weight}; }
 Choice noise(double weight) { return {Choice::Kind::Noise, {}, weight}; }
-void addLocks(std::vector<Choice>& to, double capsWeight, double numWeight) {
-  to.push_back({Choice::Kind::CapsLock, {}, capsWeight});
-  to.push_back({Choice::Kind::NumLock, {}, numWeight});
-}
 
 void addDigits(std::vector<Choice>& to, const std::string& digits, double weight) {
   for (const char d : digits) to.push_back(key(std::string(1, d), weight));
 }
 
-Profile menuProfile(const std::string& target) {
-  Profile p;
-  p.shortestGapSeconds = 0.2;
-  p.longestGapSeconds = 3.0;
-  auto& c = p.choices;
-  const int entry = menuEntryOf(target);
-  if (target == "VELMORI") {
-    addDigits(c, "2468", 10);
-    addDigits(c, "1357", 0.5);
+// The menu's digits that start `program`: the catalogue's "digits" where it
+// gives them, else its own digit (none for a program no digit starts).
+std::string startingDigits(const std::string& program) {
+  const catalogue::Program* entry = catalogue::programNamed(program);
+  if (entry == nullptr) return {};
+  const ProfileText text = readProfile(entry->soak);
+  if (!text.digits.empty()) return text.digits;
+  return entry->menuDigit == 0 ? std::string() : std::string(1, static_cast<char>('0' + entry->menuDigit));
+}
+
+// The menu's person leans toward the digits that start the soak's program,
+// so a soak keeps coming back to it.
+void addMenuChoices(std::vector<Choice>& c, const std::string& target) {
+  const std::string digits = startingDigits(target);
+  if (digits.size() > 1) {
+    addDigits(c, digits, 10);
+    for (char d = '1'; d <= '8'; ++d)
+      if (digits.find(d) == std::string::npos) addDigits(c, std::string(1, d), 0.5);
     addDigits(c, "9", 0.3);
     c.push_back(noise(4));
-  } else if (entry != 0) {
+  } else if (!digits.empty()) {
+    const int entry = digits[0] - '0';
     for (int d = 1; d <= 9; ++d) {
       const double weight = d == entry ? 30 : d == entry + 1 ? 3 : d == 9 ? 0.2 : 0.5;
       addDigits(c, std::string(1, static_cast<char>('0' + d)), weight);
@@ -56,113 +65,36 @@ Profile menuProfile(const std::string& target) {
     c.push_back(letters(kNameLetters, 3));
     c.push_back(noise(12));
   }
-  addLocks(c, 0.3, 0.15);
-  return p;
 }
 
-Profile velmoriProfile() {
-  Profile p;
-  p.shortestGapSeconds = 0.2;
-  p.longestGapSeconds = 3.0;
-  auto& c = p.choices;
-  addDigits(c, "12", 5);
-  c.push_back(key(kEnter, 10));
-  c.push_back(key(kEsc, 5));
-  c.push_back(letters(kNameLetters, 3));
-  c.push_back(noise(8));
-  addLocks(c, 0.3, 0.15);
-  return p;
+// The named keys a profile may type.
+std::string namedKey(std::string_view name) {
+  if (name == "Enter") return kEnter;
+  if (name == "Space") return " ";
+  if (name == "Backspace") return kBackspace;
+  if (name == "Esc") return kEsc;
+  if (name == "Up") return extendedKey(kc::kUp);
+  if (name == "Down") return extendedKey(kc::kDown);
+  if (name == "Left") return extendedKey(kc::kLeft);
+  if (name == "Right") return extendedKey(kc::kRight);
+  return {};
 }
 
-Profile eightProfile() {
-  Profile p;
-  p.shortestGapSeconds = 0.1;
-  p.longestGapSeconds = 1.5;
-  p.senseChance = 0.3;
-  auto& c = p.choices;
-  c.push_back(letters("S", 12));
-  c.push_back(letters("D", 5));
-  c.push_back(letters("A", 1));
-  c.push_back(letters("J", 4));
-  c.push_back(letters("N", 1));
-  c.push_back(letters("HRK", 9));
-  c.push_back(key(kEnter, 14));
-  c.push_back(key(" ", 10));
-  c.push_back(noise(4));
-  addLocks(c, 0.4, 0.2);
-  return p;
+bool allOf(std::string_view text, char low, char high) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return c >= low && c <= high; });
 }
 
-Profile vovezuProfile() {
-  Profile p;
-  p.shortestGapSeconds = 0.1;
-  p.longestGapSeconds = 1.5;
-  p.senseChance = 0.3;
-  auto& c = p.choices;
-  addDigits(c, "1234", 8);
-  addDigits(c, "056789", 0.4);
-  c.push_back(key(kBackspace, 2));
-  c.push_back(key(kEnter, 6));
-  c.push_back(letters("J", 3));
-  c.push_back(letters("N", 0.3));
-  c.push_back(letters(kNameLetters, 4));
-  c.push_back(noise(2));
-  addLocks(c, 0.3, 0.15);
-  return p;
-}
-
-Profile zudorProfile() {
-  Profile p;
-  p.shortestGapSeconds = 0.1;
-  p.longestGapSeconds = 1.5;
-  auto& c = p.choices;
-  c.push_back(key(extendedKey(kc::kLeft), 8));
-  c.push_back(key(extendedKey(kc::kRight), 8));
-  c.push_back(letters("K", 3));  // the letters K and M carry the arrows' key codes
-  c.push_back(letters("M", 3));
-  c.push_back(key(kEnter, 12));
-  addDigits(c, "1", 4);
-  addDigits(c, "2", 2);
-  c.push_back(letters("J", 4));
-  c.push_back(letters("N", 1));
-  c.push_back(letters(kNameLetters, 8));
-  c.push_back(key(kBackspace, 1));
-  c.push_back(noise(3));
-  addLocks(c, 0.4, 0.2);
-  return p;
-}
-
-Profile skorvateProfile() {
-  Profile p;
-  p.shortestGapSeconds = 0.02;
-  p.longestGapSeconds = 0.25;
-  p.pauseChance = 0.005;
-  p.senseChance = 0.8;
-  auto& c = p.choices;
-  c.push_back(key(extendedKey(kc::kUp), 30));
-  c.push_back(key(extendedKey(kc::kLeft), 6));
-  c.push_back(key(extendedKey(kc::kRight), 10));
-  c.push_back(key(extendedKey(kc::kDown), 3));
-  c.push_back(letters("J", 6));
-  c.push_back(letters("N", 0.5));
-  c.push_back(letters(kNameLetters, 4));
-  c.push_back(key(kEnter, 1));
-  c.push_back(noise(2));
-  addLocks(c, 0.1, 0.05);
-  return p;
-}
-
-Profile towersProfile() {
-  Profile p;
-  auto& c = p.choices;
-  addDigits(c, "1", 6);
-  addDigits(c, "0", 4);
-  addDigits(c, "23456789", 3);
-  c.push_back(key(kEnter, 15));
-  c.push_back(key(kBackspace, 4));
-  c.push_back(noise(2));
-  addLocks(c, 0.2, 0.1);
-  return p;
+double number(const std::string& word, const std::string& text) {
+  std::size_t used = 0;
+  double value = -1;
+  try {
+    value = std::stod(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != word.size() || !(value >= 0) || !std::isfinite(value))
+    throw std::invalid_argument("not a number: '" + word + "' in '" + text + "'");
+  return value;
 }
 
 // Upper and lower case of the letters typed: ASCII and the Swedish three.
@@ -184,17 +116,90 @@ int menuEntryOf(const std::string& program) {
   return entry ? entry->menuDigit : 0;
 }
 
+ProfileText readProfile(std::string_view text) {
+  ProfileText read;
+  std::istringstream words{std::string(text)};
+  const std::string whole(text);
+  std::vector<std::string> list;
+  for (std::string word; words >> word;) list.push_back(word);
+  const auto next = [&](std::size_t& i) {
+    if (++i >= list.size()) throw std::invalid_argument("'" + list[i - 1] + "' wants a value in '" + whole + "'");
+    return list[i];
+  };
+  const auto digitsOf = [&](const std::string& word) {
+    if (!allOf(word, '0', '9')) throw std::invalid_argument("not digits: '" + word + "' in '" + whole + "'");
+    return word;
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string& word = list[i];
+    Profile& p = read.profile;
+    if (word == "menu") {
+      read.menu = true;
+      read.menuAt = p.choices.size();
+    } else if (word == "gap") {
+      p.shortestGapSeconds = number(next(i), whole);
+      p.longestGapSeconds = number(next(i), whole);
+      if (!(p.shortestGapSeconds > 0 && p.shortestGapSeconds <= p.longestGapSeconds))
+        throw std::invalid_argument("a gap is two seconds, the shorter first and above 0, in '" + whole + "'");
+    } else if (word == "pause") {
+      p.pauseChance = number(next(i), whole);
+    } else if (word == "sense") {
+      p.senseChance = number(next(i), whole);
+    } else if (word == "digits") {
+      read.digits = digitsOf(next(i));
+    } else if (word == "block") {
+      read.block = digitsOf(next(i));
+    } else {
+      const std::size_t star = word.find('*');
+      if (star == std::string::npos)
+        throw std::invalid_argument("neither a choice (what*weight) nor a setting: '" + word + "' in '" + whole + "'");
+      const std::string what = word.substr(0, star);
+      const double weight = number(word.substr(star + 1), whole);
+      if (what == "noise") {
+        p.choices.push_back(noise(weight));
+      } else if (what == "caps") {
+        p.choices.push_back({Choice::Kind::CapsLock, {}, weight});
+      } else if (what == "num") {
+        p.choices.push_back({Choice::Kind::NumLock, {}, weight});
+      } else if (what == "names") {
+        p.choices.push_back(letters(kNameLetters, weight));
+      } else if (!namedKey(what).empty()) {
+        p.choices.push_back(key(namedKey(what), weight));
+      } else if (allOf(what, '0', '9')) {
+        addDigits(p.choices, what, weight);
+      } else if (allOf(what, 'A', 'Z')) {
+        p.choices.push_back(letters(what, weight));
+      } else {
+        throw std::invalid_argument("no such key or kind of keys: '" + what + "' in '" + whole + "'");
+      }
+    }
+  }
+  if (read.profile.choices.empty() && !read.menu) throw std::invalid_argument("nothing to type in '" + whole + "'");
+  return read;
+}
+
 Profile profileFor(const std::string& program, const std::string& target) {
-  if (program == "KAVALUNA") return menuProfile(target);
-  if (program == "VELMORI") return velmoriProfile();
-  if (program == "EIGHT") return eightProfile();
-  if (program == "VOVEZU") return vovezuProfile();
-  if (program == "ZUDOR") return zudorProfile();
-  if (program == "SKORVATE") return skorvateProfile();
-  if (program == "TOWERS") return towersProfile();
-  Profile p;
-  p.choices = {noise(1)};
-  return p;
+  const catalogue::Program* entry = catalogue::programNamed(program);
+  if (entry == nullptr) {
+    Profile p;
+    p.choices = {noise(1)};
+    return p;
+  }
+  ProfileText text = readProfile(entry->soak);
+  if (text.menu) {
+    std::vector<Choice> menu;
+    addMenuChoices(menu, target);
+    auto& c = text.profile.choices;
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(text.menuAt), menu.begin(), menu.end());
+  }
+  return text.profile;
+}
+
+std::string blockChoicesOf(const std::string& program) {
+  const catalogue::Program* entry = catalogue::programNamed(program);
+  if (entry == nullptr) return {};
+  const ProfileText text = readProfile(entry->soak);
+  return text.block.empty() ? startingDigits(program) : text.block;
 }
 
 Stroke Typist::next(const Profile& profile, bool capsLock) {

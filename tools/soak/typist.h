@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace soak {
@@ -41,11 +42,27 @@ struct Profile {
 };
 
 // The profile of `program` in a soak aimed at `target` (the menu leans toward
-// the target's entry, so a soak keeps coming back to its program).
+// the target's entry, so a soak keeps coming back to its program), from the
+// program's "soak" in programs/catalogue.txt.
 Profile profileFor(const std::string& program, const std::string& target);
+
+// A catalogue's "soak" read: the profile, and the program's facts for the soak.
+struct ProfileText {
+  Profile profile;
+  bool menu = false;       // the menu's person, whose digits lean toward the target...
+  std::size_t menuAt = 0;  // ...among the choices here
+  std::string digits;      // the menu's digits that start it, where more than its own
+  std::string block;       // the menu choices a start may find, where others than those
+};
+// Throws std::invalid_argument naming what it cannot read.
+ProfileText readProfile(std::string_view text);
 
 // The menu entry that starts `program` (0 for none).
 int menuEntryOf(const std::string& program);
+
+// The menu choices a start of `program` may find in the shared block, left
+// by the menu or the rules viewer ("" for a program no digit starts).
+std::string blockChoicesOf(const std::string& program);
 
 class Typist {
  public:
