@@ -30,6 +30,7 @@ struct PadRun {
   std::string screen;
   std::string sound;  // the speaker's log
   std::vector<std::string> programs;
+  std::vector<std::string> answered;  // typed by X and Y
 };
 
 PadRun play(const std::string& name, bool onPad) {
@@ -56,7 +57,7 @@ PadRun play(const std::string& name, bool onPad) {
   }
   std::ostringstream sound;
   console.speaker().writeLog(sound);
-  return {console::screenText(console.screen()), sound.str(), frontEnd.programsPlayed()};
+  return {console::screenText(console.screen()), sound.str(), frontEnd.programsPlayed(), frontEnd.answered()};
 }
 
 // Played on the pad, each session gives the screen and sound its keys give
@@ -82,6 +83,14 @@ TEST(PadPlay, EveryGoldenSessionPlayedOnThePadEndsOnItsOwnLastScreen) {
       EXPECT_EQ(run.screen, fileText(std::string(KAVALUNA_SOURCE_DIR) + "/tests/replays/" + name + ".screen"));
     }
     played.insert(run.programs.begin(), run.programs.end());
+    // X and Y answer the questions they meet (SKORVATE's another flight,
+    // EIGHT's quit and again questions) and type no letter of a name.
+    std::string answers;
+    for (const std::string& key : run.answered) answers += key;
+    const std::string asked = name == std::string("menu_tour")           ? "nJn"
+                              : std::string(name).rfind("eight", 0) == 0 ? "JN"
+                                                                         : "";
+    EXPECT_EQ(answers, asked);
   }
   EXPECT_EQ(played, (std::set<std::string>{"KAVALUNA", "VELMORI", "EIGHT", "VOVEZU", "ZUDOR", "SKORVATE", "TOWERS"}));
 }

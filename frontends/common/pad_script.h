@@ -20,8 +20,10 @@ namespace common {
 // The buttons that type console key `key` (or turn Caps Lock over, for
 // "CapsLock") in `program`, with the console's Caps Lock `capsLock`, from a
 // closed picker (a letter in the case Caps Lock does not give by turning the
-// lock over and back); nullopt when the pad cannot type it there.
-std::optional<std::vector<PadButton>> padRoute(const std::string& key, std::string_view program, bool capsLock);
+// lock over and back), `yesNoAsked` whether a yes-or-no question is asked;
+// nullopt when the pad cannot type it there.
+std::optional<std::vector<PadButton>> padRoute(const std::string& key, std::string_view program, bool capsLock,
+                                               bool yesNoAsked);
 
 class PadKeyPlayer {
  public:
@@ -29,7 +31,7 @@ class PadKeyPlayer {
   // At `t` the program looked for a key and found none: the buttons, each
   // pressed and let go in turn, that type the next key when it is due; none
   // when it is not. Throws console::ConsoleError for a key the pad cannot type.
-  std::vector<PadButton> take(double t, std::string_view program, bool capsLock);
+  std::vector<PadButton> take(double t, std::string_view program, bool capsLock, bool yesNoAsked);
   // The next item itself when it is due at `t` (a key, or a lock toggle), for
   // a comparison with the same keys typed as keys.
   std::optional<console::ScriptItem> takeItem(double t);

@@ -113,6 +113,7 @@ class WindowFrontEnd final : public console::FrontEnd, public console::Device {
   bool startMuted_ = false;  // --mute: silent until Ctrl+M
   console::Console* console_ = nullptr;
   std::string titledProgram_;  // the program the title names
+  bool titledYesNo_ = false;   // ... and whether it asked a yes-or-no question then
   common::LockSync locks_;
   console::Language language_ = console::Language::Swedish;  // the title's notes' language
   std::string titleNote_;                                    // a screenshot's file, for a few seconds
@@ -251,9 +252,10 @@ void WindowFrontEnd::waitUntil(double until, bool wakeOnInput) {
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     if (console_ &&
         pad_->drive(now(), console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit,
-                    wakeOnInput && console_->keyboard().empty()))
+                    console_->yesNoAsked(), wakeOnInput && console_->keyboard().empty()))
       queueEmpty_ = false;
-    if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
+    if (console_ && (console_->runningProgram() != titledProgram_ || console_->yesNoAsked() != titledYesNo_))
+      updateTitle();
     if (titleNoteUntil_ > 0 && now() >= titleNoteUntil_) {
       titleNoteUntil_ = 0;
       titleNote_.clear();
@@ -379,8 +381,8 @@ void WindowFrontEnd::padButton(const PadChange& change) {
   if (!console_) return;
   typeRepeats(now());
   console::Keyboard& keyboard = console_->keyboard();
-  const common::PadPress pressed =
-      gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit);
+  const common::PadPress pressed = gamepad_.press(change.button, console_->runningProgram(),
+                                                  keyboard.lockFlags() & console::kCapsLockBit, console_->yesNoAsked());
   for (const std::string& key : pressed.keys) press(key);
   if (!pressed.keys.empty()) typematic_.keyDown(id, pressed.keys, now());
   if (pressed.toggleCapsLock) {
@@ -487,6 +489,7 @@ double WindowFrontEnd::presentIfDue(double t) {
 
 void WindowFrontEnd::updateTitle() {
   titledProgram_ = console_ ? console_->runningProgram() : std::string();
+  titledYesNo_ = console_ && console_->yesNoAsked();
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program == kPackageName ? program : program + " — " + kPackageName;
   std::vector<std::string> notes;
@@ -494,7 +497,8 @@ void WindowFrontEnd::updateTitle() {
   if (!titleNote_.empty()) notes.push_back(titleNote_);
   if (audio_ && audio_->muted()) notes.push_back(common::word("sound_off", language_));
   gamepad_.follow(titledProgram_);  // a picker open for the program before closes
-  if (padInUse_ && console_) notes.push_back(common::padNote(gamepad_, titledProgram_, console_->options().language));
+  if (padInUse_ && console_)
+    notes.push_back(common::padNote(gamepad_, titledProgram_, titledYesNo_, console_->options().language));
   if (ended_) notes.push_back(common::word("ended", language_));
   for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? " (" : ", ") + notes[i];
   if (!notes.empty()) title += ")";

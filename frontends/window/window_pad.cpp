@@ -160,10 +160,10 @@ double WindowPad::nextLookAt(double t) const {
   return std::numeric_limits<double>::infinity();
 }
 
-bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool looking) {
+bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool yesNoAsked, bool looking) {
   if (!virtualPad_ || !connected()) return false;
   if (pending_.empty() && player_ && looking) {
-    for (PadButton button : player_->take(t, program, capsLock)) {
+    for (PadButton button : player_->take(t, program, capsLock, yesNoAsked)) {
       pending_.push_back({button, true});
       pending_.push_back({button, false});
     }

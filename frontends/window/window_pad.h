@@ -55,8 +55,9 @@ class WindowPad {
   // The virtual pad moves on at `t`: a button of the key it types goes down
   // or up, and once they are all up, when the program is `looking` for a key
   // and found none, the next key's first. True when it changed a button
-  // (SDL's queue should be read).
-  bool drive(double t, const std::string& program, bool capsLock, bool looking);
+  // (SDL's queue should be read). `yesNoAsked`: the program asks a
+  // yes-or-no question.
+  bool drive(double t, const std::string& program, bool capsLock, bool yesNoAsked, bool looking);
   bool connected() const { return !controllers_.empty(); }
 
  private:
