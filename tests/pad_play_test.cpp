@@ -67,11 +67,19 @@ PadRun play(const std::string& name, bool onPad) {
 // sees it a step later than a script's key, typed as the program reads: its
 // flight differs from the recording's, on the pad and keyboard alike.
 TEST(PadPlay, EveryGoldenSessionPlayedOnThePadEndsOnItsOwnLastScreen) {
-  const char* const sessions[] = {"menu_tour",         "eight_match",          "skorvate_record",
-                                  "towers_7",          "vovezu_computer_wins", "vovezu_rules_en",
-                                  "zudor_two_players", "eight_match_en",       "zudor_two_players_en"};
+  // Each session, and what X and Y type in it: the answers to the questions
+  // met (SKORVATE's another flight, EIGHT's quit and again questions), and
+  // no letter of a name.
+  struct Case {
+    const char* name;
+    const char* answered;
+  } cases[] = {{"menu_tour", "nJn"},        {"eight_match", "JN"},     {"eight_win", ""},
+               {"skorvate_record", ""},     {"towers_7", ""},          {"vovezu_computer_wins", ""},
+               {"vovezu_rules_en", ""},     {"zudor_two_players", ""}, {"eight_match_en", "JN"},
+               {"zudor_two_players_en", ""}};
   std::set<std::string> played;
-  for (const char* name : sessions) {
+  for (const Case& c : cases) {
+    const std::string name = c.name;
     SCOPED_TRACE(name);
     PadRun run;
     PadRun keys;
@@ -79,18 +87,13 @@ TEST(PadPlay, EveryGoldenSessionPlayedOnThePadEndsOnItsOwnLastScreen) {
     ASSERT_NO_THROW(keys = play(name, false));
     EXPECT_EQ(run.screen, keys.screen);
     EXPECT_EQ(run.sound, keys.sound);
-    if (std::string(name) != "skorvate_record") {
+    if (name != "skorvate_record") {
       EXPECT_EQ(run.screen, fileText(std::string(KAVALUNA_SOURCE_DIR) + "/tests/replays/" + name + ".screen"));
     }
     played.insert(run.programs.begin(), run.programs.end());
-    // X and Y answer the questions they meet (SKORVATE's another flight,
-    // EIGHT's quit and again questions) and type no letter of a name.
     std::string answers;
     for (const std::string& key : run.answered) answers += key;
-    const std::string asked = name == std::string("menu_tour")           ? "nJn"
-                              : std::string(name).rfind("eight", 0) == 0 ? "JN"
-                                                                         : "";
-    EXPECT_EQ(answers, asked);
+    EXPECT_EQ(answers, c.answered);
   }
   EXPECT_EQ(played, (std::set<std::string>{"KAVALUNA", "VELMORI", "EIGHT", "VOVEZU", "ZUDOR", "SKORVATE", "TOWERS"}));
 }
