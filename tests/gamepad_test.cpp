@@ -207,7 +207,14 @@ TEST(PadKeyPlayer, TypesEachKeyWhenDueAndRefusesWhatThePadCannotType) {
   EXPECT_DOUBLE_EQ(player.readyAt(), 2.0);
   EXPECT_TRUE(player.take(1.9, "TOWERS", false, false).empty());
   EXPECT_EQ(player.take(2.0, "TOWERS", false, false), std::vector<PadButton>{PadButton::A});
-  EXPECT_THROW(player.take(2.0, "TOWERS", false, false), console::ConsoleError);
+  // The q waits for a program that takes it, a while, then is an error.
+  EXPECT_TRUE(player.take(2.0, "TOWERS", false, false).empty());
+  EXPECT_TRUE(player.take(6.9, "TOWERS", false, false).empty());
+  EXPECT_EQ(player.take(6.95, "VOVEZU", false, false),
+            (std::vector<PadButton>{PadButton::Back, PadButton::Down, PadButton::A, PadButton::B}));
+  common::PadKeyPlayer stuck(console::parseKeyScript("q"));
+  EXPECT_TRUE(stuck.take(1.0, "TOWERS", false, false).empty());
+  EXPECT_THROW(stuck.take(6.0, "TOWERS", false, false), console::ConsoleError);
 }
 
 }  // namespace

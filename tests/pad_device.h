@@ -90,7 +90,8 @@ class PadFrontEnd final : public console::FrontEnd, public console::Device {
         down(button);
         typematic_.keyUp(common::padHoldId(button));
       }
-      typed = typed || !buttons.empty();
+      if (buttons.empty()) break;  // the key waits for a program that takes it
+      typed = true;
       lastPressAt_ = now_;
       if (played_.empty() || played_.back() != program) played_.push_back(program);
     }

@@ -73,15 +73,21 @@ std::optional<console::ScriptItem> PadKeyPlayer::takeItem(double t) {
 }
 
 std::vector<PadButton> PadKeyPlayer::take(double t, std::string_view program, bool capsLock, bool yesNoAsked) {
-  const std::optional<console::ScriptItem> next = takeItem(t);
-  if (!next) return {};
-  const console::ScriptItem& item = *next;
-  const std::string key = item.kind == console::ScriptItem::Kind::CapsLock ? "CapsLock"
-                          : item.kind == console::ScriptItem::Kind::Key    ? std::string(item.key)
-                                                                           : std::string("NumLock");
-  if (auto route = routeAsIs(key, program, capsLock, yesNoAsked)) return *route;
-  if (key == "CapsLock" || !routeAsIs(key, program, !capsLock, yesNoAsked))
+  if (items_.empty() || t < readyAt_) return {};
+  const console::ScriptItem& due = items_.front();
+  const std::string key = due.kind == console::ScriptItem::Kind::CapsLock ? "CapsLock"
+                          : due.kind == console::ScriptItem::Kind::Key    ? std::string(due.key)
+                                                                          : std::string("NumLock");
+  const bool typeable = routeAsIs(key, program, capsLock, yesNoAsked) ||
+                        (key != "CapsLock" && routeAsIs(key, program, !capsLock, yesNoAsked));
+  if (!typeable) {
+    if (!untypeableSince_) untypeableSince_ = t;
+    if (t - *untypeableSince_ < kHandOverSeconds) return {};
     throw console::ConsoleError("the pad cannot type " + console::sessionKeyText(key) + " in " + std::string(program));
+  }
+  untypeableSince_.reset();
+  const console::ScriptItem item = *takeItem(t);
+  if (auto route = routeAsIs(key, program, capsLock, yesNoAsked)) return *route;
   // A letter in the other case: Caps Lock over now, the letter and Caps Lock
   // back each in its turn, routed in the program running then (the letter
   // may end it, and the next program's picker differs), then the wait that
