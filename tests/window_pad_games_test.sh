@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# A pad alone plays a game of each program to its end in the window on a
-# virtual X display: SDL's virtual pad (KAVALUNA_PAD_KEYS) types the keys of
-# golden sessions (tests/replays/), each key by its buttons: EIGHT won and
-# ZUDOR's match each to its question for another, then N back to the menu;
-# VOVEZU lost to the computer, then n to its farewell, and TOWERS solved,
-# then 1 and Enter to its end, where the window says the run ended. At each game's
-# end the window shows the headless run's screen of the same keys. The
-# sessions' waits are cut short: a key is typed only once the program looks
-# for one and finds none, so each turn still comes in its turn.
+# A pad alone plays a game to its end in the window on a virtual X display:
+# SDL's virtual pad (KAVALUNA_PAD_KEYS) types the keys of golden sessions
+# (tests/replays/), each key by its buttons: EIGHT won to its question for
+# another game, then N back to the menu, and TOWERS solved, then 1 and Enter
+# to its end, where the window says the run ended. At each game's end the
+# window shows the headless run's screen of the same keys. The sessions'
+# waits are cut short: a key is typed only once the program looks for one
+# and finds none, so each turn still comes in its turn.
+# KAVALUNA_PAD_GAMES="zudor vovezu" plays ZUDOR's match and VOVEZU's game
+# likewise (minutes each, so not by default).
 # Arguments: the bin directory, the source directory.
 set -u
 bin=$(cd "$1" && pwd)
