@@ -195,6 +195,10 @@ class Console {
   // empty before the first starts.
   void setRunningProgram(std::string name) { runningProgram_ = std::move(name); }
   const std::string& runningProgram() const { return runningProgram_; }
+  // The program waits for the answer to a yes-or-no question (J or N): a
+  // front end can offer the two keys at hand (yes_no_question.h sets it).
+  bool yesNoAsked() const { return yesNoAsked_; }
+  void setYesNoAsked(bool asked) { yesNoAsked_ = asked; }
   // In English: the texts with words written so far that the table has no
   // English for (each once, as written); they were shown in Swedish.
   const std::vector<std::string>& untranslated() const { return untranslated_; }
@@ -233,6 +237,7 @@ class Console {
   bool wrapDeferred_ = false;  // ... of a bottom row: the cursor stays there until the next glyph
   double startTimeOfDay_ = 0.0;
   std::string runningProgram_;
+  bool yesNoAsked_ = false;
   std::optional<TextTable> english_;  // the English of the texts, in English only
   std::vector<std::string> untranslated_;
   std::vector<std::string> description_;

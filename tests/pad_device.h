@@ -63,6 +63,8 @@ class PadFrontEnd final : public console::FrontEnd, public console::Device {
   const common::Gamepad& pad() const { return pad_; }
   // The programs the pad typed into, in order (each once in a row).
   const std::vector<std::string>& programsPlayed() const { return played_; }
+  // The keys X and Y typed (the answers to yes-or-no questions), in order.
+  const std::vector<std::string>& answered() const { return answered_; }
 
  private:
   static constexpr double kIdleSeconds = 10.0;
@@ -83,12 +85,13 @@ class PadFrontEnd final : public console::FrontEnd, public console::Device {
         typed = true;
         continue;
       }
-      const std::vector<common::PadButton> buttons = player_.take(t, program, caps);
+      const std::vector<common::PadButton> buttons = player_.take(t, program, caps, console_->yesNoAsked());
       for (common::PadButton button : buttons) {
         down(button);
         typematic_.keyUp(common::padHoldId(button));
       }
-      typed = typed || !buttons.empty();
+      if (buttons.empty()) break;  // the key waits for a program that takes it
+      typed = true;
       lastPressAt_ = now_;
       if (played_.empty() || played_.back() != program) played_.push_back(program);
     }
@@ -98,8 +101,11 @@ class PadFrontEnd final : public console::FrontEnd, public console::Device {
   void down(common::PadButton button) {
     console::Keyboard& keyboard = console_->keyboard();
     const common::PadPress press =
-        pad_.press(button, console_->runningProgram(), (keyboard.lockFlags() & console::kCapsLockBit) != 0);
+        pad_.press(button, console_->runningProgram(), (keyboard.lockFlags() & console::kCapsLockBit) != 0,
+                   console_->yesNoAsked());
     for (const std::string& key : press.keys) keyboard.press(key);
+    if (button == common::PadButton::X || button == common::PadButton::Y)
+      answered_.insert(answered_.end(), press.keys.begin(), press.keys.end());
     if (!press.keys.empty()) typematic_.keyDown(common::padHoldId(button), press.keys, now_);
     if (press.toggleCapsLock) toggleCapsLock();
   }
@@ -114,6 +120,7 @@ class PadFrontEnd final : public console::FrontEnd, public console::Device {
   common::Gamepad pad_;
   common::Typematic typematic_;
   std::vector<std::string> played_;
+  std::vector<std::string> answered_;
   double look_;
   double endAt_;
   bool onPad_;

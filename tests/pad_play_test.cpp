@@ -30,6 +30,7 @@ struct PadRun {
   std::string screen;
   std::string sound;  // the speaker's log
   std::vector<std::string> programs;
+  std::vector<std::string> answered;  // typed by X and Y
 };
 
 PadRun play(const std::string& name, bool onPad) {
@@ -56,7 +57,7 @@ PadRun play(const std::string& name, bool onPad) {
   }
   std::ostringstream sound;
   console.speaker().writeLog(sound);
-  return {console::screenText(console.screen()), sound.str(), frontEnd.programsPlayed()};
+  return {console::screenText(console.screen()), sound.str(), frontEnd.programsPlayed(), frontEnd.answered()};
 }
 
 // Played on the pad, each session gives the screen and sound its keys give
@@ -66,11 +67,19 @@ PadRun play(const std::string& name, bool onPad) {
 // sees it a step later than a script's key, typed as the program reads: its
 // flight differs from the recording's, on the pad and keyboard alike.
 TEST(PadPlay, EveryGoldenSessionPlayedOnThePadEndsOnItsOwnLastScreen) {
-  const char* const sessions[] = {"menu_tour",         "eight_match",          "skorvate_record",
-                                  "towers_7",          "vovezu_computer_wins", "vovezu_rules_en",
-                                  "zudor_two_players", "eight_match_en",       "zudor_two_players_en"};
+  // Each session, and what X and Y type in it: the answers to the questions
+  // met (SKORVATE's another flight, EIGHT's quit and again questions), and
+  // no letter of a name.
+  struct Case {
+    const char* name;
+    const char* answered;
+  } cases[] = {{"menu_tour", "nJn"},        {"eight_match", "JN"},     {"eight_win", ""},
+               {"skorvate_record", ""},     {"towers_7", ""},          {"vovezu_computer_wins", ""},
+               {"vovezu_rules_en", ""},     {"zudor_two_players", ""}, {"eight_match_en", "JN"},
+               {"zudor_two_players_en", ""}};
   std::set<std::string> played;
-  for (const char* name : sessions) {
+  for (const Case& c : cases) {
+    const std::string name = c.name;
     SCOPED_TRACE(name);
     PadRun run;
     PadRun keys;
@@ -78,10 +87,13 @@ TEST(PadPlay, EveryGoldenSessionPlayedOnThePadEndsOnItsOwnLastScreen) {
     ASSERT_NO_THROW(keys = play(name, false));
     EXPECT_EQ(run.screen, keys.screen);
     EXPECT_EQ(run.sound, keys.sound);
-    if (std::string(name) != "skorvate_record") {
+    if (name != "skorvate_record") {
       EXPECT_EQ(run.screen, fileText(std::string(KAVALUNA_SOURCE_DIR) + "/tests/replays/" + name + ".screen"));
     }
     played.insert(run.programs.begin(), run.programs.end());
+    std::string answers;
+    for (const std::string& key : run.answered) answers += key;
+    EXPECT_EQ(answers, c.answered);
   }
   EXPECT_EQ(played, (std::set<std::string>{"KAVALUNA", "VELMORI", "EIGHT", "VOVEZU", "ZUDOR", "SKORVATE", "TOWERS"}));
 }

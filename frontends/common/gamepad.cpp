@@ -11,12 +11,6 @@ namespace {
 constexpr std::array<std::string_view, kPadButtonCount> kNames = {"A",     "B",  "X",    "Y",    "Back",
                                                                   "Start", "Up", "Down", "Left", "Right"};
 
-bool takes(std::string_view program, std::string_view name) {
-  for (const auto& row : screenKeys(program))
-    if (std::find(row.begin(), row.end(), name) != row.end()) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string_view padButtonName(PadButton button) { return kNames[static_cast<std::size_t>(button)]; }
@@ -27,12 +21,12 @@ std::optional<PadButton> padButtonNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string Gamepad::keyNameOf(PadButton button, std::string_view program) {
+std::string Gamepad::keyNameOf(PadButton button, std::string_view program, bool yesNoAsked) {
   switch (button) {
     case PadButton::A: return "Enter";
     case PadButton::B: return "Escape";
-    case PadButton::X: return takes(program, "j") ? "j" : "";
-    case PadButton::Y: return takes(program, "n") ? "n" : "";
+    case PadButton::X: return yesNoAsked ? "j" : "";
+    case PadButton::Y: return yesNoAsked ? "n" : "";
     case PadButton::Up: return "ArrowUp";
     case PadButton::Down: return "ArrowDown";
     case PadButton::Left: return "ArrowLeft";
@@ -43,7 +37,7 @@ std::string Gamepad::keyNameOf(PadButton button, std::string_view program) {
   return "";
 }
 
-PadPress Gamepad::press(PadButton button, const std::string& program, bool capsLock) {
+PadPress Gamepad::press(PadButton button, const std::string& program, bool capsLock, bool yesNoAsked) {
   PadPress result;
   result.changedPicker = follow(program);
   const bool opens =
@@ -54,7 +48,7 @@ PadPress Gamepad::press(PadButton button, const std::string& program, bool capsL
       result.changedPicker = true;
       return result;
     }
-    const std::string key = consoleKeyFor(keyNameOf(button, program), capsLock);
+    const std::string key = consoleKeyFor(keyNameOf(button, program, yesNoAsked), capsLock);
     if (!key.empty()) result.keys.push_back(key);
     return result;
   }
@@ -83,7 +77,7 @@ PadPress Gamepad::press(PadButton button, const std::string& program, bool capsL
     case PadButton::X:
     case PadButton::Y: {
       // The yes and no of a question stay at hand while the picker is open.
-      const std::string key = consoleKeyFor(keyNameOf(button, program), capsLock);
+      const std::string key = consoleKeyFor(keyNameOf(button, program, yesNoAsked), capsLock);
       if (!key.empty()) result.keys.push_back(key);
       break;
     }

@@ -1,6 +1,6 @@
 // A gamepad as the programs' keyboard, one mapping for every front end: the
-// d-pad types the arrows, A Enter, B Esc, X and Y J and N in a program that
-// asks yes-or-no questions, and Back (Select) opens a picker of the running
+// d-pad types the arrows, A Enter, B Esc, X and Y J and N while the program
+// asks a yes-or-no question (console::Console::yesNoAsked), and Back (Select) opens a picker of the running
 // program's keys (screen_keys.h), which types the one chosen; in the menu
 // Start opens it too. A front end tells the buttons that go down and types
 // what comes back; a held button repeats as a held key does, through the
@@ -35,8 +35,9 @@ struct PadPress {
 
 class Gamepad {
  public:
-  // `button` went down while `program` runs; `capsLock` is the console's lock.
-  PadPress press(PadButton button, const std::string& program, bool capsLock);
+  // `button` went down while `program` runs; `capsLock` is the console's
+  // lock, `yesNoAsked` whether the program waits for a J or an N.
+  PadPress press(PadButton button, const std::string& program, bool capsLock, bool yesNoAsked);
   // The running program now; a picker open for another one closes. True
   // when it did.
   bool follow(const std::string& program);
@@ -49,8 +50,9 @@ class Gamepad {
   const std::string& pickedKey() const { return rows_[row_][column_]; }
 
   // The key a button types outside the picker in `program` ("" for none), by
-  // its name as screenKeys names keys: "Enter" for A.
-  static std::string keyNameOf(PadButton button, std::string_view program);
+  // its name as screenKeys names keys: "Enter" for A; "j" for X only while a
+  // yes-or-no question is asked.
+  static std::string keyNameOf(PadButton button, std::string_view program, bool yesNoAsked);
 
  private:
   void openFor(const std::string& program);

@@ -9,11 +9,12 @@ namespace common {
 
 namespace {
 
-std::optional<std::vector<PadButton>> routeAsIs(const std::string& key, std::string_view program, bool capsLock) {
+std::optional<std::vector<PadButton>> routeAsIs(const std::string& key, std::string_view program, bool capsLock,
+                                                bool yesNoAsked) {
   if (key != "CapsLock") {
     for (PadButton button : {PadButton::A, PadButton::B, PadButton::X, PadButton::Y, PadButton::Up, PadButton::Down,
                              PadButton::Left, PadButton::Right}) {
-      const std::string name = Gamepad::keyNameOf(button, program);
+      const std::string name = Gamepad::keyNameOf(button, program, yesNoAsked);
       if (!name.empty() && consoleKeyFor(name, capsLock) == key) return std::vector{button};
     }
   }
@@ -37,14 +38,15 @@ std::optional<std::vector<PadButton>> routeAsIs(const std::string& key, std::str
 
 }  // namespace
 
-std::optional<std::vector<PadButton>> padRoute(const std::string& key, std::string_view program, bool capsLock) {
-  if (auto route = routeAsIs(key, program, capsLock)) return route;
+std::optional<std::vector<PadButton>> padRoute(const std::string& key, std::string_view program, bool capsLock,
+                                               bool yesNoAsked) {
+  if (auto route = routeAsIs(key, program, capsLock, yesNoAsked)) return route;
   // A letter in the other case: Caps Lock over, the letter, and back.
-  const auto letter = routeAsIs(key, program, !capsLock);
+  const auto letter = routeAsIs(key, program, !capsLock, yesNoAsked);
   if (!letter || key == "CapsLock") return std::nullopt;
-  std::vector<PadButton> buttons = *routeAsIs("CapsLock", program, capsLock);
+  std::vector<PadButton> buttons = *routeAsIs("CapsLock", program, capsLock, yesNoAsked);
   buttons.insert(buttons.end(), letter->begin(), letter->end());
-  const std::vector<PadButton> back = *routeAsIs("CapsLock", program, !capsLock);
+  const std::vector<PadButton> back = *routeAsIs("CapsLock", program, !capsLock, yesNoAsked);
   buttons.insert(buttons.end(), back.begin(), back.end());
   return buttons;
 }
@@ -70,16 +72,22 @@ std::optional<console::ScriptItem> PadKeyPlayer::takeItem(double t) {
   return item;
 }
 
-std::vector<PadButton> PadKeyPlayer::take(double t, std::string_view program, bool capsLock) {
-  const std::optional<console::ScriptItem> next = takeItem(t);
-  if (!next) return {};
-  const console::ScriptItem& item = *next;
-  const std::string key = item.kind == console::ScriptItem::Kind::CapsLock ? "CapsLock"
-                          : item.kind == console::ScriptItem::Kind::Key    ? std::string(item.key)
-                                                                           : std::string("NumLock");
-  if (auto route = routeAsIs(key, program, capsLock)) return *route;
-  if (key == "CapsLock" || !routeAsIs(key, program, !capsLock))
+std::vector<PadButton> PadKeyPlayer::take(double t, std::string_view program, bool capsLock, bool yesNoAsked) {
+  if (items_.empty() || t < readyAt_) return {};
+  const console::ScriptItem& due = items_.front();
+  const std::string key = due.kind == console::ScriptItem::Kind::CapsLock ? "CapsLock"
+                          : due.kind == console::ScriptItem::Kind::Key    ? std::string(due.key)
+                                                                          : std::string("NumLock");
+  const bool typeable = routeAsIs(key, program, capsLock, yesNoAsked) ||
+                        (key != "CapsLock" && routeAsIs(key, program, !capsLock, yesNoAsked));
+  if (!typeable) {
+    if (!untypeableSince_) untypeableSince_ = t;
+    if (t - *untypeableSince_ < kHandOverSeconds) return {};
     throw console::ConsoleError("the pad cannot type " + console::sessionKeyText(key) + " in " + std::string(program));
+  }
+  untypeableSince_.reset();
+  const console::ScriptItem item = *takeItem(t);
+  if (auto route = routeAsIs(key, program, capsLock, yesNoAsked)) return *route;
   // A letter in the other case: Caps Lock over now, the letter and Caps Lock
   // back each in its turn, routed in the program running then (the letter
   // may end it, and the next program's picker differs), then the wait that
@@ -97,7 +105,7 @@ std::vector<PadButton> PadKeyPlayer::take(double t, std::string_view program, bo
   items_.push_front(toggle);
   items_.push_front(letter);
   readyAt_ = t;
-  return *routeAsIs("CapsLock", program, capsLock);
+  return *routeAsIs("CapsLock", program, capsLock, yesNoAsked);
 }
 
 }  // namespace common

@@ -1,58 +1,34 @@
 #include "frontends/common/pad_words.h"
 
-#include <array>
+#include "frontends/common/words.h"
 
 namespace common {
 namespace {
 
-struct Words {
-  std::string_view swedish;
-  std::string_view english;
-};
-
-// In PadWord's order.
-constexpr std::array<Words, 6> kWords = {{
-    {"handkontroll", "pad"},
-    {"tangenter", "keys"},
-    {"välj", "choose"},
-    {"skriver", "types"},
-    {"stänger", "closes"},
-    {"Mellanslag", "Space"},
-}};
-
-struct Label {
-  std::string_view name;
-  std::string_view label;
-};
-
-constexpr std::array<Label, 7> kLabels = {{
-    {"Escape", "Esc"},
-    {"CapsLock", "Caps Lock"},
-    {"Backspace", "⌫"},
-    {"ArrowLeft", "←"},
-    {"ArrowUp", "↑"},
-    {"ArrowDown", "↓"},
-    {"ArrowRight", "→"},
-}};
+// The word of a key's label, for the keys whose name is not their label.
+const std::string* keyLabel(std::string_view name, console::Language language) {
+  if (name == " ") return &word("space", language);
+  if (name == "Escape") return &word("key_escape", language);
+  if (name == "CapsLock") return &word("key_caps_lock", language);
+  if (name == "Backspace") return &word("key_backspace", language);
+  if (name == "ArrowLeft") return &word("key_left", language);
+  if (name == "ArrowUp") return &word("key_up", language);
+  if (name == "ArrowDown") return &word("key_down", language);
+  if (name == "ArrowRight") return &word("key_right", language);
+  return nullptr;
+}
 
 }  // namespace
 
-std::string_view padWord(PadWord word, console::Language language) {
-  const Words& words = kWords[static_cast<std::size_t>(word)];
-  return language == console::Language::English ? words.english : words.swedish;
-}
-
 std::string padKeyLabel(std::string_view name, console::Language language) {
-  if (name == " ") return std::string(padWord(PadWord::Space, language));
-  for (const Label& label : kLabels)
-    if (label.name == name) return std::string(label.label);
-  return std::string(name);
+  const std::string* label = keyLabel(name, language);
+  return label ? *label : std::string(name);
 }
 
-std::string padNote(const Gamepad& pad, std::string_view program, console::Language language) {
+std::string padNote(const Gamepad& pad, std::string_view program, bool yesNoAsked, console::Language language) {
   std::string note;
   if (pad.pickerOpen()) {
-    note += padWord(PadWord::Choose, language);
+    note += word("pad_choose", language);
     note += ':';
     const auto& row = pad.pickerRows()[pad.pickedRow()];
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -60,15 +36,15 @@ std::string padNote(const Gamepad& pad, std::string_view program, console::Langu
       note += i == pad.pickedColumn() ? " [" + label + "]" : " " + label;
     }
     note += "; A ";
-    note += padWord(PadWord::Types, language);
+    note += word("pad_types", language);
     note += ", B ";
-    note += padWord(PadWord::Closes, language);
+    note += word("pad_closes", language);
     return note;
   }
-  note += padWord(PadWord::Pad, language);
+  note += word("pad", language);
   note += ':';
   for (PadButton button : {PadButton::A, PadButton::B, PadButton::X, PadButton::Y}) {
-    const std::string name = Gamepad::keyNameOf(button, program);
+    const std::string name = Gamepad::keyNameOf(button, program, yesNoAsked);
     if (name.empty()) continue;
     note += ' ';
     note += padButtonName(button);
@@ -77,7 +53,7 @@ std::string padNote(const Gamepad& pad, std::string_view program, console::Langu
     note += ',';
   }
   note += " Back ";
-  note += padWord(PadWord::Keys, language);
+  note += word("pad_keys", language);
   return note;
 }
 

@@ -47,8 +47,8 @@ int WebFrontEnd::padInput(int kind) {
   }
   if (!console_) return kKeyKept;
   console::Keyboard& keyboard = console_->keyboard();
-  const common::PadPress pressed =
-      gamepad_.press(*button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit);
+  const common::PadPress pressed = gamepad_.press(*button, console_->runningProgram(),
+                                                  keyboard.lockFlags() & console::kCapsLockBit, console_->yesNoAsked());
   for (const std::string& key : pressed.keys) press(key);
   if (!pressed.keys.empty()) {
     typematic_.keyDown(id, pressed.keys, now());
@@ -72,13 +72,14 @@ void WebFrontEnd::tellPad() {
   state += ",\"picker\":";
   state += gamepad_.pickerOpen() ? "true" : "false";
   state += ",\"picked\":" + quoted(gamepad_.pickerOpen() ? gamepad_.pickedKey() : std::string());
-  state += ",\"note\":" + quoted(padInUse_ ? common::padNote(gamepad_, program, language) : std::string());
+  state += ",\"note\":" +
+           quoted(padInUse_ ? common::padNote(gamepad_, program, console_->yesNoAsked(), language) : std::string());
   state += ",\"badges\":{";
   bool first = true;
   for (common::PadButton b :
        {common::PadButton::A, common::PadButton::B, common::PadButton::X, common::PadButton::Y, common::PadButton::Up,
         common::PadButton::Down, common::PadButton::Left, common::PadButton::Right}) {
-    const std::string name = common::Gamepad::keyNameOf(b, program);
+    const std::string name = common::Gamepad::keyNameOf(b, program, console_->yesNoAsked());
     if (name.empty()) continue;
     state += first ? "" : ",";
     state += quoted(name) + ":" + quoted(std::string(common::padButtonName(b)));

@@ -52,7 +52,7 @@ void WindowInput::settle(double t) {
 bool WindowInput::drivePad(double t, bool looking) {
   return console_ &&
          pad_->drive(t, console_->runningProgram(), console_->keyboard().lockFlags() & console::kCapsLockBit,
-                     looking && console_->keyboard().empty());
+                     console_->yesNoAsked(), looking && console_->keyboard().empty());
 }
 
 double WindowInput::nextWakeAt(double t) const { return std::min(typematic_.nextAt(), pad_->nextLookAt(t)); }
@@ -60,7 +60,7 @@ double WindowInput::nextWakeAt(double t) const { return std::min(typematic_.next
 std::optional<std::string> WindowInput::padNote(const std::string& program) {
   gamepad_.follow(program);  // a picker open for the program before closes
   if (!padInUse_ || !console_) return std::nullopt;
-  return common::padNote(gamepad_, program, console_->options().language);
+  return common::padNote(gamepad_, program, console_->yesNoAsked(), console_->options().language);
 }
 
 void WindowInput::handleKeyDown(const SDL_KeyboardEvent& event) {
@@ -118,7 +118,8 @@ void WindowInput::padButton(const PadChange& change) {
   typeRepeats(clock_.now());
   console::Keyboard& keyboard = console_->keyboard();
   const common::PadPress pressed =
-      gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit);
+      gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit,
+                     console_->yesNoAsked());
   for (const std::string& key : pressed.keys) press(key);
   if (!pressed.keys.empty()) typematic_.keyDown(id, pressed.keys, clock_.now());
   if (pressed.toggleCapsLock) {

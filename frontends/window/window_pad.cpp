@@ -81,6 +81,10 @@ void WindowPad::pumped(double t) {
   }
 }
 
+// The plain stick's buttons, in PadButton's order: a mapping line gives
+// them their meaning (a:b0,b:b1,x:b2,y:b3,back:b4,start:b5,dpup:b6,...).
+constexpr int kPlainButtons = common::kPadButtonCount;
+
 void WindowPad::attachVirtualPad(const char* keys) {
   try {
     player_ = std::make_unique<common::PadKeyPlayer>(console::parseKeyScript(keys));
@@ -90,10 +94,19 @@ void WindowPad::attachVirtualPad(const char* keys) {
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "KAVALUNA virtual pad";
+  plain_ = std::getenv("KAVALUNA_PAD_PLAIN") != nullptr;
+  if (plain_) {
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.nbuttons = kPlainButtons;
+    desc.vendor_id = 0x4b56;  // "KV"
+    desc.product_id = 0x0001;
+    desc.name = "KAVALUNA plain stick";
+  } else {
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "KAVALUNA virtual pad";
+  }
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index >= 0) virtualPad_ = SDL_JoystickOpen(index);
   if (!virtualPad_) throw console::ConsoleError(std::string("KAVALUNA_PAD_KEYS: no virtual pad: ") + SDL_GetError());
@@ -112,6 +125,15 @@ std::vector<PadChange> WindowPad::handle(const SDL_Event& event) {
   std::vector<PadChange> changes;
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); break;
+    case SDL_JOYDEVICEADDED:
+      if (!SDL_IsGameController(event.jdevice.which)) {
+        char guid[33];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(event.jdevice.which), guid, sizeof guid);
+        const char* name = SDL_JoystickNameForIndex(event.jdevice.which);
+        std::fprintf(stderr, "pad: %s (%s) has no mapping; SDL_GAMECONTROLLERCONFIG can give it one\n",
+                     name ? name : "?", guid);
+      }
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != event.cdevice.which) continue;
@@ -160,10 +182,10 @@ double WindowPad::nextLookAt(double t) const {
   return std::numeric_limits<double>::infinity();
 }
 
-bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool looking) {
+bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool yesNoAsked, bool looking) {
   if (!virtualPad_ || !connected()) return false;
   if (pending_.empty() && player_ && looking) {
-    for (PadButton button : player_->take(t, program, capsLock)) {
+    for (PadButton button : player_->take(t, program, capsLock, yesNoAsked)) {
       pending_.push_back({button, true});
       pending_.push_back({button, false});
     }
@@ -171,7 +193,8 @@ bool WindowPad::drive(double t, const std::string& program, bool capsLock, bool 
   if (pending_.empty()) return false;
   const PadChange change = pending_.front();
   pending_.pop_front();
-  SDL_JoystickSetVirtualButton(virtualPad_, sdlButtonFor(change.button), change.down ? 1 : 0);
+  const int button = plain_ ? static_cast<int>(change.button) : sdlButtonFor(change.button);
+  SDL_JoystickSetVirtualButton(virtualPad_, button, change.down ? 1 : 0);
   return true;
 }
 

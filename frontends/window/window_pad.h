@@ -14,6 +14,10 @@
 // With KAVALUNA_PAD_KEYS set to a key script, a virtual pad of SDL's plays
 // it (common::PadKeyPlayer): each key by its buttons, the next when the
 // program looks for a key and finds none. The checks play the programs so.
+// With KAVALUNA_PAD_PLAIN set as well, the virtual pad is a plain stick
+// SDL knows no mapping for, which works only as SDL_GAMECONTROLLERCONFIG
+// maps it. A stick without a mapping is named on stderr with its GUID, for
+// the mapping's line.
 #pragma once
 
 #include <SDL.h>
@@ -55,8 +59,9 @@ class WindowPad {
   // The virtual pad moves on at `t`: a button of the key it types goes down
   // or up, and once they are all up, when the program is `looking` for a key
   // and found none, the next key's first. True when it changed a button
-  // (SDL's queue should be read).
-  bool drive(double t, const std::string& program, bool capsLock, bool looking);
+  // (SDL's queue should be read). `yesNoAsked`: the program asks a
+  // yes-or-no question.
+  bool drive(double t, const std::string& program, bool capsLock, bool yesNoAsked, bool looking);
   bool connected() const { return !controllers_.empty(); }
 
  private:
@@ -70,6 +75,7 @@ class WindowPad {
   double lastPumpAt_ = 0.0;
   // The virtual pad and the buttons it is still to press, one change a look.
   SDL_Joystick* virtualPad_ = nullptr;
+  bool plain_ = false;  // a plain stick, mapped by SDL_GAMECONTROLLERCONFIG
   std::unique_ptr<common::PadKeyPlayer> player_;
   std::deque<PadChange> pending_;
 };

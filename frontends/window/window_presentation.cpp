@@ -207,7 +207,8 @@ void WindowPresentation::noteEnded() {
 }
 
 void WindowPresentation::followProgram() {
-  if (console_ && console_->runningProgram() != titledProgram_) updateTitle();
+  if (console_ && (console_->runningProgram() != titledProgram_ || console_->yesNoAsked() != titledYesNo_))
+    updateTitle();
 }
 
 void WindowPresentation::settle(double t) {
@@ -244,6 +245,7 @@ double WindowPresentation::presentIfDue(double t, bool& presented) {
 
 void WindowPresentation::updateTitle() {
   titledProgram_ = console_ ? console_->runningProgram() : std::string();
+  titledYesNo_ = console_ && console_->yesNoAsked();
   const std::string& program = titledProgram_.empty() ? name_ : titledProgram_;
   std::string title = program;
   if (program != kPackageName) title.append(" — ").append(kPackageName);

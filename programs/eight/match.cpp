@@ -1,6 +1,7 @@
 // The match: games one after another, each started with the launch check and
 // the capitals requirement; the pips of the losing hand go to its side's
 // total; the result line asks for another game or goes back to the menu.
+#include "console/yes_no_question.h"
 #include "frame/launch_guard.h"
 #include "programs/eight/eight.h"
 #include "programs/program_makers.h"
@@ -64,6 +65,7 @@ void Eight::showResult() {
 }
 
 void Eight::askAgain() {
+  const console::YesNoQuestion question(con);
   for (;;) {
     const std::string key = pollKey();
     if (key == "J" || key == "j") return;

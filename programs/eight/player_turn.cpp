@@ -1,5 +1,6 @@
 // The player's turn: the prompt, choosing a card with the marker, judging
 // it, naming a suit after an eight, drawing and the quit question.
+#include "console/yes_no_question.h"
 #include "programs/eight/eight.h"
 
 namespace eight {
@@ -173,6 +174,7 @@ void Eight::quitQuestion() {
   con.color(7, 0);
   toMessageLine();
   con.print(kQuitQuestion, false);
+  const console::YesNoQuestion question(con);
   const std::string key = pollKey();
   if (key == "J" || key == "j") leaveForMenu();
 }

@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/using_format.h"
+#include "console/yes_no_question.h"
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"
 
@@ -123,6 +124,7 @@ bool Skorvate::askReplay() {
   con.print(std::string(kStatusWidth, ' '), false);
   con.locate(kQuestionRow, kQuestionColumn);
   con.print(kQuestion, false);
+  const console::YesNoQuestion question(con);
   for (;;) {
     const char key = con.waitChar();
     if (key == 'J' || key == 'j') return true;

@@ -2,6 +2,7 @@
 // introduction, the endings with their tally, another game or the farewell.
 #include "programs/vovezu/vovezu.h"
 
+#include "console/yes_no_question.h"
 #include "frame/launch_guard.h"
 #include "programs/program_makers.h"
 
@@ -140,6 +141,7 @@ void Vovezu::showTally() {
 }
 
 bool Vovezu::askPlayAgain() {
+  const console::YesNoQuestion question(con);
   for (;;) {
     const char key = con.waitChar();
     if (key == 'J' || key == 'j') return true;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/yes_no_question.h"
 #include "programs/zudor/zudor.h"
 
 namespace zudor {
@@ -68,6 +69,7 @@ void Zudor::askNames() {
 }
 
 char Zudor::askYesNo() {
+  const console::YesNoQuestion question(con);
   for (;;) {
     const char key = con.waitChar();
     if (key != '\0' && std::string_view(kYesNoKeys).find(key) != std::string_view::npos) {

@@ -4,7 +4,9 @@ it goes; the pad's buttons tour the menu, SKORVATE to its crash and back,
 EIGHT's rules, EIGHT's question and back, SKORVATE's instructions and another
 flight, back to the menu, as the headless run of the same keys shows it;
 each key by the button that types it or through the picker, found on the
-on-screen keys as the pad's hints mark them; the hints go at a key.
+on-screen keys as the pad's hints mark them; the hints go at a key. Then
+golden sessions' keys (tests/replays/) on pages of their own: a game of
+EIGHT won to its question and N back to the menu, TOWERS solved and ended.
 
 usage: pad_test.py BIN_DIR SITE_DIR WORK_DIR"""
 
@@ -104,6 +106,53 @@ TOUR_KEYS = "{wait 1.5}3{wait 8.6}n{wait 1.3}6{wait 0.8}{Enter}{wait 3.7}{CapsLo
             "{wait 0.7}{Esc}{wait 0.6}{Space}{wait 9.1}N"
 
 
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+NAMES = {"{Enter}": "Enter", "{Space}": " ", "{CapsLock}": "CapsLock", "{Esc}": "Escape", "{Left}": "ArrowLeft",
+         "{Right}": "ArrowRight", "{Up}": "ArrowUp", "{Down}": "ArrowDown", "{Backspace}": "Backspace"}
+
+
+def session_keys(name):
+    """A golden session's options (for the address and the headless run),
+    its keys as (wait, on-screen key) with a wait of a second or more cut to
+    a second and a shorter one to a tenth, and the same as a key script."""
+    seed, clock, tour, script, before = "1", "08:30:00", [], "", 0.0
+    with open(os.path.join(SOURCE_DIR, "tests", "replays", name + ".session"), encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split(" ", 2)
+            if parts[0] == "seed" and parts[1] != "clock":
+                seed = parts[1]
+            elif parts[0] == "time":
+                clock = parts[1]
+            elif len(parts) == 3 and parts[1] == "typed":
+                at = float(parts[0])
+                wait = at - before
+                wait = 1.0 if wait >= 1 else min(wait, 0.1)
+                before = at
+                tour.append((wait, NAMES.get(parts[2], parts[2].lower())))
+                script += "{wait %.3f}%s" % (wait, parts[2])
+    return seed, clock, tour, script
+
+
+def play_game(browser, server, name, program, after):
+    """A golden session played by the pad on a page of its own: the canvas
+    comes to the headless run's last screen of the same keys; then `after`."""
+    seed, clock, tour, script = session_keys(name)
+    address = "?seed=%s&time=%s" % (seed, clock) + ("&program=" + program.lower() if program != "KAVALUNA" else "")
+    browser.navigate(server.url + address)
+    browser.wait_for("window.KavalunaPage && KavalunaPage.counters.frames > 0", what="the first frame of " + name)
+    browser.evaluate("testPad.plug()")
+    browser.wait_for("KavalunaPad.counters.polls > 2", what="the page to read the pad plugged in")
+    # Back and B: the keys come up with the pad's marks, the picker closed.
+    press(browser, "Back")
+    press(browser, "B")
+    browser.wait_for("document.querySelector('#touch-keys.pad') !== null", what="the pad's marks on the keys")
+    expected = checks.headless_picture(bin_dir, work_dir, "pad_" + name, program, script,
+                                       ["--seed=" + seed, "--time=" + clock, "--idle=3"])
+    play(browser, tour)
+    checks.canvas_shows(browser, "the pad's game of " + name, expected, fail, seconds=60)
+    play(browser, after)
+
+
 with cdp.Server(site_dir) as server, cdp.Browser() as browser:
     browser.call("Page.addScriptToEvaluateOnNewDocument", source=STUB)
     browser.navigate(server.url + "?seed=1&time=08:30:00")
@@ -143,6 +192,11 @@ with cdp.Server(site_dir) as server, cdp.Browser() as browser:
         time.sleep(0.5)
         if polls(browser) != stopped:
             fail("the page goes on reading the pads after the last one went")
+        # A game of EIGHT won, back to the menu by N; TOWERS solved and ended.
+        play_game(browser, server, "eight_win", "KAVALUNA", [(1.0, "n")])
+        browser.wait_for("KavalunaPage.counters.program === 'KAVALUNA'", timeout=20, what="the menu after EIGHT")
+        play_game(browser, server, "towers_7", "TOWERS", [(1.0, "1"), (0.1, "Enter")])
+        browser.wait_for("KavalunaPage.counters.ended", timeout=20, what="TOWERS to end")
     except cdp.CdpError as error:
         fail(str(error))
     thrown = [e["params"]["exceptionDetails"] for e in browser.events if e["method"] == "Runtime.exceptionThrown"]
