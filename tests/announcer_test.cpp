@@ -93,4 +93,33 @@ TEST(Announcer, ReadsTheDescriptionInTheRunsLanguage) {
   EXPECT_EQ(reading.announcer.describeBoard(), Lines{"no picture to describe"});
 }
 
+// The reader's words come from the front ends' word table: every one the
+// announcer can ask for is there in both languages, as it was spelled.
+TEST(ReaderWords, EveryWordTheAnnouncerAsksForIsInTheTable) {
+  using common::ReaderWord;
+  for (const auto language : {console::Language::Swedish, console::Language::English}) {
+    for (int word = 0; word <= static_cast<int>(ReaderWord::ReaderOn); ++word)
+      EXPECT_FALSE(common::readerWord(static_cast<ReaderWord>(word), language).empty()) << word;
+    for (int colour = 0; colour < 16; ++colour) EXPECT_FALSE(common::colourName(colour, language).empty()) << colour;
+  }
+  EXPECT_EQ(common::readerWord(ReaderWord::MarkerUnder, console::Language::Swedish), "markör under");
+  EXPECT_EQ(common::readerWord(ReaderWord::Blinking, console::Language::English), "blinking:");
+  EXPECT_EQ(common::colourName(4, console::Language::Swedish), "rött");
+  EXPECT_EQ(common::colourName(12 + 16, console::Language::English), "light red");
+  const struct {
+    const char* swedish;
+    const char* english;
+  } described[] = {
+      {"Under: mark, plattan 3 steg åt höger", "Below: ground, the pad 3 steps to the right"},
+      {"Bräde 2 rad 1: kryss, tom, ring, sfinx", "Board 2 row 1: cross, empty, nought, sphinx"},
+      {"Höjd 120, Fart nedåt 1.5", "Height 120, Speed down 1.5"},
+      {"Åt vänster, okänt ord", "To the left, okänt ord"},  // unknown words stay as written
+  };
+  for (const auto& line : described) {
+    EXPECT_EQ(common::describedInLanguage(line.swedish, console::Language::English), line.english);
+    EXPECT_EQ(common::describedInLanguage(line.swedish, console::Language::Swedish), line.swedish);
+  }
+  EXPECT_EQ(common::untranslatedDescriptionWords("Höjd 3 okänt ord X"), "okänt ord");
+}
+
 }  // namespace
