@@ -38,6 +38,7 @@ void BM_PlayedByEar(benchmark::State& state, const char* program, const char* en
   std::size_t words = 0, keys = 0, looks = 0;
   double announcerSeconds = 0.0, latencySum = 0.0, latencyMax = 0.0;
   std::size_t latencies = 0;
+  double played = 0.0;
   bool finished = true;
   for (auto _ : state) {
     reader_player::EarDevice device;
@@ -50,6 +51,7 @@ void BM_PlayedByEar(benchmark::State& state, const char* program, const char* en
     } catch (...) {
       finished = false;
     }
+    played = device.now();
     words += device.wordsHeard;
     keys += device.keysTyped;
     looks += device.looks;
@@ -64,6 +66,7 @@ void BM_PlayedByEar(benchmark::State& state, const char* program, const char* en
   state.counters["words_per_key"] = keys ? static_cast<double>(words) / static_cast<double>(keys) : 0.0;
   state.counters["key_to_said_ms"] = latencies ? 1000.0 * latencySum / static_cast<double>(latencies) : 0.0;
   state.counters["key_to_said_max_ms"] = 1000.0 * latencyMax;
+  state.counters["console_s"] = played;  // console seconds the play took
   state.counters["announcer_us_per_look"] = looks ? 1e6 * announcerSeconds / static_cast<double>(looks) : 0.0;
 }
 
@@ -93,6 +96,7 @@ class Silent final : public reader_player::Ear {
 
 void BM_MenuTuneSaysNothing(benchmark::State& state) {
   std::size_t words = 0;
+  double listened = 0.0;
   for (auto _ : state) {
     reader_player::EarDevice device;  // gives up after its patience: minutes of the tune
     console::Console console(device, optionsFor(console::Language::Swedish));
@@ -104,8 +108,10 @@ void BM_MenuTuneSaysNothing(benchmark::State& state) {
     } catch (const reader_player::CannotAct&) {
     }
     words += ear.wordsAfterFirst;
+    listened = device.now();
   }
   state.counters["words_during_tune"] = static_cast<double>(words) / static_cast<double>(state.iterations());
+  state.counters["listened_s"] = listened;  // console seconds of the menu heard
 }
 BENCHMARK(BM_MenuTuneSaysNothing)->Unit(benchmark::kMillisecond);
 

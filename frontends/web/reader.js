@@ -57,10 +57,10 @@ var KavalunaReader = (function () {
     mirror.setAttribute("role", "region");
     mirror.setAttribute("aria-label", words("screen_reader_screen"));
     for (var r = 0; r < ROWS; r++) {
-      var row = document.createElement("div");
-      row.className = "reader-row";
-      mirror.appendChild(row);
-      rows.push(row);
+      var line = document.createElement("div");
+      line.className = "reader-row";
+      mirror.appendChild(line);
+      rows.push(line);
     }
     live = document.createElement("div");
     live.id = "reader-live";

@@ -124,8 +124,11 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
         const render::Picture picture = render::renderScreen(console_->screen(), render::BlinkPhase{});
         toRgba(picture, rgba_);
         page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(console_->screen()));
+        if (reader_) reader_->mirror();
         pacer_.redraw();
       }
+      // The screen stands while time does: what it shows is said now.
+      if (reader_) readerLook(now(), true);
       page::wait(INFINITY, true, wakeOnInput && console_ && console_->keyboard().empty());
       continue;
     }
