@@ -75,8 +75,7 @@ BENCHMARK_CAPTURE(BM_PlayedByEar, Towers, "TOWERS", "", console::Language::Swedi
 BENCHMARK_CAPTURE(BM_PlayedByEar, Vovezu, "KAVALUNA", "1", console::Language::Swedish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayedByEar, VovezuRules, "KAVALUNA", "2", console::Language::Swedish)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlayedByEar, Skorvate, "KAVALUNA", "3", console::Language::Swedish)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayedByEar, Skorvate, "KAVALUNA", "3", console::Language::Swedish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayedByEar, Eight, "KAVALUNA", "5", console::Language::Swedish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayedByEar, Zudor, "KAVALUNA", "7", console::Language::Swedish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayedByEar, EightEnglish, "KAVALUNA", "5", console::Language::English)
@@ -89,7 +88,8 @@ class Silent final : public reader_player::Ear {
   std::size_t wordsAfterFirst = 0;
   std::vector<std::string> hear(const std::vector<std::string>& lines, bool) override {
     if (!lines.empty() && announcements++ > 0)
-      for (const std::string& line : lines) wordsAfterFirst += static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ') + 1);
+      for (const std::string& line : lines)
+        wordsAfterFirst += static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ') + 1);
     return {};
   }
 };

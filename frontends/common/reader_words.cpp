@@ -11,9 +11,9 @@ namespace {
 
 // The table's keys, in the order of ReaderWord.
 constexpr std::array<const char*, 12> kWordKeys = {
-    "reader_marker_under",      "reader_marker",       "reader_blinking",    "reader_letters_in",
-    "reader_hearts",            "reader_diamonds",     "reader_clubs",       "reader_spades",
-    "reader_nothing_described", "reader_screen_empty", "reader_nothing_yet", "reader_on",
+    "reader_marker_under", "reader_marker", "reader_blinking", "reader_letters_in",        "reader_hearts",
+    "reader_diamonds",     "reader_clubs",  "reader_spades",   "reader_nothing_described", "reader_screen_empty",
+    "reader_nothing_yet",  "reader_on",
 };
 
 constexpr std::string_view kColourKey = "reader_colour_";

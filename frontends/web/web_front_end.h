@@ -153,8 +153,8 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   int toldLocks_ = -1;
   bool toldSounding_ = false;
   std::unique_ptr<WebReader> reader_;  // the page's screen reader, when it is on
-  std::vector<std::uint8_t> rgba_;  // the frame handed to the page
-  std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
+  std::vector<std::uint8_t> rgba_;     // the frame handed to the page
+  std::vector<char> keyText_;          // the page writes KeyboardEvent.key here
 };
 
 }  // namespace web

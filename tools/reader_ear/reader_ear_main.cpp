@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
       continue;
     }
     if (line != "end" && line != "waiting") continue;
-    const std::vector<std::string> keys = player.hear(line == "waiting" ? std::vector<std::string>{} : heard,
-                                                      wholeScreen && line == "end");
+    const std::vector<std::string> keys =
+        player.hear(line == "waiting" ? std::vector<std::string>{} : heard, wholeScreen && line == "end");
     heard.clear();
     wholeScreen = false;
     std::cout << "keys";
