@@ -93,6 +93,43 @@ TEST(Announcer, ReadsTheDescriptionInTheRunsLanguage) {
   EXPECT_EQ(reading.announcer.describeBoard(), Lines{"no picture to describe"});
 }
 
+// On a picture the program describes, rows of numbers and signs alone are
+// its labels and go unsaid; rows with words are said, and so are the labels
+// of a picture nobody describes.
+TEST(Announcer, LabelsOfADescribedPictureAreSilent) {
+  Reading reading;
+  reading.con().setGraphicsMode();
+  reading.write(2, 1, "1  2  3  4");
+  reading.write(3, 1, "[1]");
+  reading.write(20, 1, "Ditt drag");
+  EXPECT_EQ(reading.announcer.look(1.0, true), (Lines{"1, 2, 3, 4", "[1]", "Ditt drag"})) << "nothing described";
+  reading.con().describe({"Bräde 1: tomt"_cp});
+  EXPECT_EQ(reading.announcer.wholeScreen(), (Lines{"Ditt drag", "Bräde 1: tomt"}));
+  reading.con().setTextMode(40);
+  reading.write(2, 1, "1  2  3  4");
+  EXPECT_EQ(reading.announcer.spokenRow(2), "1, 2, 3, 4") << "text screens say every row";
+}
+
+// Borders drawn of a repeated glyph are silent; one such glyph, and cards
+// side by side, are said.
+TEST(Announcer, BordersOfARepeatedGlyphAreSilent) {
+  Reading reading;
+  const struct {
+    const char* cp437;
+    const char* spoken;
+  } rows[] = {
+      {"\x08\x08\x08\x08 Tornen i Ferdla \x08\x08\x08\x08", "Tornen i Ferdla"},
+      {"\x0E\x0E Musik", "Musik"},
+      {"Ett \x08 tecken", "Ett ◘ tecken"},
+      {"K\x03 Q\x03 7\x06", "K hjärter Q hjärter 7 spader"},
+  };
+  for (const auto& row : rows) {
+    reading.con().cls();
+    reading.write(1, 1, row.cp437);
+    EXPECT_EQ(reading.announcer.spokenRow(1), row.spoken) << row.cp437;
+  }
+}
+
 // The reader's words come from the front ends' word table: every one the
 // announcer can ask for is there in both languages, as it was spelled.
 TEST(ReaderWords, EveryWordTheAnnouncerAsksForIsInTheTable) {
