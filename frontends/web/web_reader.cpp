@@ -4,8 +4,8 @@
 
 // The page's side is KavalunaReader (reader.js).
 
-EM_JS(int, kavaluna_reader_wanted, (),
-      { return (typeof KavalunaReader != = "undefined" && KavalunaReader.on) ? 1 : 0; });
+// (No === or !== in these: the C++ layout would split them.)
+EM_JS(int, kavaluna_reader_wanted, (), { return (window.KavalunaReader && KavalunaReader.on) ? 1 : 0; });
 
 EM_JS(void, kavaluna_reader_announce, (const char* text, int silence),
       { KavalunaReader.announce(UTF8ToString(text), silence != 0); });
