@@ -93,4 +93,70 @@ TEST(Announcer, ReadsTheDescriptionInTheRunsLanguage) {
   EXPECT_EQ(reading.announcer.describeBoard(), Lines{"no picture to describe"});
 }
 
+// On a picture the program describes, rows of numbers and signs alone are
+// its labels and go unsaid; rows with words are said, and so are the labels
+// of a picture nobody describes.
+TEST(Announcer, LabelsOfADescribedPictureAreSilent) {
+  Reading reading;
+  reading.con().setGraphicsMode();
+  reading.write(2, 1, "1  2  3  4");
+  reading.write(3, 1, "[1]");
+  reading.write(20, 1, "Ditt drag");
+  EXPECT_EQ(reading.announcer.look(1.0, true), (Lines{"1, 2, 3, 4", "[1]", "Ditt drag"})) << "nothing described";
+  reading.con().describe({"Bräde 1: tomt"_cp});
+  EXPECT_EQ(reading.announcer.wholeScreen(), (Lines{"Ditt drag", "Bräde 1: tomt"}));
+  reading.con().setTextMode(40);
+  reading.write(2, 1, "1  2  3  4");
+  EXPECT_EQ(reading.announcer.spokenRow(2), "1, 2, 3, 4") << "text screens say every row";
+}
+
+// Borders drawn of a repeated glyph are silent; one such glyph, and cards
+// side by side, are said.
+TEST(Announcer, BordersOfARepeatedGlyphAreSilent) {
+  Reading reading;
+  const struct {
+    const char* cp437;
+    const char* spoken;
+  } rows[] = {
+      {"\x08\x08\x08\x08 Tornen i Ferdla \x08\x08\x08\x08", "Tornen i Ferdla"},
+      {"\x0E\x0E Musik", "Musik"},
+      {"Ett \x08 tecken", "Ett ◘ tecken"},
+      {"K\x03 Q\x03 7\x06", "K hjärter Q hjärter 7 spader"},
+  };
+  for (const auto& row : rows) {
+    reading.con().cls();
+    reading.write(1, 1, row.cp437);
+    EXPECT_EQ(reading.announcer.spokenRow(1), row.spoken) << row.cp437;
+  }
+}
+
+// The reader's words come from the front ends' word table: every one the
+// announcer can ask for is there in both languages, as it was spelled.
+TEST(ReaderWords, EveryWordTheAnnouncerAsksForIsInTheTable) {
+  using common::ReaderWord;
+  for (const auto language : {console::Language::Swedish, console::Language::English}) {
+    for (int word = 0; word <= static_cast<int>(ReaderWord::ReaderOn); ++word)
+      EXPECT_FALSE(common::readerWord(static_cast<ReaderWord>(word), language).empty()) << word;
+    for (int colour = 0; colour < 16; ++colour) EXPECT_FALSE(common::colourName(colour, language).empty()) << colour;
+  }
+  EXPECT_EQ(common::readerWord(ReaderWord::MarkerUnder, console::Language::Swedish), "markör under");
+  EXPECT_EQ(common::readerWord(ReaderWord::Blinking, console::Language::English), "blinking:");
+  EXPECT_EQ(common::colourName(4, console::Language::Swedish), "rött");
+  EXPECT_EQ(common::colourName(12 + 16, console::Language::English), "light red");
+  const struct {
+    const char* swedish;
+    const char* english;
+  } described[] = {
+      {"Under: mark, plattan 3 steg åt höger", "Below: ground, the pad 3 steps to the right"},
+      {"Bräde 2 rad 1: kryss, tom, ring, sfinx", "Board 2 row 1: cross, empty, nought, sphinx"},
+      {"Höjd 120, Fart nedåt 1.5", "Height 120, Speed down 1.5"},
+      {"Åt vänster, okänt ord", "To the left, okänt ord"},  // unknown words stay as written
+  };
+  for (const auto& line : described) {
+    EXPECT_EQ(common::describedInLanguage(line.swedish, console::Language::English), line.english);
+    EXPECT_EQ(common::describedInLanguage(line.swedish, console::Language::Swedish), line.swedish);
+  }
+  EXPECT_EQ(common::untranslatedDescriptionWords("Höjd 3 okänt ord X"), "okänt ord");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // keys it answers with. It fails on any screen it cannot act on.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -68,12 +69,24 @@ class EarDevice final : public console::Device {
   // Words heard, and keys typed for the program (for the words a key).
   std::size_t wordsHeard = 0;
   std::size_t keysTyped = 0;
+  // Console seconds from each answer's keys to the next announcement, and
+  // the announcer's own wall time over all its looks.
+  std::vector<double> keyToAnnouncement;
+  double announcerWallSeconds = 0.0;
+  std::size_t looks = 0;
 
  private:
   void look(bool forKey) {
     if (!announcer_) return;
     described.insert(console_->description().begin(), console_->description().end());
+    const auto before = std::chrono::steady_clock::now();
     std::vector<std::string> lines = announcer_->look(now_, forKey);
+    announcerWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    ++looks;
+    if (!lines.empty() && answered_) {
+      keyToAnnouncement.push_back(now_ - lastKeyAt_);
+      answered_ = false;
+    }
     if (lines.empty() && !(forKey && console_->keyboard().empty())) return;
     heard(lines);
     act(ear_->hear(lines, false), 0);
@@ -112,6 +125,7 @@ class EarDevice final : public console::Device {
       }
     }
     lastKeyAt_ = now_;
+    answered_ = true;
   }
 
   static std::string printable(const std::string& key) {
@@ -125,6 +139,7 @@ class EarDevice final : public console::Device {
   double now_ = 0.0;
   double lastKeyAt_ = 0.0;
   bool lockSwitched_ = false;
+  bool answered_ = false;  // keys typed, their announcement not heard yet
   console::Console* console_ = nullptr;
   std::unique_ptr<common::Announcer> announcer_;
   Ear* ear_ = nullptr;

@@ -16,9 +16,9 @@ fi
 command -v "${KAVALUNA_CHROMIUM:-/usr/bin/chromium}" >/dev/null || { echo "FAIL: chromium is missing (make test installs it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# One suite (page, site, language, continue, first_minute, pad or speaker: CTest runs each
+# One suite (page, site, language, continue, first_minute, pad, speaker or reader: CTest runs each
 # as a test of its own), or all of them.
-suites=${3:-page site language continue first_minute pad speaker}
+suites=${3:-page site language continue first_minute pad speaker reader}
 for suite in $suites; do
   case $suite in
     page) python3 "$src/tests/web/page_test.py" "$bin" "$site" "$work" || status=1 ;;
@@ -28,7 +28,8 @@ for suite in $suites; do
     first_minute) python3 "$src/tests/web/first_minute_test.py" "$bin" "$site" "$work" "$src" || status=1 ;;
     pad) python3 "$src/tests/web/pad_test.py" "$bin" "$site" "$work" || status=1 ;;
     speaker) python3 "$src/tests/web/speaker_test.py" "$bin" "$site" "$work" "$src" || status=1 ;;
-    *) echo "FAIL: no suite '$suite' (page, site, language, continue, first_minute, pad, speaker)"; status=1 ;;
+    reader) python3 "$src/tests/web/reader_test.py" "$bin" "$site" "$work" || status=1 ;;
+    *) echo "FAIL: no suite '$suite' (page, site, language, continue, first_minute, pad, speaker, reader)"; status=1 ;;
   esac
 done
 exit ${status:-0}

@@ -137,12 +137,9 @@ std::string withoutComments(const std::string& text) {
 TEST(Words, NoFrontEndWritesATextOfItsOwn) {
   // A literal with a Swedish letter and a space is a text: it belongs in the
   // table. Single letters and keyboard rows are keys; a <meta> line is read by
-  // sites that run no script. The screen reader's and the pad's words are in
-  // tables of their own (reader_words.cpp, pad_words.cpp).
+  // sites that run no script.
   const std::regex text(R"x("[^"\n]*(?:å|ä|ö|Å|Ä|Ö)[^"\n]*"|"[^"\n]* — [^"\n]*")x");  // UTF-8: not a [class]
   for (const auto& source : frontEndSources()) {
-    const std::string name = source.filename().string();
-    if (name == "reader_words.cpp" || name == "pad_words.cpp") continue;
     std::istringstream lines(withoutComments(fileText(source)));
     for (std::string line; std::getline(lines, line);) {
       if (line.find("<meta ") != std::string::npos) continue;

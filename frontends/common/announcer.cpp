@@ -27,6 +27,16 @@ bool silent(std::uint8_t code) {
 
 bool letter(std::uint8_t code) { return std::isalpha(code) != 0; }
 
+// A glyph of the low codes (◘ ○ ♪ ☼ ...) repeated beside itself is a
+// border drawn of it ("◘◘◘◘ Tornen i Ferdla ◘◘◘◘"), silent as the box glyphs
+// are; the suits are cards even side by side.
+bool decorationRun(const console::Screen& screen, int row, int column) {
+  const std::uint8_t code = screen.cell(row, column).code;
+  if (code == 0 || code >= ' ' || (code >= 3 && code <= 6)) return false;
+  return (column > 1 && screen.cell(row, column - 1).code == code) ||
+         (column < screen.columns && screen.cell(row, column + 1).code == code);
+}
+
 // A sign that ends a phrase: no pause is added after it.
 bool endsPhrase(const std::string& text) {
   return !text.empty() && std::string_view(".,:;!?").find(text.back()) != std::string_view::npos;
@@ -81,6 +91,7 @@ std::string Announcer::spokenRow(int row) const {
     const std::uint8_t code = cell.code;
     // Text in its own background's colour cannot be seen: it is not said either.
     if (silent(code) || (textMode && (cell.attr & 7) == ((cell.attr >> 4) & 7) && (cell.attr & 8) == 0)) return {};
+    if (decorationRun(screen, r, c)) return {};
     switch (code) {
       case 3: return ' ' + std::string(readerWord(ReaderWord::Hearts, language_));
       case 4: return ' ' + std::string(readerWord(ReaderWord::Diamonds, language_));
@@ -124,6 +135,16 @@ std::string Announcer::spokenRow(int row) const {
   }
   if (!segment.empty()) segments.push_back(joinSpacedLetters(segment));
   if (segments.empty()) return {};
+  // On a picture the program describes in words, a row of numbers and signs
+  // alone labels the picture (a board's rows and columns): the description
+  // says what it labels.
+  if (!textMode && !console_.description().empty() &&
+      std::none_of(segments.begin(), segments.end(), [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+          return letter(static_cast<std::uint8_t>(c)) || static_cast<std::uint8_t>(c) >= 0x80;
+        });
+      }))
+    return {};
 
   std::string spoken;
   if (blinking) spoken = std::string(readerWord(ReaderWord::Blinking, language_)) + ' ';

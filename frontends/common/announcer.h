@@ -33,6 +33,8 @@ class Announcer {
   // a key with nothing else to do. Returns the lines to announce now (none
   // when nothing is due).
   std::vector<std::string> look(double now, bool waitsForKey);
+  // Something changed that is not announced yet (a look is due again).
+  bool pending() const { return pending_; }
   // A key going to the program: its echo will not be announced.
   void keyTyped(const std::string& key);
 

@@ -2,93 +2,22 @@
 
 #include <array>
 #include <cctype>
+#include <map>
+
+#include "frontends/common/words.h"
 
 namespace common {
 namespace {
 
-struct Pair {
-  const char* swedish;
-  const char* english;
+// The table's keys, in the order of ReaderWord.
+constexpr std::array<const char*, 12> kWordKeys = {
+    "reader_marker_under", "reader_marker", "reader_blinking", "reader_letters_in",        "reader_hearts",
+    "reader_diamonds",     "reader_clubs",  "reader_spades",   "reader_nothing_described", "reader_screen_empty",
+    "reader_nothing_yet",  "reader_on",
 };
 
-// In the order of ReaderWord.
-constexpr std::array<Pair, 12> kWords = {{
-    {"markör under", "marker under"},
-    {"markör", "marker"},
-    {"blinkar:", "blinking:"},
-    {"bokstäver i", "letters in"},
-    {"hjärter", "hearts"},
-    {"ruter", "diamonds"},
-    {"klöver", "clubs"},
-    {"spader", "spades"},
-    {"ingen bild att beskriva", "no picture to describe"},
-    {"skärmen är tom", "the screen is empty"},
-    {"inget sagt än", "nothing said yet"},
-    {"skärmläsaren är på", "screen reader on"},
-}};
-
-constexpr std::array<Pair, 16> kColours = {{
-    {"svart", "black"},
-    {"blått", "blue"},
-    {"grönt", "green"},
-    {"cyan", "cyan"},
-    {"rött", "red"},
-    {"magenta", "magenta"},
-    {"brunt", "brown"},
-    {"grått", "grey"},
-    {"mörkgrått", "dark grey"},
-    {"ljusblått", "light blue"},
-    {"ljusgrönt", "light green"},
-    {"ljuscyan", "light cyan"},
-    {"ljusrött", "light red"},
-    {"ljusmagenta", "light magenta"},
-    {"gult", "yellow"},
-    {"vitt", "white"},
-}};
-
-// The words the programs describe their pictures in, small letters.
-constexpr Pair kDescriptionWords[] = {
-    {"bräde", "board"},
-    {"rad", "row"},
-    {"kolumn", "column"},
-    {"tom", "empty"},
-    {"tomt", "empty"},
-    {"kryss", "cross"},
-    {"ring", "nought"},
-    {"pyramid", "pyramid"},
-    {"sfinx", "sphinx"},
-    {"full", "full"},
-    {"markör", "marker"},
-    {"över", "over"},
-    {"vid", "to"},
-    {"draget", "move"},
-    {"höjd", "height"},
-    {"fart", "speed"},
-    {"nedåt", "down"},
-    {"uppåt", "up"},
-    {"åt", "to the"},
-    {"höger", "right"},
-    {"vänster", "left"},
-    {"stilla", "still"},
-    {"bränsle", "fuel"},
-    {"under", "below"},
-    {"plattan", "the pad"},
-    {"mark", "ground"},
-    {"steg", "steps"},
-    {"och", "and"},
-    {"landare", "lander"},
-    {"vinst", "win"},
-    {"i", "in"},
-    {"linje", "line"},
-    {"ingen", "no"},
-    {"ringad", "ringed"},
-    {"sidled", "sideways"},
-    {"nerifrån", "from the bottom"},
-};
-
-std::string_view pick(const Pair& pair, console::Language language) {
-  return language == console::Language::English ? pair.english : pair.swedish;
-}
+constexpr std::string_view kColourKey = "reader_colour_";
+constexpr std::string_view kDescribedKey = "described_";
 
 bool isWordByte(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
 
@@ -101,11 +30,17 @@ std::string lower(std::string_view word) {
   return out;
 }
 
-const Pair* lookUp(std::string_view word) {
-  const std::string small = lower(word);
-  for (const Pair& pair : kDescriptionWords)
-    if (small == pair.swedish) return &pair;
-  return nullptr;
+// The key of a Swedish description word (any case), or none.
+const std::string* lookUp(std::string_view word) {
+  // The described_ rows by their Swedish, once.
+  static const std::map<std::string, std::string, std::less<>> bySwedish = [] {
+    std::map<std::string, std::string, std::less<>> keys;
+    for (const auto& [key, texts] : WordTable::builtIn().rows())
+      if (key.starts_with(kDescribedKey)) keys.emplace(texts.front(), key);
+    return keys;
+  }();
+  const auto found = bySwedish.find(lower(word));
+  return found == bySwedish.end() ? nullptr : &found->second;
 }
 
 // Calls `each(word, isWord)` for the runs of letters and of everything else.
@@ -124,23 +59,23 @@ void splitWords(std::string_view text, Each each) {
 }  // namespace
 
 std::string_view readerWord(ReaderWord word, console::Language language) {
-  return pick(kWords[static_cast<std::size_t>(word)], language);
+  return common::word(kWordKeys[static_cast<std::size_t>(word)], language);
 }
 
 std::string_view colourName(int colour, console::Language language) {
-  return pick(kColours[static_cast<std::size_t>(colour & 15)], language);
+  return common::word(std::string(kColourKey) + std::to_string(colour & 15), language);
 }
 
 std::string describedInLanguage(std::string_view swedish, console::Language language) {
   if (language == console::Language::Swedish) return std::string(swedish);
   std::string out;
   splitWords(swedish, [&](std::string_view part, bool word) {
-    const Pair* pair = word ? lookUp(part) : nullptr;
-    if (!pair) {
+    const std::string* key = word ? lookUp(part) : nullptr;
+    if (!key) {
       out += part;
       return;
     }
-    std::string english = pair->english;
+    std::string english = common::word(*key, language);
     if (std::isupper(static_cast<unsigned char>(part[0])) || part.substr(0, 2) == "Å" || part.substr(0, 2) == "Ä" ||
         part.substr(0, 2) == "Ö")
       english[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(english[0])));

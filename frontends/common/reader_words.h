@@ -1,4 +1,4 @@
-// The screen reader's own words, in Swedish and English, in one table: what
+// The screen reader's own words, from the front ends' word table (data/words.txt): what
 // it says for states the screen shows only by colour, blinking or a glyph,
 // and the English of the words programs describe their pictures in.
 #pragma once

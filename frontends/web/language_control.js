@@ -41,6 +41,8 @@ var KavalunaLanguage = (function () {
   var PAGE_TEXTS = Object.create(null);
   Object.keys(KAVALUNA_WORDS).forEach(function (key) {
     if (key.indexOf("language_") === 0) return;
+    // The screen reader's spoken words are the announcer's, not the page's texts.
+    if (key.indexOf("reader_") === 0 || key.indexOf("described_") === 0) return;
     var texts = KAVALUNA_WORDS[key];
     if (texts[language] && !(texts[LANGUAGES[0]] in PAGE_TEXTS)) PAGE_TEXTS[texts[LANGUAGES[0]]] = texts[language];
   });

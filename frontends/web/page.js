@@ -200,7 +200,9 @@ var KavalunaPage = (function () {
         document.activeElement.closest("button, select, input")) return;
     // A key of the keyboard: its release follows, and until then it repeats
     // at the PC's pace (the page keeps the browser's own repeats from it).
-    var answer = input(INPUT_KEY_DOWN, event.key, flagsOf(event) | HELD);
+    // The screen reader's keys go by the key's place (Option types other letters on a Mac).
+    var readerKey = window.KavalunaReader ? KavalunaReader.keyOf(event) : null;
+    var answer = input(INPUT_KEY_DOWN, readerKey || event.key, flagsOf(event) | HELD);
     var what = answer & 15;
     if (what === 0) return;
     event.preventDefault();

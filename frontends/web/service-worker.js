@@ -4,7 +4,7 @@
 "use strict";
 
 var CACHE = "kavaluna-page";
-var FILES = ["./", "index.html", "page.js", "pad.js", "programs.js", "words.js", "language_control.js", "welcome.js", "programs_control.js", "phone_view.js", "continue_share.js", "speaker-synth.js", "speaker-timeline.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
+var FILES = ["./", "index.html", "page.js", "pad.js", "programs.js", "words.js", "language_control.js", "welcome.js", "programs_control.js", "phone_view.js", "continue_share.js", "reader.js", "speaker-synth.js", "speaker-timeline.js", "kavaluna.js", "kavaluna.wasm", "GAMES.FIL", "manifest.webmanifest",
              "icon-32.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", function (event) {

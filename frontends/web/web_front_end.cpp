@@ -64,6 +64,7 @@ void WebFrontEnd::attach(console::Console& console) {
   locks_.attach(console.keyboard());
   pacer_.redraw();
   console.speaker().listen(this);
+  if (WebReader::wanted()) reader_ = std::make_unique<WebReader>(console);
 }
 
 void WebFrontEnd::detach() {
@@ -75,6 +76,7 @@ void WebFrontEnd::detach() {
   }
   typematic_.releaseAll();
   pressed_.reset();
+  reader_.reset();
   console_ = nullptr;
 }
 
@@ -123,8 +125,11 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
         const render::Picture picture = render::renderScreen(console_->screen(), render::BlinkPhase{});
         toRgba(picture, rgba_);
         page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(console_->screen()));
+        if (reader_) reader_->mirror();
         pacer_.redraw();
       }
+      // The screen stands while time does: what it shows is said now.
+      if (reader_) readerLook(now(), true);
       page::wait(INFINITY, true, wakeOnInput && console_ && console_->keyboard().empty());
       continue;
     }
@@ -132,8 +137,10 @@ void WebFrontEnd::waitUntil(double until, bool wakeOnInput) {
     typematic_.typeDue(t, [&](const std::string& key) { press(key); });
     if (wakeOnInput && console_ && console_->keyboard().inputCount() != inputBefore) return;
     const double frameAt = presentIfDue(t);
+    // The reader looks at every wait, and again while a long one goes on.
+    const double readerAt = reader_ ? readerLook(t, wakeOnInput && !std::isfinite(until)) : INFINITY;
     if (t >= until) return;
-    const double next = std::min({until, frameAt, typematic_.nextAt()});
+    const double next = std::min({until, frameAt, typematic_.nextAt(), readerAt});
     const bool lookingForKey = wakeOnInput && console_ && console_->keyboard().empty();
     page::wait(std::isfinite(next) ? std::max(0.0, (next - t) * 1000.0) : INFINITY, wakeOnInput, lookingForKey);
   }
@@ -198,6 +205,14 @@ int WebFrontEnd::onInput(WebFrontEnd* self, int kind, int flags) {
 }
 
 int WebFrontEnd::input(int kind, int flags) {
+  // The reader's keys are the page's, even while time stands.
+  if (reader_ && kind == kInputKeyDown && (flags & kFlagAlt) && !(flags & (kFlagCtrl | kFlagMeta)) &&
+      !(flags & kFlagTouch)) {
+    if (const auto key = WebReader::keyOf(keyText_.data())) {
+      if (!(flags & kFlagRepeat)) reader_->run(*key);
+      return kKeyKept;
+    }
+  }
   if (kind == kInputHidden || kind == kInputHold) {
     // Time passes while held only after keys of the address (see waitUntil).
     if (kind == kInputHold && !holding_) holdLeadUntil_ = -INFINITY;
@@ -406,6 +421,12 @@ void WebFrontEnd::startClockAt(double seconds) {
 void WebFrontEnd::press(const std::string& key) {
   if (!console_) return;
   console_->keyboard().press(key);
+  if (reader_) reader_->keyTyped(key);
+}
+
+double WebFrontEnd::readerLook(double t, bool waitsForKey) {
+  reader_->look(t, waitsForKey && console_ && console_->keyboard().empty());
+  return reader_->pending() ? t + common::Announcer::kQuietSeconds : INFINITY;
 }
 
 double WebFrontEnd::presentIfDue(double t) {
@@ -415,6 +436,7 @@ double WebFrontEnd::presentIfDue(double t) {
     const render::Picture picture = render::renderScreen(screen, phase);
     toRgba(picture, rgba_);
     page::present(rgba_.data(), picture.width, picture.height, common::borderRgb(screen));
+    if (reader_) reader_->mirror();
   });
 }
 

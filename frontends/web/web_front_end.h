@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "frontends/common/lock_sync.h"
 #include "frontends/common/paced_time.h"
 #include "frontends/common/typematic.h"
+#include "frontends/web/web_reader.h"
 
 namespace web {
 
@@ -108,6 +110,8 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   int padInput(int kind);
   void tellPad();
   double presentIfDue(double t);
+  // The reader's look at a wait; returns when to look again.
+  double readerLook(double t, bool waitsForKey);
   // The speaker's timeline goes to the page's audio thread as it changes,
   // which makes the sound ahead and hands it to Web Audio (speaker-timeline.js).
   void scheduled(const console::SoundEvent& event) override;
@@ -148,8 +152,9 @@ class WebFrontEnd final : public console::FrontEnd, public console::Device, priv
   std::uint64_t lookedAtVersion_ = 0;  // the screen at the last look that found no key
   int toldLocks_ = -1;
   bool toldSounding_ = false;
-  std::vector<std::uint8_t> rgba_;  // the frame handed to the page
-  std::vector<char> keyText_;       // the page writes KeyboardEvent.key here
+  std::unique_ptr<WebReader> reader_;  // the page's screen reader, when it is on
+  std::vector<std::uint8_t> rgba_;     // the frame handed to the page
+  std::vector<char> keyText_;          // the page writes KeyboardEvent.key here
 };
 
 }  // namespace web
