@@ -117,9 +117,8 @@ void WindowInput::padButton(const PadChange& change) {
   if (!console_) return;
   typeRepeats(clock_.now());
   console::Keyboard& keyboard = console_->keyboard();
-  const common::PadPress pressed =
-      gamepad_.press(change.button, console_->runningProgram(), keyboard.lockFlags() & console::kCapsLockBit,
-                     console_->yesNoAsked());
+  const common::PadPress pressed = gamepad_.press(change.button, console_->runningProgram(),
+                                                  keyboard.lockFlags() & console::kCapsLockBit, console_->yesNoAsked());
   for (const std::string& key : pressed.keys) press(key);
   if (!pressed.keys.empty()) typematic_.keyDown(id, pressed.keys, clock_.now());
   if (pressed.toggleCapsLock) {

@@ -83,7 +83,7 @@ class WindowPresentation {
   bool startMuted_ = false;  // --mute: silent until Ctrl+M
   console::Console* console_ = nullptr;
   std::string titledProgram_;                                // the program the title names
-  bool titledYesNo_ = false;  // ... and whether it asked a yes-or-no question then
+  bool titledYesNo_ = false;                                 // ... and whether it asked a yes-or-no question then
   console::Language language_ = console::Language::Swedish;  // the title's notes' language
   std::string titleNote_;                                    // a screenshot's file, for a few seconds
   std::string runNote_;                                      // a replay and its speed
