@@ -52,6 +52,7 @@ const Allowed kAllowed[] = {
     {"tools/icongen.cpp", "│   KAVALUNA   │"},
     // The pad that the window makes is the package's.
     {"frontends/window/window_pad.cpp", "KAVALUNA virtual pad"},
+    {"frontends/window/window_pad.cpp", "KAVALUNA plain stick"},
 };
 
 std::string fileText(const fs::path& path) {

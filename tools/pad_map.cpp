@@ -10,6 +10,7 @@
 #include "frontends/common/gamepad.h"
 #include "frontends/common/pad_words.h"
 #include "frontends/common/words.h"
+#include "program_catalogue.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ void button(double x, double y, std::string_view name, const char* colour) {
 
 // What `b` types: its key's label (a letter in capitals, as on the screen).
 std::string typesOf(PadButton b, bool question, console::Language language) {
-  std::string label = common::padKeyLabel(common::Gamepad::keyNameOf(b, "SKORVATE", question), language);
+  // Any program but the menu: there Start types Enter, as the map says.
+  const std::string_view game = catalogue::kPrograms[1].name;
+  std::string label = common::padKeyLabel(common::Gamepad::keyNameOf(b, game, question), language);
   if (label.size() == 1 && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
   return label;
 }
