@@ -175,17 +175,22 @@ test-parts: suite-as-built suite-page suite-sanitized o3-build package
 # The trees alone (no tests run).
 test-builds: build sanitize-build o3-build web package
 
+# Most of the suite's time is tests waiting on real time (a terminal, a
+# window, a browser): twice as many tests run as there are job slots, and a
+# test that computes all the time (a fuzzer) takes two (PROCESSORS 2).
+SUITE_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+
 # Two ctests run in build/ at once here; each keeps its own log.
 suite-as-built: build
-	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest -LE page --output-on-failure -j$(JOBS) -O Testing/suite.log'
+	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest -LE page --output-on-failure -j$(SUITE_JOBS) -O Testing/suite.log'
 
 suite-page: build web
-	@$(PHASE) "suite, the page" sh -c 'cd $(BUILD) && ctest -L page --output-on-failure -j$(JOBS) -O Testing/page.log'
+	@$(PHASE) "suite, the page" sh -c 'cd $(BUILD) && ctest -L page --output-on-failure -j$(SUITE_JOBS) -O Testing/page.log'
 
 suite-sanitized: sanitize-build
 	@echo "== The suite under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
-	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(JOBS); status=$$?; \
+	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(SUITE_JOBS); status=$$?; \
 	for report in $(SAN_REPORTS)/*; do \
 	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
 	done; \
