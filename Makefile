@@ -129,11 +129,12 @@ build: native-tools
 # A sanitizer's report needs files and lines, not the whole debug info: line
 # tables alone compile and link in less time.
 # Configured again when this file changes, so that an older tree takes
-# the settings below.
+# the settings below (touched: CMake leaves a cache it did not change).
 $(SAN_BUILD)/CMakeCache.txt: Makefile
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
 	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_WERROR=ON -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
+	@touch $@
 
 # Under make test the other trees wait for the native one, whose suite then
 # runs beside them.
@@ -149,8 +150,9 @@ sanitize-build: setup setup-sanitize $(SAN_BUILD)/CMakeCache.txt | $(AFTER_NATIV
 PKG_BUILD ?= build-package
 O3_BUILD ?= $(PKG_BUILD)
 $(O3_BUILD)/CMakeCache.txt: Makefile
-	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_BENCH=OFF \
+	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_TESTS=ON -DKAVALUNA_BENCH=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
+	@touch $@
 
 o3-build: setup $(O3_BUILD)/CMakeCache.txt | $(AFTER_NATIVE)
 	+$(call timed,o3-build) cmake --build $(O3_BUILD) $(BUILD_JOBS)
