@@ -177,10 +177,11 @@ test-parts: suite-as-built suite-page suite-sanitized o3-build package
 # The trees alone (no tests run).
 test-builds: build sanitize-build o3-build web package
 
-# Most of the suite's time is tests waiting on real time (a terminal, a
-# window, a browser): twice as many tests run as there are job slots, and a
-# test that computes all the time (a fuzzer) takes two (PROCESSORS 2).
-SUITE_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# How many tests each part of the suite runs at once. Most of the suite's
+# time is tests waiting on real time (a terminal, a window, a browser), but
+# some of those judge real-time pacing and suffer on a crowded machine: as many
+# as there are job slots, unless asked.
+SUITE_JOBS ?= $(JOBS)
 
 # Two ctests run in build/ at once here; each keeps its own log.
 suite-as-built: build
