@@ -1,12 +1,15 @@
 # make run   - set up what is missing, build, and start the menu
-# make test  - set up what is missing, build the five trees at once (as built,
-#              sanitizers, -O3, the page, the package) and run the whole test
+# make test  - set up what is missing, build the four trees at once (as built,
+#              sanitizers, the page, and -O3, which the package is made from)
+#              and run the whole test
 #              suite twice: as built, and built by clang under AddressSanitizer,
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target (the page's tests once: no
 #              sanitizer sees the WebAssembly); any sanitizer report fails it.
-#              The Release build at -O3 with warnings as errors in build-o3/
-#              is compiled, not run: the optimiser looks deeper there, and
+#              Each part of the suite starts as soon as its tree is built.
+#              The Release build at -O3 with warnings as errors in
+#              build-package/ is compiled, not run (but for the packed
+#              program's check): the optimiser looks deeper there, and
 #              warns of more. Each phase's wall and CPU seconds are printed
 #              at the end
 # make check - build and run the unit tests only (ctest -L unit): the
@@ -35,7 +38,6 @@
 
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
-O3_BUILD ?= build-o3
 FUZZ_SECONDS ?= 600
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # -j for each tree's build; empty under make test, where the trees share the
@@ -68,12 +70,15 @@ TEST_PACKAGES := $(WEB_PACKAGES) $(PACKAGE_PACKAGES) $(SANITIZE_PACKAGES) chromi
 SAN_REPORTS = $(abspath $(SAN_BUILD))/sanitizer-reports
 SAN_OPTIONS = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Under make test each tree's build is timed as a phase of its own.
-timed = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) $(1))
+# Under make test each tree's build is timed as a phase of its own, and runs
+# at a lower priority than the tests that run beside it: a test that plays in
+# real time takes the processor from a compiler, never the other way round.
+timed = $(if $(TIMED),bash tools/phase_clock.sh $(PHASES) $(1) nice -n $(BUILD_NICE))
+BUILD_NICE ?= 10
 SAN_LOGGED = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SAN_REPORTS)/asan \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SAN_REPORTS)/ubsan
 
-.PHONY: all run test check build configure setup setup-web setup-package setup-sanitize setup-test native-tools test-builds bench suite-times clean sanitize-build o3-build fuzz soak replays-update readme-pictures web web-serve package
+.PHONY: all run test check build configure setup setup-web setup-package setup-sanitize setup-test native-fonts native-tools test-builds test-parts suite-as-built suite-page suite-sanitized bench suite-times clean sanitize-build o3-build fuzz soak replays-update readme-pictures web web-compile web-serve package
 
 all: build
 
@@ -109,63 +114,98 @@ $(BUILD)/CMakeCache.txt:
 
 configure: setup $(BUILD)/CMakeCache.txt
 
-# The generators the page needs too (the glyph tables, the icon), built first
-# so that make test's page build need not wait for the whole native tree.
-native-tools: configure
-	+$(call timed,native-tools) cmake --build $(BUILD) --target fonts icongen cardgen $(BUILD_JOBS)
+# What the page needs from the native build, built first so that make test's
+# page build need not wait for the whole native tree: the glyph tables (its
+# compile starts from them), then the icon and card generators (its last step).
+# One after another: a tree is never built by two makes at once.
+native-fonts: configure
+	+$(call timed,native-fonts) cmake --build $(BUILD) --target fonts $(BUILD_JOBS)
+
+native-tools: native-fonts
+	+$(call timed,native-tools) cmake --build $(BUILD) --target icongen cardgen $(BUILD_JOBS)
 
 build: native-tools
 	+$(call timed,native-build) cmake --build $(BUILD) $(BUILD_JOBS)
 
-$(SAN_BUILD)/CMakeCache.txt:
+# A sanitizer's report needs files and lines, not the whole debug info: line
+# tables alone compile and link in less time.
+# Configured again when this file changes, so that an older tree takes
+# the settings below (touched: CMake leaves a cache it did not change).
+$(SAN_BUILD)/CMakeCache.txt: Makefile
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
 	  -DKAVALUNA_SANITIZE=address,undefined -DKAVALUNA_WERROR=ON -DKAVALUNA_FUZZ=ON -DKAVALUNA_WINDOW=OFF -DKAVALUNA_BENCH=OFF
+	@touch $@
 
-sanitize-build: setup setup-sanitize $(SAN_BUILD)/CMakeCache.txt
+# Under make test the other trees wait for the native one, whose suite then
+# runs beside them.
+AFTER_NATIVE = $(if $(TIMED),build)
+
+sanitize-build: setup setup-sanitize $(SAN_BUILD)/CMakeCache.txt | $(AFTER_NATIVE)
 	+$(call timed,sanitize-build) cmake --build $(SAN_BUILD) $(BUILD_JOBS)
 
-# Compiled, not run: -O3 warnings as errors.
-$(O3_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_BENCH=OFF
+# The Release build at -O3 with warnings as errors, tests and all: the
+# optimiser looks deeper there, and warns of more. Laid out as Debian's games
+# are, it is also the tree the .deb is packed from (make package), so the
+# package's own build is not a sixth compile of everything.
+PKG_BUILD ?= build-package
+O3_BUILD ?= $(PKG_BUILD)
+$(O3_BUILD)/CMakeCache.txt: Makefile
+	cmake -S . -B $(O3_BUILD) -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_WERROR=ON -DKAVALUNA_TESTS=ON -DKAVALUNA_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games
+	@touch $@
 
-o3-build: setup $(O3_BUILD)/CMakeCache.txt
+o3-build: setup $(O3_BUILD)/CMakeCache.txt | $(AFTER_NATIVE)
 	+$(call timed,o3-build) cmake --build $(O3_BUILD) $(BUILD_JOBS)
 
-# make test: the five trees are built at once, sharing JOBS job slots
-# through make's job server (so no tree waits for another, and the machine is
-# never asked for more than JOBS), then the suite runs twice: as built, and
-# under the sanitizers. The page's tests (label "page") run once: no
-# sanitizer sees the WebAssembly. Each phase's wall and CPU seconds are
-# written to $(PHASES) and printed at the end (make suite-times prints them again).
+# make test: the four trees are built sharing JOBS job slots through make's
+# job server, the native one first, and each part of the suite starts as soon
+# as what it runs is built, beside the trees still building: the suite as built (all but the page) once build/ is, the page's
+# tests (label "page") once the page is too, the suite under the sanitizers
+# once build-sanitize/ is. The page's tests run once: no sanitizer sees the
+# WebAssembly. Each tree's build and each part of the suite is a phase whose
+# wall and CPU seconds are written to $(PHASES) and printed at the end, with
+# the whole run's (make suite-times prints them again).
 PHASES = $(abspath $(BUILD))/suite-phases.txt
 PHASE = bash tools/phase_clock.sh $(PHASES)
 test: setup-test
 	@mkdir -p $(BUILD) && rm -f $(PHASES)
-	+@$(PHASE) "all five trees built" $(MAKE) --no-print-directory -j$(JOBS) BUILD_JOBS= TIMED=1 test-builds
-	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest --output-on-failure -j$(JOBS)'
-	@echo "== The suite again under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
+	+@$(PHASE) "make test, in all" $(MAKE) --no-print-directory -j$(JOBS) BUILD_JOBS= TIMED=1 test-parts; \
+	status=$$?; bash tools/phase_clock.sh --report $(PHASES); exit $$status
+
+test-parts: suite-as-built suite-page suite-sanitized o3-build package
+
+# The trees alone (no tests run).
+test-builds: build sanitize-build o3-build web package
+
+# How many tests each part of the suite runs at once. Most of the suite's
+# time is tests waiting on real time (a terminal, a window, a browser), but
+# some of those judge real-time pacing and suffer on a crowded machine: as many
+# as there are job slots, unless asked.
+SUITE_JOBS ?= $(JOBS)
+
+# Two ctests run in build/ at once here; each keeps its own log.
+suite-as-built: build
+	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest -LE page --output-on-failure -j$(SUITE_JOBS) -O Testing/suite.log'
+
+suite-page: build web
+	@$(PHASE) "suite, the page" sh -c 'cd $(BUILD) && ctest -L page --output-on-failure -j$(SUITE_JOBS) -O Testing/page.log'
+
+suite-sanitized: sanitize-build
+	@echo "== The suite under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
-	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(JOBS); status=$$?; \
+	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(SUITE_JOBS); status=$$?; \
 	for report in $(SAN_REPORTS)/*; do \
 	  [ -e "$$report" ] || continue; echo "== Sanitizer report $$report:"; cat "$$report"; status=1; \
 	done; \
 	exit $$status'
-	@bash tools/phase_clock.sh --report $(PHASES)
-
-test-builds: build sanitize-build o3-build web package
 
 suite-times:
 	@bash tools/phase_clock.sh --report $(PHASES)
 
 # ---- The .deb: installed under /usr/games, data in /usr/share/games/kavaluna.
-PKG_BUILD ?= build-package
-
-$(PKG_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games -DKAVALUNA_TESTS=OFF -DKAVALUNA_BENCH=OFF
-
-package: setup setup-package $(PKG_BUILD)/CMakeCache.txt
-	+$(call timed,package-build) cmake --build $(PKG_BUILD) $(BUILD_JOBS)
+# The tree is the -O3 one (above).
+package: setup setup-package o3-build
 	cd $(PKG_BUILD) && cpack -G DEB
 	bash tests/package/deb_check.sh $(PKG_BUILD)
 
@@ -186,10 +226,14 @@ soak: build sanitize-build
 # run here. Each of the page's files gets a .gz and a .br beside it, which a
 # host serves to browsers that take them.
 WEB_SITE = $(WEB_BUILD)/site
-web: setup-web native-tools
+# The compile starts from the glyph tables alone; the icon and the card
+# wait for their generators.
+web-compile: setup-web native-fonts
 	@test -f $(WEB_BUILD)/CMakeCache.txt || NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKAVALUNA_FONT_SOURCE=$(abspath $(BUILD))/generated/vga_fonts.cpp
 	+NODE_PATH=$(WEB_NODE_PATH) $(call timed,web-build) cmake --build $(WEB_BUILD) $(BUILD_JOBS)
+
+web: web-compile native-tools
 	$(BUILD)/bin/icongen $(WEB_SITE) 32 192 512
 	@for size in 32 192 512; do mv -f $(WEB_SITE)/kavaluna-$$size.png $(WEB_SITE)/icon-$$size.png; done
 	$(BUILD)/bin/cardgen $(WEB_SITE)/card.png data/GAMES.FIL

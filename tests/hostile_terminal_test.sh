@@ -49,12 +49,15 @@ tm send-keys C-c
 handed_back "fifo"
 
 # F12 held: the terminal sends it again and again, each soon after the last.
-# Only the press saves a picture; a press after a pause saves another.
+# Only the press saves a picture; a press after a pause saves another. The
+# press and its 49 repeats go in one write: a tmux client started for each
+# key can come later than a repeat would on a busy machine.
 rm -rf "$work/shots"
 start -e XDG_PICTURES_DIR="$work/shots" TOWERS --frontend=terminal
 wait_for "Antal brickor" || fail "held: TOWERS did not start: $(screen)"
-tm send-keys F12
-for i in $(seq 49); do tm send-keys F12; sleep 0.02; done
+held=()
+for i in $(seq 50); do held+=(F12); done
+tm send-keys "${held[@]}"
 sleep 0.3
 count=$(find "$work/shots" -name '*.png' | wc -l)
 [ "$count" -eq 1 ] || fail "held: $count pictures from one press and 49 repeats"
