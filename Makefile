@@ -159,10 +159,11 @@ o3-build: setup $(O3_BUILD)/CMakeCache.txt | $(AFTER_NATIVE)
 	+$(call timed,o3-build) cmake --build $(O3_BUILD) $(BUILD_JOBS)
 
 # make test: the four trees are built sharing JOBS job slots through make's
-# job server, the native one first, and each part of the suite starts as soon
-# as what it runs is built, beside the trees still building: the suite as built (all but the page) once build/ is, the page's
-# tests (label "page") once the page is too, the suite under the sanitizers
-# once build-sanitize/ is. The page's tests run once: no sanitizer sees the
+# job server, the native one first, and each part of the suite starts once
+# what it runs is built and the part before it has ended, beside the trees
+# still building: the suite as built (all but the page) once build/ is, the
+# page's tests (label "page") once the page is too, the suite under the
+# sanitizers once build-sanitize/ is. The page's tests run once: no sanitizer sees the
 # WebAssembly. Each tree's build and each part of the suite is a phase whose
 # wall and CPU seconds are written to $(PHASES) and printed at the end, with
 # the whole run's (make suite-times prints them again).
@@ -184,14 +185,17 @@ test-builds: build sanitize-build o3-build web package
 # as there are job slots, unless asked.
 SUITE_JOBS ?= $(JOBS)
 
-# Two ctests run in build/ at once here; each keeps its own log.
+# One part of the suite runs at a time (the trees still building beside it,
+# at a lower priority): two ctests at once ask twice the job slots of
+# the machine, and the checks that judge real-time pacing then miss.
+# Each part keeps its own log.
 suite-as-built: build
 	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest -LE page --output-on-failure -j$(SUITE_JOBS) -O Testing/suite.log'
 
-suite-page: build web
+suite-page: build web | suite-as-built
 	@$(PHASE) "suite, the page" sh -c 'cd $(BUILD) && ctest -L page --output-on-failure -j$(SUITE_JOBS) -O Testing/page.log'
 
-suite-sanitized: sanitize-build
+suite-sanitized: sanitize-build | suite-page
 	@echo "== The suite under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, and short fuzz runs"
 	@rm -rf $(SAN_REPORTS) && mkdir -p $(SAN_REPORTS)
 	@$(PHASE) "suite, under the sanitizers" sh -c 'cd $(SAN_BUILD) && $(SAN_LOGGED) ctest -LE page --output-on-failure -j$(SUITE_JOBS); status=$$?; \

@@ -70,16 +70,23 @@ KEYS = """(function () {
 })()"""
 
 
-def route(browser, name):
+def route(browser, name, seconds=10):
     """The buttons for the on-screen key `name`: its own button where the
-    hints mark one, else the picker (its rows are the on-screen rows)."""
-    rows, marks = browser.evaluate(KEYS)
-    if name in marks:
-        return [marks[name]]
-    for r, row in enumerate(rows):
-        if name in row:
-            return ["Back"] + ["Down"] * r + ["Right"] * row.index(name) + ["A", "B"]
-    raise cdp.CdpError("no key %r in %s's picker %s" % (name, browser.evaluate("KavalunaPage.counters.program"), rows))
+    hints mark one, else the picker (its rows are the on-screen rows). A key
+    the running program does not take waits a while for the next program, as
+    a person waits for it to come up after the key that starts it."""
+    deadline = time.monotonic() + seconds
+    while True:
+        rows, marks = browser.evaluate(KEYS)
+        if name in marks:
+            return [marks[name]]
+        for r, row in enumerate(rows):
+            if name in row:
+                return ["Back"] + ["Down"] * r + ["Right"] * row.index(name) + ["A", "B"]
+        if time.monotonic() >= deadline:
+            raise cdp.CdpError("no key %r in %s's picker %s" %
+                               (name, browser.evaluate("KavalunaPage.counters.program"), rows))
+        time.sleep(0.05)
 
 
 def play(browser, tour):
