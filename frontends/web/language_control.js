@@ -101,8 +101,10 @@ var KavalunaLanguage = (function () {
     if (!translated) return;
     var walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
     for (var text = walker.nextNode(); text; text = walker.nextNode()) {
+      // A text the same in both languages (an arrow, "Esc") is left as it
+      // is: writing it again would wake the observer below, for ever.
       var shown = PAGE_TEXTS[text.nodeValue.trim()];
-      if (shown) text.nodeValue = shown;
+      if (shown && shown !== text.nodeValue) text.nodeValue = shown;
     }
   }
 
