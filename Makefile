@@ -6,7 +6,7 @@
 #              UndefinedBehaviorSanitizer and LeakSanitizer together with a
 #              short run of each fuzz target (the page's tests once: no
 #              sanitizer sees the WebAssembly); any sanitizer report fails it.
-#              Each part of the suite starts as soon as its tree is built.
+#              The suite runs once the trees are built (SUITE_BESIDE_TREES=1: beside them).
 #              The Release build at -O3 with warnings as errors in
 #              build-package/ is compiled, not run (but for the packed
 #              program's check): the optimiser looks deeper there, and
@@ -159,12 +159,11 @@ o3-build: setup $(O3_BUILD)/CMakeCache.txt | $(AFTER_NATIVE)
 	+$(call timed,o3-build) cmake --build $(O3_BUILD) $(BUILD_JOBS)
 
 # make test: the four trees are built sharing JOBS job slots through make's
-# job server, the native one first, and each part of the suite starts once
-# what it runs is built and the part before it has ended, beside the trees
-# still building: the suite as built (all but the page) once build/ is, the
-# page's tests (label "page") once the page is too, the suite under the
-# sanitizers once build-sanitize/ is. The page's tests run once: no sanitizer sees the
-# WebAssembly. Each tree's build and each part of the suite is a phase whose
+# job server, the native one first; then the parts of the suite, one after
+# another: the suite as built (all but the page), the page's tests (label
+# "page"), the suite under the sanitizers (with SUITE_BESIDE_TREES=1 the
+# first starts once build/ is built, beside the trees still building). The
+# page's tests run once: no sanitizer sees the WebAssembly. Each tree's build and each part of the suite is a phase whose
 # wall and CPU seconds are written to $(PHASES) and printed at the end, with
 # the whole run's (make suite-times prints them again).
 PHASES = $(abspath $(BUILD))/suite-phases.txt
@@ -189,7 +188,14 @@ SUITE_JOBS ?= $(JOBS)
 # at a lower priority): two ctests at once ask twice the job slots of
 # the machine, and the checks that judge real-time pacing then miss.
 # Each part keeps its own log.
-suite-as-built: build
+# The suite starts once every tree is built: a test that judges real-time
+# pacing (a terminal's repeats, a window's focus, a browser's answer) misses
+# beside a machine full of compilers, even niced ones. SUITE_BESIDE_TREES=1
+# starts it as soon as the native tree is built instead (sooner, on a machine
+# with cores to spare).
+SUITE_BESIDE_TREES ?=
+TREES_FIRST = $(if $(TIMED),$(if $(SUITE_BESIDE_TREES),,sanitize-build o3-build web))
+suite-as-built: build | $(TREES_FIRST)
 	@$(PHASE) "suite, as built" sh -c 'cd $(BUILD) && ctest -LE page --output-on-failure -j$(SUITE_JOBS) -O Testing/suite.log'
 
 suite-page: build web | suite-as-built

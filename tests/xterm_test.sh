@@ -41,7 +41,7 @@ start_xterm() {
     -e "$bin/KAVALUNA" --frontend=terminal --keys=71J --idle=60 2>"$work/xterm.err" &
   xterm_pid=$!
   window_id=""
-  found() { window_id=$(xdotool search --pid "$xterm_pid" 2>/dev/null | head -1); [ -n "$window_id" ]; }
+  found() { window_id=$(xdotool search --onlyvisible --pid "$xterm_pid" 2>/dev/null | head -1); [ -n "$window_id" ]; }
   wait_for 10 found || { fail "no xterm window: $(cat "$work/xterm.err")"; return 1; }
 }
 
