@@ -12,9 +12,7 @@ work=$(mktemp -d)
 source "$src/tests/virtual_display.bash"
 trap stop_virtual_display EXIT
 
-if [ ! -e "$bin/../CMakeCache.txt" ] || ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$bin/../CMakeCache.txt"; then
-  echo "SKIP: this build has no window front end"; exit 0
-fi
+skip_without_window "$bin"
 start_virtual_display 1280x1024 "$work"
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (make test installs it)"; exit 1; }
 

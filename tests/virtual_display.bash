@@ -23,6 +23,13 @@ wait_for() {  # seconds condition...
   done
 }
 
+# Skips the check (exit 0) when the build in BIN_DIR/.. has no window.
+skip_without_window() {  # bin-directory
+  if [ ! -e "$1/../CMakeCache.txt" ] || ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$1/../CMakeCache.txt"; then
+    echo "SKIP: this build has no window front end"; exit 0
+  fi
+}
+
 # Starts Xvfb with a screen of WIDTHxHEIGHT and points DISPLAY at it, its
 # process in $xvfb_pid; a display that cannot start at all skips the check
 # (exit 0). -noreset keeps the keyboard's lock state when the last client goes.

@@ -14,9 +14,7 @@ work=$(mktemp -d)
 source "$(dirname "$0")/virtual_display.bash"
 trap stop_virtual_display EXIT
 
-if [ ! -e "$bin/../CMakeCache.txt" ] || ! grep -q '^KAVALUNA_WINDOW:BOOL=ON' "$bin/../CMakeCache.txt"; then
-  echo "SKIP: this build has no window front end"; exit 0
-fi
+skip_without_window "$bin"
 start_virtual_display 1280x1024 "$work"
 for tool in xdotool convert compare import; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (make test installs xdotool and imagemagick)"; exit 1; }
